@@ -1,0 +1,15 @@
+# Fonts and pictures built into the program with the assembler's .incbin (no generated arrays).
+set(KALDORA_FONT_REGULAR "/usr/share/fonts/opentype/inter/Inter-Regular.otf")
+set(KALDORA_FONT_BOLD "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf")
+set(KALDORA_FONT_SYMBOLS "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf")
+set(KALDORA_ICON_PNG "${CMAKE_SOURCE_DIR}/assets/icon.png")
+set(KALDORA_LOGO_WEBP "${CMAKE_SOURCE_DIR}/assets/logo.webp")
+foreach(f KALDORA_FONT_REGULAR KALDORA_FONT_BOLD KALDORA_FONT_SYMBOLS KALDORA_ICON_PNG KALDORA_LOGO_WEBP)
+  if(NOT EXISTS "${${f}}")
+    message(FATAL_ERROR "${${f}} is missing: run scripts/setup first")
+  endif()
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/embedded_data.S.in ${CMAKE_BINARY_DIR}/generated/embedded_data.S @ONLY)
+add_library(kaldora_embedded STATIC ${CMAKE_BINARY_DIR}/generated/embedded_data.S)
+set_source_files_properties(${CMAKE_BINARY_DIR}/generated/embedded_data.S PROPERTIES
+  OBJECT_DEPENDS "${KALDORA_FONT_REGULAR};${KALDORA_FONT_BOLD};${KALDORA_FONT_SYMBOLS};${KALDORA_ICON_PNG};${KALDORA_LOGO_WEBP}")

@@ -1,0 +1,34 @@
+#pragma once
+// Repaint requests from any thread. The frame loop installs a poster that wakes its event wait; after
+// shutdown every request is a no-op. Jobs hold a shared handle, never the GUI context itself.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class Waker {
+ public:
+  using Clock = std::function<double()>;  // seconds on the GUI clock
+
+  explicit Waker(Clock clock);
+
+  void request_repaint();                        // as soon as possible
+  void request_repaint_after(double seconds);    // the earliest requested time wins
+
+  // Loop side.
+  void set_poster(std::function<void()> post);  // wakes the loop's event wait
+  std::optional<double> take_deadline();        // earliest requested time, cleared on read
+  void shut_down();
+  double now() const { return clock_(); }
+
+ private:
+  void note_deadline(double at);
+
+  Clock clock_;
+  mutable std::mutex mutex_;
+  std::function<void()> post_;
+  std::optional<double> deadline_;
+  bool alive_ = true;
+};
+
+using WakerHandle = std::shared_ptr<Waker>;

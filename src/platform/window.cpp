@@ -1,0 +1,185 @@
+#include "platform/window.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// Frames run at once after input: ImGui sees a press in one frame and its release in a later one, and
+// popups settle a frame late.
+constexpr int kFramesAfterInput = 3;
+constexpr double kIdleWait = 3600.0;
+
+struct LoopState {
+  std::atomic<bool> quit_requested{false};
+  bool input_seen = true;
+  int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
+};
+
+LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGetWindowUserPointer(window)); }
+
+void note_input(GLFWwindow* window) { state_of(window).input_seen = true; }
+
+// Chained before ImGui's own callbacks, which call them in turn.
+void install_input_callbacks(GLFWwindow* window) {
+  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { note_input(w); });
+  glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { note_input(w); });
+  glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_input(w); });
+  glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { note_input(w); });
+  glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { note_input(w); });
+  glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { note_input(w); });
+  glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { note_input(w); });
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { note_input(w); });
+  glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { note_input(w); });
+}
+
+// SIGTERM and SIGINT ask for a normal close, so that the exit hook saves. They are blocked in every
+// thread and taken here by sigwait, where it is safe to wake the loop.
+void start_signal_thread(std::shared_ptr<LoopState> state) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  std::thread([set, state]() {
+    int signal = 0;
+    while (sigwait(&set, &signal) == 0) {
+      state->quit_requested = true;
+      glfwPostEmptyEvent();
+    }
+  }).detach();
+}
+
+ViewportCommands viewport_of(GLFWwindow* window) {
+  ViewportCommands commands;
+  commands.close = [window]() { glfwSetWindowShouldClose(window, GLFW_TRUE); };
+  commands.set_always_on_top = [window](bool on) { glfwSetWindowAttrib(window, GLFW_FLOATING, on ? GLFW_TRUE : GLFW_FALSE); };
+  commands.set_fullscreen = [window](bool on) {
+    LoopState& state = state_of(window);
+    bool is_fullscreen = glfwGetWindowMonitor(window) != nullptr;
+    if (on == is_fullscreen) return;
+    if (on) {
+      GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+      const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+      if (!mode) return;
+      glfwGetWindowPos(window, &state.windowed_x, &state.windowed_y);
+      glfwGetWindowSize(window, &state.windowed_w, &state.windowed_h);
+      glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+      glfwSetWindowMonitor(window, nullptr, state.windowed_x, state.windowed_y, state.windowed_w,
+                           state.windowed_h, 0);
+    }
+  };
+  return commands;
+}
+
+void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  app.update(ctx);
+  ImGui::Render();
+  int width = 0, height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  glViewport(0, 0, width, height);
+  // The toolkit's default clear colour: grey 12 at alpha 180, premultiplied.
+  const float alpha = 180.0f / 255.0f;
+  const float grey = 12.0f / 255.0f * alpha;
+  glClearColor(grey, grey, grey, alpha);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glfwSwapBuffers(window);
+}
+
+// Sleeps until input arrives, a requested repaint time comes, or a close is asked for. A wake-up that
+// brings none of these waits again.
+void wait_for_next_frame(GLFWwindow* window, LoopState& state, Waker& waker) {
+  std::optional<double> deadline;
+  for (;;) {
+    if (auto requested = waker.take_deadline()) deadline = deadline ? std::min(*deadline, *requested) : *requested;
+    if (state.quit_requested || glfwWindowShouldClose(window) || state.input_seen) return;
+    double now = glfwGetTime();
+    if (deadline && now >= *deadline) return;
+    glfwWaitEventsTimeout(deadline ? *deadline - now : kIdleWait);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> run_window(const std::string& app_name, const WindowOptions& options,
+                                      const CreateApp& create) {
+  static std::string glfw_error;
+  glfwSetErrorCallback([](int, const char* text) { glfw_error = text ? text : "unknown error"; });
+  auto shared_state = std::make_shared<LoopState>();  // the signal thread outlives this call
+  LoopState& state = *shared_state;
+  start_signal_thread(shared_state);
+  if (!glfwInit()) return "Couldn't start the window system (" + glfw_error + ").";
+
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, app_name.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_name.c_str());
+  GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+  if (!window) {
+    glfwTerminate();
+    return "Couldn't open the window (" + glfw_error + ").";
+  }
+  glfwSetWindowUserPointer(window, &state);
+  glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  if (options.icon) {
+    GLFWimage icon{static_cast<int>(options.icon->width), static_cast<int>(options.icon->height),
+                   const_cast<unsigned char*>(options.icon->pixels.data())};
+    glfwSetWindowIcon(window, 1, &icon);
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no state is kept between runs
+  io.LogFilename = nullptr;
+  install_input_callbacks(window);
+  ImGui_ImplGlfw_InitForOpenGL(window, true);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+
+  auto waker = std::make_shared<Waker>([]() { return glfwGetTime(); });
+  waker->set_poster([]() { glfwPostEmptyEvent(); });
+  GuiContext ctx{waker, viewport_of(window)};
+
+  std::unique_ptr<GuiApp> app = create(ctx);
+  int frames_left = kFramesAfterInput;
+  while (!glfwWindowShouldClose(window)) {
+    if (state.quit_requested) break;
+    glfwPollEvents();
+    if (state.input_seen) {
+      state.input_seen = false;
+      frames_left = kFramesAfterInput;
+    }
+    render_frame(window, *app, ctx);
+    if (frames_left > 0) {
+      --frames_left;
+      continue;
+    }
+    wait_for_next_frame(window, state, *waker);
+  }
+
+  app->on_exit();
+  app.reset();  // released with the GL context still current
+  waker->shut_down();
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplGlfw_Shutdown();
+  ImGui::DestroyContext();
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return std::nullopt;
+}

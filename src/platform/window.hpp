@@ -1,0 +1,48 @@
+#pragma once
+// The GUI toolkit layer: one native window with an OpenGL 3.3 context, Dear ImGui on top, and a frame
+// loop that sleeps until input arrives or a repaint is due.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/rgba_image.hpp"
+#include "platform/waker.hpp"
+
+struct WindowOptions {
+  std::string title;
+  int width = 0;
+  int height = 0;
+  int min_width = 0;
+  int min_height = 0;
+  std::optional<RgbaImage> icon;
+};
+
+// Commands on the window, usable from the GUI thread only. Tests may supply their own.
+struct ViewportCommands {
+  std::function<void()> close;
+  std::function<void(bool)> set_fullscreen;
+  std::function<void(bool)> set_always_on_top;
+};
+
+// What the application gets at creation: the repaint handle for jobs and the window commands.
+struct GuiContext {
+  WakerHandle waker;
+  ViewportCommands viewport;
+};
+
+class GuiApp {
+ public:
+  virtual ~GuiApp() = default;
+  virtual void update(GuiContext& ctx) = 0;  // once per frame, between ImGui::NewFrame and Render
+  virtual void on_exit() = 0;                // once, after the loop, with the GL context current
+};
+
+using CreateApp = std::function<std::unique_ptr<GuiApp>(GuiContext&)>;
+
+// Opens the window, calls `create` once, runs frames until the window closes (or SIGTERM/SIGINT asks it
+// to), calls the exit hook and destroys the application. Returns an error text when the window or its
+// context cannot be made. Call before any other thread is started: it blocks SIGTERM and SIGINT so that
+// only its signal thread receives them.
+std::optional<std::string> run_window(const std::string& app_name, const WindowOptions& options,
+                                      const CreateApp& create);

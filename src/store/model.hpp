@@ -1,0 +1,113 @@
+#pragma once
+// The records kept between runs and the catalogue of one playlist. Field order is the key order of
+// their JSON forms.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+enum class Kind { Live, Movie, Series };
+
+enum class PlayerChoice { Auto, Builtin, Vlc, Mpv, Custom, System };
+
+struct Item {
+  std::string key;
+  Kind kind = Kind::Live;
+  std::string name;
+  std::string logo;
+  std::string group;
+  std::string url;
+  std::optional<uint64_t> stream_id;
+  std::optional<uint64_t> series_id;
+  std::string rating;
+  std::string year;
+  std::string plot;
+  uint32_t number = 0;
+  // Full Unicode lower case of `name`; filled after every load, never stored.
+  std::string search_key;
+};
+
+struct Section {
+  std::vector<Item> items;
+  std::vector<std::string> groups;
+  std::vector<uint64_t> counts;
+};
+
+struct Catalog {
+  Section live;
+  Section movies;
+  Section series;
+  int64_t fetched_at = 0;
+};
+
+using CatalogHandle = std::shared_ptr<const Catalog>;
+
+struct XtreamSource {
+  std::string server;
+  std::string username;
+  std::string password;
+};
+
+struct M3uUrlSource {
+  std::string url;
+};
+
+struct M3uFileSource {
+  std::string path;
+};
+
+// Variants in this order: Xtream, M3uUrl, M3uFile. Equal when the same variant with equal texts.
+using Source = std::variant<XtreamSource, M3uUrlSource, M3uFileSource>;
+
+struct Account {
+  std::string status;
+  std::optional<int64_t> expires;
+  std::string max_connections;
+  std::string active_connections;
+};
+
+struct Device {
+  std::string code;
+  std::string pin;
+};
+
+struct Playlist {
+  uint64_t id = 0;
+  std::string name;
+  Source source;
+  int64_t added_at = 0;
+  std::optional<Account> account;
+};
+
+struct Saved {
+  uint64_t playlist = 0;
+  Item item;
+  int64_t at = 0;
+  std::string subtitle;
+};
+
+struct Settings {
+  PlayerChoice player = PlayerChoice::Auto;
+  std::string custom_player;
+  bool auto_refresh = true;
+  double volume = 100.0;
+  std::string sub_lang;
+  bool subs_off = false;
+  std::string audio_lang;
+  double sub_scale = 1.0;
+  bool live_ts_only = false;
+};
+
+struct Store {
+  std::vector<Playlist> playlists;
+  std::optional<uint64_t> active;
+  std::vector<Saved> favorites;
+  std::vector<Saved> recent;
+  Settings settings;
+  uint64_t next_id = 0;
+  std::string device_secret;
+  std::optional<Device> device;
+  int64_t remote_applied_at = 0;
+};

@@ -1,0 +1,76 @@
+#include "platform/window.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "support/program_runner.hpp"
+#include "support/temp_home.hpp"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+WindowOptions small_window() {
+  WindowOptions options;
+  options.title = "window test";
+  options.width = 320;
+  options.height = 200;
+  options.min_width = 100;
+  options.min_height = 100;
+  return options;
+}
+
+// Once the loop has gone idle, another thread asks for a repaint; the frame it brings closes the window.
+class WakeProbe final : public GuiApp {
+ public:
+  explicit WakeProbe(bool& woken) : woken_(woken) {}
+  void update(GuiContext& ctx) override {
+    if (repaint_sent_) {
+      woken_ = true;
+      ctx.viewport.close();
+      return;
+    }
+    if (thread_started_) return;
+    thread_started_ = true;
+    std::thread([waker = ctx.waker, sent = &repaint_sent_]() {
+      std::this_thread::sleep_for(500ms);  // the loop is asleep by now, with no repaint due for an hour
+      *sent = true;
+      waker->request_repaint();
+    }).detach();
+  }
+  void on_exit() override {}
+
+ private:
+  bool& woken_;
+  bool thread_started_ = false;
+  std::atomic<bool> repaint_sent_{false};
+};
+
+}  // namespace
+
+TEST(WindowLoop, RepaintFromAnotherThreadWakesTheLoop) {
+  bool woken = false;
+  auto error = run_window("window test", small_window(),
+                          [&](GuiContext&) { return std::make_unique<WakeProbe>(woken); });
+  ASSERT_FALSE(error) << *error;
+  EXPECT_TRUE(woken);
+}
+
+TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
+  TempHome home;
+  ProgramRunner program({{"HOME", home.path().string()}, {"KALDORA_DATA_DIR", home.data_dir().string()}});
+  auto window = program.wait_for_window(30s);
+  ASSERT_TRUE(window) << "no window titled KALDORA VIEW";
+  std::this_thread::sleep_for(500ms);
+  auto size = program.window_size(*window);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->first, 1280);
+  EXPECT_EQ(size->second, 740);
+  EXPECT_TRUE(program.screenshot(*window, artifact_dir() / "window-start.png"));
+  EXPECT_EQ(program.stop(SIGTERM, 5s), std::optional<int>(0));
+}

@@ -1,0 +1,125 @@
+#include "support/program_runner.hpp"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (auto& text : texts) out.push_back(text.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> run_and_capture(const std::vector<std::string>& args) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  std::vector<std::string> copy = args;
+  auto argv = c_strings(copy);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  if (rc != 0) {
+    close(pipe_fds[0]);
+    return std::nullopt;
+  }
+  std::string output;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return output;
+}
+
+ProgramRunner::ProgramRunner(const std::map<std::string, std::string>& env) {
+  std::vector<std::string> env_texts;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    if (!env.count(name)) env_texts.push_back(entry);
+  }
+  for (const auto& [name, value] : env) env_texts.push_back(name + "=" + value);
+  std::vector<std::string> args{KALDORA_TEST_PROGRAM};
+  auto argv = c_strings(args);
+  auto envp = c_strings(env_texts);
+  if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    throw std::runtime_error("could not start the program");
+  }
+}
+
+ProgramRunner::~ProgramRunner() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::optional<std::string> ProgramRunner::wait_for_window(std::chrono::seconds timeout) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    auto out = run_and_capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name",
+                                "^KALDORA VIEW$"});
+    if (out && !out->empty()) return out->substr(0, out->find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> ProgramRunner::window_size(const std::string& window) {
+  auto out = run_and_capture({"xdotool", "getwindowgeometry", "--shell", window});
+  if (!out) return std::nullopt;
+  int width = -1, height = -1;
+  size_t at = out->find("WIDTH=");
+  if (at != std::string::npos) width = std::stoi(out->substr(at + 6));
+  at = out->find("HEIGHT=");
+  if (at != std::string::npos) height = std::stoi(out->substr(at + 7));
+  if (width < 0 || height < 0) return std::nullopt;
+  return std::make_pair(width, height);
+}
+
+bool ProgramRunner::screenshot(const std::string& window, const std::filesystem::path& png) {
+  std::filesystem::create_directories(png.parent_path());
+  return run_and_capture({"import", "-window", window, png.string()}).has_value();
+}
+
+std::optional<int> ProgramRunner::wait_exit(std::chrono::seconds timeout) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      pid_ = -1;
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ProgramRunner::stop(int signal, std::chrono::seconds timeout) {
+  if (pid_ <= 0) return std::nullopt;
+  kill(pid_, signal);
+  return wait_exit(timeout);
+}
+
+std::filesystem::path artifact_dir() { return std::filesystem::path(KALDORA_BINARY_DIR) / "artifacts"; }

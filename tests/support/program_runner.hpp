@@ -1,0 +1,41 @@
+#pragma once
+// Starts the test variant of the program under the test's X display and drives it from outside, as a
+// user's desktop would: find its window, read its size, take a screenshot, ask it to close.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Runs a program with `args` (no shell) and returns what it printed, or none when it failed.
+std::optional<std::string> run_and_capture(const std::vector<std::string>& args);
+
+class ProgramRunner {
+ public:
+  // Starts the program with the current environment plus `env`.
+  explicit ProgramRunner(const std::map<std::string, std::string>& env);
+  ~ProgramRunner();  // kills the program if it still runs
+  ProgramRunner(const ProgramRunner&) = delete;
+  ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+  // The X window id of the window titled "KALDORA VIEW", once it is mapped.
+  std::optional<std::string> wait_for_window(std::chrono::seconds timeout);
+  std::optional<std::pair<int, int>> window_size(const std::string& window);
+  bool screenshot(const std::string& window, const std::filesystem::path& png);
+
+  // Sends `signal` and waits for the exit; the exit status, or none on a time-out or a crash.
+  std::optional<int> stop(int signal, std::chrono::seconds timeout);
+  // Waits for the program to exit by itself.
+  std::optional<int> wait_exit(std::chrono::seconds timeout);
+
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Where tests keep what a person would look at afterwards (screenshots).
+std::filesystem::path artifact_dir();
