@@ -99,7 +99,7 @@ void ImageCache::pump() {
   ++frame_;
   textures_->collect_released();
   while (auto result = results_.try_recv()) store_result(std::move(*result));
-  if (frame_ % kTextureTrimEvery == 0) trim_textures();
+  if (frame_ % kTextureTrimEvery == 0) trim_image_entries(entries_);
 }
 
 void ImageCache::store_result(ImageResult result) {
@@ -112,11 +112,12 @@ void ImageCache::store_result(ImageResult result) {
   entries_.insert_or_assign(std::move(result.url), std::move(slot));
 }
 
-void ImageCache::trim_textures() {
-  auto ready = image_cache_entries(entries_);
-  if (ready.size() <= kTextureTrimAbove) return;
+size_t trim_image_entries(ImageEntries& entries) {
+  auto ready = image_cache_entries(entries);
+  if (ready.size() <= kTextureTrimAbove) return 0;
   const size_t excess = ready.size() - kTextureTrimTo;
   std::nth_element(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(excess), ready.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < excess; ++i) entries_.erase(ready[i].second);
+  for (size_t i = 0; i < excess; ++i) entries.erase(ready[i].second);
+  return excess;
 }

@@ -66,6 +66,10 @@ void image_worker(ImageChannel::Sender tx, ImageQueueHandle queue, WakerHandle w
 // (last_used, URL) of every ready entry, in the map's order.
 std::vector<std::pair<uint64_t, std::string>> image_cache_entries(const ImageEntries& entries);
 
+// With more than 700 ready entries, removes the least recently used down to 525 (their textures are
+// released); loading and failed entries are neither counted nor removed. Returns how many went.
+size_t trim_image_entries(ImageEntries& entries);
+
 class ImageCache {
  public:
   ImageCache(WakerHandle waker, TextureStoreHandle textures, ImageCacheOptions options = {});
@@ -86,7 +90,6 @@ class ImageCache {
 
  private:
   void store_result(ImageResult result);
-  void trim_textures();
 
   ImageEntries entries_;
   ImageQueueHandle queue_;

@@ -1,7 +1,6 @@
 #include "provider/image_decode.hpp"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <functional>
@@ -20,19 +19,6 @@ int max_channel_difference(const RgbaImage& a, const RgbaImage& b) {
   int worst = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) worst = std::max(worst, std::abs(int{a.pixels[i]} - int{b.pixels[i]}));
   return worst;
-}
-
-void put_be32(std::string& bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
-}
-
-// Rewrites the size in a PNG's IHDR chunk, with a correct checksum, so only the pixel data disagrees.
-std::string png_claiming(std::string png, uint32_t width, uint32_t height) {
-  put_be32(png, 16, width);
-  put_be32(png, 20, height);
-  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
-  put_be32(png, 29, static_cast<uint32_t>(crc));
-  return png;
 }
 
 std::string jpeg_claiming(std::string jpeg, uint16_t width, uint16_t height) {
@@ -140,7 +126,7 @@ TEST(ImageDecode, BrokenOrForeignBytesGiveNothing) {
       {"truncated progressive jpeg", progressive.substr(0, progressive.size() / 2)},
       {"truncated webp", webp.substr(0, webp.size() / 2)},
       {"truncated gif", gif.substr(0, gif.size() / 2)},
-      {"png whose header claims more pixels than it holds", png_claiming(png, 640, 480)},
+      {"png whose header claims more pixels than it holds", test_images::with_png_size(png, 640, 480)},
       {"riff that is no webp", std::string("RIFF\x10\0\0\0WAVEfmt ", 16)},
   };
   for (const Case& c : cases) {
@@ -151,7 +137,7 @@ TEST(ImageDecode, BrokenOrForeignBytesGiveNothing) {
 TEST(ImageDecode, HugeAnnouncedSizeIsRefusedFromTheHeader) {
   const RgbaImage source = test_images::gradient(16, 16);
   const std::string claims[] = {
-      png_claiming(test_images::png(source), 40000, 40000),
+      test_images::with_png_size(test_images::png(source), 40000, 40000),
       jpeg_claiming(test_images::jpeg(source), 40000, 40000),
       gif_claiming(small_gif(), 40000, 40000),
   };

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 #include <png.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -135,6 +136,17 @@ inline std::string webp_lossy(const RgbaImage& image, float quality = 80) {
   std::string out(reinterpret_cast<char*>(output), size);
   WebPFree(output);
   return out;
+}
+
+// Rewrites the size in a PNG's IHDR chunk, checksum included, so that only the pixel data disagrees.
+inline std::string with_png_size(std::string png, uint32_t width, uint32_t height) {
+  auto put = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(value >> (24 - 8 * i));
+  };
+  put(16, width);
+  put(20, height);
+  put(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+  return png;
 }
 
 inline std::span<const unsigned char> bytes_of(const std::string& text) {
