@@ -1,5 +1,7 @@
 #include "platform/process.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -33,6 +35,11 @@ class SpawnSetup {
     if (int error = posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSID)) return error;
     return posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
   }
+  // The child's standard output and error go nowhere: it is a tool whose answer is its exit status.
+  int discard_output() {
+    if (int error = posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0)) return error;
+    return posix_spawn_file_actions_adddup2(&actions_, 1, 2);
+  }
   const posix_spawnattr_t* attr() const { return &attr_; }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
 
@@ -42,6 +49,28 @@ class SpawnSetup {
   bool attr_ok_ = false;
   bool actions_ok_ = false;
 };
+
+std::vector<char*> argv_of(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+enum class WaitOutcome { Ended, TimedOut, Lost };
+
+// Waits for `child` until `deadline`; `status` is meaningful only when it ended.
+WaitOutcome wait_until(pid_t child, std::chrono::steady_clock::time_point deadline, int& status) {
+  while (true) {
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WaitOutcome::Ended;
+    if (done < 0 && errno != EINTR) return WaitOutcome::Lost;
+    if (std::chrono::steady_clock::now() >= deadline) return WaitOutcome::TimedOut;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 void reap_in_background(pid_t child) {
   std::thread([child] {
@@ -55,12 +84,7 @@ void reap_in_background(pid_t child) {
 
 Result<pid_t> start_program(const std::string& program, const std::vector<std::string>& args) {
   if (program.empty()) return Result<pid_t>::failure(std::strerror(ENOENT));
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 2);
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-
+  std::vector<char*> argv = argv_of(program, args);
   SpawnSetup setup;
   if (int error = setup.prepare()) return Result<pid_t>::failure(std::strerror(error));
   pid_t child = 0;
@@ -72,6 +96,30 @@ Result<pid_t> start_program(const std::string& program, const std::vector<std::s
     // No thread to spare: the child stays a zombie until we exit, which beats blocking the caller.
   }
   return child;
+}
+
+Result<int> run_program(const std::string& program, const std::vector<std::string>& args,
+                        std::chrono::milliseconds limit) {
+  if (program.empty()) return Result<int>::failure(std::strerror(ENOENT));
+  std::vector<char*> argv = argv_of(program, args);
+  SpawnSetup setup;
+  int error = setup.prepare();
+  if (error == 0) error = setup.discard_output();
+  if (error != 0) return Result<int>::failure(std::strerror(error));
+  pid_t child = 0;
+  error = posix_spawnp(&child, program.c_str(), setup.actions(), setup.attr(), argv.data(), environ);
+  if (error != 0) return Result<int>::failure(std::strerror(error));
+  int status = 0;
+  WaitOutcome outcome = wait_until(child, std::chrono::steady_clock::now() + limit, status);
+  if (outcome == WaitOutcome::Lost) return Result<int>::failure(std::strerror(ECHILD));
+  if (outcome == WaitOutcome::TimedOut) {
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return Result<int>::failure(std::strerror(ETIMEDOUT));
+  }
+  if (!WIFEXITED(status)) return Result<int>::failure("ended by signal " + std::to_string(WTERMSIG(status)));
+  return WEXITSTATUS(status);
 }
 
 Result<pid_t> open_with_desktop(const std::string& target) {

@@ -144,3 +144,26 @@ TEST(OpenWithDesktop, RefusesTargetsThatReadAsOptions) {
   EXPECT_FALSE(open_with_desktop("--help").ok());
   EXPECT_FALSE(open_with_desktop("").ok());
 }
+
+TEST(RunProgram, GivesTheExitStatusAndDiscardsOutput) {
+  TempHome home;
+  fs::path tool = home.path() / "tool";
+  write_script(tool, "echo noise; echo more >&2; exit \"$1\"\n");
+  for (int code : {0, 1, 7}) {
+    Result<int> status = run_program(tool.string(), {std::to_string(code)}, 20s);
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_EQ(status.value(), code);
+  }
+  Result<int> missing = run_program((home.path() / "absent").string(), {}, 20s);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory");
+}
+
+TEST(RunProgram, AProgramThatOverrunsIsKilledAndFails) {
+  TempHome home;
+  fs::path slow = home.path() / "slow";
+  write_script(slow, "exec sleep 30\n");
+  Result<int> status = run_program(slow.string(), {}, 200ms);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "Connection timed out");
+}
