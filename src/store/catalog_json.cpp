@@ -203,6 +203,13 @@ Result<Catalog> catalog_from_json(std::string_view text) {
   return read_document<Catalog>(text, [](const JsonValue& root) { return deserialize_catalog(root); });
 }
 
+Result<Catalog> catalog_from_padded_json(const std::string& text) {
+  bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+  return read_document<Catalog>(text, [](const JsonValue& root) { return deserialize_catalog(root); }, padded);
+}
+
+size_t catalog_text_padding() { return simdjson::SIMDJSON_PADDING; }
+
 Result<Catalog> Catalog::from_json(std::string_view text) { return catalog_from_json(text); }
 
 std::string Catalog::to_json() const {

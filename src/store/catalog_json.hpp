@@ -26,3 +26,8 @@ Kind deserialize_kind(const JsonValue& value);
 
 // Reads the whole text as a Catalog (the same as Catalog::from_json).
 Result<Catalog> catalog_from_json(std::string_view text);
+// The same for a text whose capacity leaves simdjson::SIMDJSON_PADDING spare bytes behind it (read
+// in place, without a copy).
+Result<Catalog> catalog_from_padded_json(const std::string& text);
+// Spare bytes catalog_from_padded_json wants behind the text.
+size_t catalog_text_padding();

@@ -149,21 +149,25 @@ bool may_hold_minus_zero(std::string_view text) { return text.find("-0") != std:
 
 }  // namespace
 
-simdjson::error_code parse_strict(std::string_view text, simdjson::dom::parser& parser, std::string& storage,
-                                  simdjson::dom::element& root) {
+simdjson::error_code parse_strict(std::string_view text, bool padded, simdjson::dom::parser& parser,
+                                  std::string& storage, simdjson::dom::element& root) {
   bool rewritten = false;
   if (may_hold_minus_zero(text)) {
     rewritten = rewrite_special_integers(text, storage);
-    if (rewritten) text = storage;
+    if (rewritten) {
+      text = storage;
+      padded = false;
+    }
   }
   bool deepened = false;
   simdjson::error_code error = simdjson::SUCCESS;
   for (;;) {
-    error = parser.parse(text.data(), text.size(), true).get(root);
+    error = parser.parse(text.data(), text.size(), !padded).get(root);
     if (error == simdjson::NUMBER_ERROR && !rewritten) {
       rewritten = true;
       if (!rewrite_special_integers(text, storage)) break;
       text = storage;
+      padded = false;
     } else if (error == simdjson::DEPTH_ERROR && !deepened) {
       deepened = true;
       if (auto allocated = parser.allocate(text.size(), nesting_depth(text) + 1)) return allocated;

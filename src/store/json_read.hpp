@@ -52,16 +52,17 @@ struct JsonValue {
 };
 
 // Parses `text` strictly (one value, only whitespace after it) and hands the root to read_root, which
-// returns the record or throws JsonReadError. Any problem gives one failure.
+// returns the record or throws JsonReadError. Any problem gives one failure. `padded`: the
+// simdjson::SIMDJSON_PADDING bytes behind the text are readable, so the parser need not copy it.
 template <class T, class ReadRoot>
-Result<T> read_document(std::string_view text, ReadRoot&& read_root);
+Result<T> read_document(std::string_view text, ReadRoot&& read_root, bool padded = false);
 
 // --- implementation ---
 
 namespace json_read_detail {
 // Parses into `parser`; the returned root stays valid while the parser and `storage` live.
-simdjson::error_code parse_strict(std::string_view text, simdjson::dom::parser& parser, std::string& storage,
-                                  simdjson::dom::element& root);
+simdjson::error_code parse_strict(std::string_view text, bool padded, simdjson::dom::parser& parser,
+                                  std::string& storage, simdjson::dom::element& root);
 int field_index(std::string_view key, const std::string_view* keys, size_t count);
 }  // namespace json_read_detail
 
@@ -102,11 +103,11 @@ void JsonValue::record(const std::array<std::string_view, N>& keys, uint32_t req
 }
 
 template <class T, class ReadRoot>
-Result<T> read_document(std::string_view text, ReadRoot&& read_root) {
+Result<T> read_document(std::string_view text, ReadRoot&& read_root, bool padded) {
   simdjson::dom::parser parser;
   std::string storage;
   simdjson::dom::element root;
-  if (auto error = json_read_detail::parse_strict(text, parser, storage, root))
+  if (auto error = json_read_detail::parse_strict(text, padded, parser, storage, root))
     return Result<T>::failure(simdjson::error_message(error));
   try {
     return Result<T>(read_root(JsonValue{root, 0}));
