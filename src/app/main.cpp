@@ -5,9 +5,8 @@
 #include <clocale>
 #include <cstdio>
 
-#include "platform/embedded.hpp"
-#include "platform/png_decode.hpp"
 #include "platform/window.hpp"
+#include "provider/brand_images.hpp"
 #include "ui/fonts.hpp"
 
 namespace {
@@ -36,7 +35,7 @@ WindowOptions window_options() {
   options.height = 740;
   options.min_width = 960;
   options.min_height = 600;
-  options.icon = decode_png(embedded::icon_png(), 180 * 180);
+  options.icon = window_icon();
   return options;
 }
 
