@@ -150,14 +150,16 @@ std::string name_of(const PendingEntry& entry, std::string_view address) {
 
 size_t kind_index(Kind kind) { return static_cast<size_t>(kind); }
 
-// The addresses imported so far: an open-addressing table of views into the playlist text. One probe
-// usually touches one slot, where a node-based set chases a pointer per lookup.
+// The addresses imported so far: an open-addressing table of small slots (part of the hash and the
+// address's position in a side list of views into the playlist text). Small slots keep the table in the
+// processor's caches, where a node-based set chases a pointer per lookup.
 class AddressSet {
  public:
   explicit AddressSet(size_t expected) {
     size_t capacity = 16;
     while (capacity < expected * 2) capacity *= 2;
     slots_.resize(capacity);
+    addresses_.reserve(expected);
   }
 
   static uint64_t hash_of(std::string_view text) { return std::hash<std::string_view>{}(text); }
@@ -167,39 +169,44 @@ class AddressSet {
 
   // False when the address (with its `hash_of`) was there already.
   bool insert(std::string_view address, uint64_t hash) {
-    if ((size_ + 1) * 2 > slots_.size()) grow();
+    if ((addresses_.size() + 1) * 2 > slots_.size()) grow();
     Slot& slot = find_slot(slots_, hash, address);
-    if (slot.data) return false;
-    slot = Slot{hash, address.data(), address.size()};
-    ++size_;
+    if (slot.position != 0) return false;
+    addresses_.push_back(address);
+    slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(addresses_.size())};
     return true;
   }
 
  private:
   struct Slot {
-    uint64_t hash = 0;
-    const char* data = nullptr;  // null: empty slot
-    size_t size = 0;
+    uint32_t hash_high = 0;
+    uint32_t position = 0;  // 1 + index into addresses_; 0: empty slot
   };
 
-  static Slot& find_slot(std::vector<Slot>& slots, uint64_t hash, std::string_view address) {
+  Slot& find_slot(std::vector<Slot>& slots, uint64_t hash, std::string_view address) const {
     const size_t mask = slots.size() - 1;
+    const auto high = static_cast<uint32_t>(hash >> 32);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Slot& slot = slots[i];
-      if (!slot.data) return slot;
-      if (slot.hash == hash && std::string_view(slot.data, slot.size) == address) return slot;
+      if (slot.position == 0) return slot;
+      if (slot.hash_high == high && addresses_[slot.position - 1] == address) return slot;
     }
   }
 
   void grow() {
     std::vector<Slot> bigger(slots_.size() * 2);
-    for (const Slot& slot : slots_)
-      if (slot.data) find_slot(bigger, slot.hash, std::string_view(slot.data, slot.size)) = slot;
+    const size_t mask = bigger.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (slot.position == 0) continue;
+      size_t i = hash_of(addresses_[slot.position - 1]) & mask;
+      while (bigger[i].position != 0) i = (i + 1) & mask;
+      bigger[i] = slot;
+    }
     slots_ = std::move(bigger);
   }
 
   std::vector<Slot> slots_;
-  size_t size_ = 0;
+  std::vector<std::string_view> addresses_;  // views into the playlist text, in import order
 };
 
 class M3uImport {

@@ -3,8 +3,11 @@
 // (provider server, M3U link or M3U file), keeps a good result in the cache and reports every outcome to
 // the application as worker messages.
 #include <cstdint>
+#include <string>
 
+#include "platform/result.hpp"
 #include "platform/waker.hpp"
+#include "provider/http.hpp"
 #include "provider/load_registry.hpp"
 #include "provider/progress.hpp"
 #include "provider/worker_msg.hpp"
@@ -26,6 +29,10 @@ struct LoadJob {
 
 // The body of the loader thread; catches everything, so it may run detached.
 void run_playlist_load(LoadJob job);
+
+// The playlist file's bytes, at most `limit` of them (the limit of a downloaded playlist), or the
+// error text "Couldn't open the playlist file: " with the system's reason.
+Result<std::string> read_playlist_file(const std::string& path, uint64_t limit = kApiByteLimit);
 
 // Whether a catalogue fetched at `fetched_at` is older than the staleness limit at `now` (Unix seconds).
 bool catalog_is_stale(int64_t fetched_at, int64_t now);
