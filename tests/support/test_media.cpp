@@ -1,7 +1,9 @@
 #include "support/test_media.hpp"
 
 #include <httplib.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
@@ -10,7 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "support/program_runner.hpp"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +20,20 @@ namespace {
 const char* const kPicture = "testsrc=size=320x240:rate=25:duration=";
 constexpr int kLiveSeconds = 12;  // looped without end when served
 
+extern "C" char** environ;
+
 void ffmpeg(const std::vector<std::string>& args) {
   std::vector<std::string> command = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
   command.insert(command.end(), args.begin(), args.end());
-  if (!run_and_capture(command)) throw std::runtime_error("ffmpeg failed making test media");
+  std::vector<char*> argv;
+  for (auto& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int status = -1;
+  if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+      !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error("ffmpeg failed making test media");
+  }
 }
 
 // Picture and two tones of `seconds`, as the first three inputs.
