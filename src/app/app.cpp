@@ -20,8 +20,9 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   }
   // 5. The per-catalogue collections start empty (members above).
   // 6-8. Images with their download threads, the brand pictures, installed external players.
-  images = services.make_images(ctx.waker);
-  brand = services.load_brand();
+  textures = services.make_textures();
+  images = services.make_images(ctx.waker, textures);
+  brand = services.load_brand(textures);
   found_players = services.find_players();
   // 9. Every other field keeps its start value.
   // 10. The active playlist: the saved one, else the first; the corrected id is saved with the next save.
@@ -54,6 +55,7 @@ App::~App() {
   toasts.clear();
   images.reset();
   brand = BrandTextures{};
+  textures.reset();
   found_players = FoundPlayers{};
   player.reset();
   player_error.reset();

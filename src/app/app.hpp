@@ -24,7 +24,11 @@
 #include "app/playlist_form.hpp"
 #include "app/screen.hpp"
 #include "app/toast.hpp"
+#include "platform/texture.hpp"
 #include "platform/window.hpp"
+#include "playback/external_players.hpp"
+#include "provider/brand_images.hpp"
+#include "provider/image_cache.hpp"
 #include "provider/details.hpp"
 #include "provider/update.hpp"
 #include "provider/worker_msg.hpp"
@@ -144,7 +148,8 @@ class App final : public GuiApp {
   std::vector<Toast> toasts;
 
   // Images
-  std::shared_ptr<ImageCache> images;
+  TextureStoreHandle textures;          // every texture of the run; released ones are freed per frame
+  std::unique_ptr<ImageCache> images;  // present in the program; tests may run without one
   BrandTextures brand;
 
   // Playback

@@ -1,10 +1,6 @@
 #include "app/app_helpers.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <filesystem>
-#include <thread>
+#include "platform/process.hpp"
 
 bool source_eq(const Source& a, const Source& b) {
   if (a.index() != b.index()) return false;
@@ -24,27 +20,4 @@ std::vector<ImVec2> odd_points(const std::vector<ImVec2>& points, size_t a, size
   return out;
 }
 
-void open_folder(const std::string& folder) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  std::string absolute = std::filesystem::absolute(folder, ignored).string();
-  if (absolute.empty()) absolute = folder;
-  // The folder is one argv entry: no shell ever sees it.
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), absolute.data(), nullptr};
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-}
+void open_folder(const std::string& folder) { open_folder_in_file_manager(folder); }

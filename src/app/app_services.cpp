@@ -11,7 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "ui/fonts.hpp"
+#include "provider/installer.hpp"
+#include "ui/theme.hpp"
 
 namespace {
 
@@ -40,28 +41,28 @@ const char* const kNotAvailable = "This feature isn't available in this build.";
 
 JobLauncher default_jobs() {
   JobLauncher jobs;
-  jobs.load = [](LoadRequest request, JobEnv env) {
+  jobs.load = [](LoadJobInput request, JobEnv env) {
     worker::CatalogLoaded msg{Result<CatalogHandle>::failure(kNotAvailable), request.playlist_id, false, false,
                               request.load_seq};
     answer(env, std::move(msg));
   };
-  jobs.series_info = [](DetailRequest request, JobEnv env) {
+  jobs.series_info = [](DetailJobInput request, JobEnv env) {
     answer(env, worker::SeriesInfoReady{request.playlist_id, request.item_id,
                                         Result<SeriesInfo>::failure(kNotAvailable)});
   };
-  jobs.movie_info = [](DetailRequest request, JobEnv env) {
+  jobs.movie_info = [](DetailJobInput request, JobEnv env) {
     answer(env, worker::MovieInfoReady{request.playlist_id, request.item_id,
                                        Result<MovieInfo>::failure(kNotAvailable)});
   };
-  jobs.guide = [](DetailRequest request, JobEnv env) {
+  jobs.guide = [](DetailJobInput request, JobEnv env) {
     answer(env, worker::GuideReady{request.playlist_id, request.item_id,
                                    Result<std::vector<GuideEntry>>::failure(kNotAvailable)});
   };
-  jobs.pairing = [](PairingRequest, JobEnv env) { answer(env, worker::RemotePlaylistPolled{}); };
+  jobs.pairing = [](PairingJobInput, JobEnv env) { answer(env, worker::RemotePlaylistPolled{}); };
   jobs.update_check = [](bool silent, JobEnv env) {
     answer(env, worker::UpdateChecked{Result<std::optional<UpdateInfo>>::failure(kNotAvailable), silent});
   };
-  jobs.installer = [](InstallerRequest, JobEnv env) {
+  jobs.installer = [](InstallerJobInput, JobEnv env) {
     answer(env, worker::InstallerReady{Result<std::string>::failure(kNotAvailable)});
   };
   (void)spawn_detached;
@@ -72,7 +73,7 @@ JobLauncher default_jobs() {
 
 AppServices default_services() {
   AppServices services;
-  services.apply_theme = [] { install_fonts(ImGui::GetIO()); };
+  services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
   services.load_store = [] { return Store{}; };
   services.save_store = [](const Store&) {};
   services.make_player = [](const WakerHandle&, double, double) -> Result<std::shared_ptr<MpvPlayer>> {
@@ -80,12 +81,19 @@ AppServices default_services() {
   };
   services.player_command = [](MpvPlayer&, const std::vector<std::string>&) {};
   services.player_shutdown = [](MpvPlayer&) {};
-  services.make_images = [](const WakerHandle&) { return std::shared_ptr<ImageCache>(); };
-  services.load_brand = [] { return BrandTextures{}; };
-  services.find_players = [] { return FoundPlayers{}; };
+  services.make_textures = [] { return std::make_shared<TextureStore>(gl_texture_backend()); };
+  services.make_images = [](const WakerHandle& waker, const TextureStoreHandle& textures) {
+    return std::make_unique<ImageCache>(waker, textures);
+  };
+  services.load_brand = [](const TextureStoreHandle& textures) { return load_brand_textures(*textures); };
+  services.find_players = [] { return find_external_players(); };
   services.make_load_progress = [](const WakerHandle&) { return std::shared_ptr<Progress>(); };
   services.new_device_secret = [] { return std::string(); };
-  services.run_installer = [](const std::string&) -> std::optional<std::string> { return kNotAvailable; };
+  services.run_installer = [](const std::string& path) -> std::optional<std::string> {
+    std::optional<ErrorText> failure = run_installer(path);
+    if (failure) return failure->text;
+    return std::nullopt;
+  };
   services.monotonic_now = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };

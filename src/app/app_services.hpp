@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "app/pending_types.hpp"
+#include "platform/texture.hpp"
+#include "playback/external_players.hpp"
+#include "provider/brand_images.hpp"
+#include "provider/image_cache.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
 #include "provider/update.hpp"
@@ -22,7 +26,7 @@ struct JobEnv {
   WakerHandle waker;
 };
 
-struct LoadRequest {
+struct LoadJobInput {
   Source source;
   std::shared_ptr<Progress> progress;
   uint64_t playlist_id = 0;
@@ -32,31 +36,31 @@ struct LoadRequest {
 };
 
 // One details or TV-guide fetch from the active provider.
-struct DetailRequest {
+struct DetailJobInput {
   XtreamSource login;
   uint64_t playlist_id = 0;
   uint64_t item_id = 0;  // series id, movie stream id or channel stream id
 };
 
-struct PairingRequest {
+struct PairingJobInput {
   std::string secret;
   bool register_device = false;
 };
 
-struct InstallerRequest {
+struct InstallerJobInput {
   UpdateInfo info;
   DownloadProgressHandle progress;
 };
 
 // Each entry starts one detached thread running the job and returns at once.
 struct JobLauncher {
-  std::function<void(LoadRequest, JobEnv)> load;
-  std::function<void(DetailRequest, JobEnv)> series_info;
-  std::function<void(DetailRequest, JobEnv)> movie_info;
-  std::function<void(DetailRequest, JobEnv)> guide;
-  std::function<void(PairingRequest, JobEnv)> pairing;
+  std::function<void(LoadJobInput, JobEnv)> load;
+  std::function<void(DetailJobInput, JobEnv)> series_info;
+  std::function<void(DetailJobInput, JobEnv)> movie_info;
+  std::function<void(DetailJobInput, JobEnv)> guide;
+  std::function<void(PairingJobInput, JobEnv)> pairing;
   std::function<void(bool silent, JobEnv)> update_check;
-  std::function<void(InstallerRequest, JobEnv)> installer;
+  std::function<void(InstallerJobInput, JobEnv)> installer;
 };
 
 struct AppServices {
@@ -68,8 +72,9 @@ struct AppServices {
       make_player;
   std::function<void(MpvPlayer&, const std::vector<std::string>&)> player_command;
   std::function<void(MpvPlayer&)> player_shutdown;
-  std::function<std::shared_ptr<ImageCache>(const WakerHandle&)> make_images;
-  std::function<BrandTextures()> load_brand;
+  std::function<TextureStoreHandle()> make_textures;
+  std::function<std::unique_ptr<ImageCache>(const WakerHandle&, const TextureStoreHandle&)> make_images;
+  std::function<BrandTextures(const TextureStoreHandle&)> load_brand;
   std::function<FoundPlayers()> find_players;
   // A load's progress bound to the repaint handle, reset to its four steps.
   std::function<std::shared_ptr<Progress>(const WakerHandle&)> make_load_progress;

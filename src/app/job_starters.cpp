@@ -24,7 +24,7 @@ std::optional<XtreamSource> App::provider_client() const {
 }
 
 void App::spawn_loader(Playlist playlist, bool use_cache, std::shared_ptr<Progress> progress) {
-  LoadRequest request;
+  LoadJobInput request;
   request.source = std::move(playlist.source);
   request.progress = std::move(progress);
   request.playlist_id = playlist.id;
@@ -43,7 +43,7 @@ void App::open_details(const Item& item) {
       auto login = provider_client();
       if (login && store.active) {
         series_info.insert_or_assign(id, FetchState<SeriesInfo>::loading());
-        services.jobs.series_info(DetailRequest{std::move(*login), *store.active, id}, job_env());
+        services.jobs.series_info(DetailJobInput{std::move(*login), *store.active, id}, job_env());
       }
     }
   } else if (item.kind == Kind::Movie && item.stream_id) {
@@ -52,7 +52,7 @@ void App::open_details(const Item& item) {
       auto login = provider_client();
       if (login && store.active) {
         movie_info.insert_or_assign(id, FetchState<MovieInfo>::loading());
-        services.jobs.movie_info(DetailRequest{std::move(*login), *store.active, id}, job_env());
+        services.jobs.movie_info(DetailJobInput{std::move(*login), *store.active, id}, job_env());
       }
     }
   }
@@ -76,7 +76,7 @@ void App::fetch_guide(uint64_t stream_id) {
   auto login = provider_client();
   if (!login || !store.active) return;
   guide.insert_or_assign(stream_id, GuideSlot{GuideState::loading(), services.monotonic_now()});
-  services.jobs.guide(DetailRequest{std::move(*login), *store.active, stream_id}, job_env());
+  services.jobs.guide(DetailJobInput{std::move(*login), *store.active, stream_id}, job_env());
 }
 
 void App::poll_pairing(bool register_device) {
@@ -87,7 +87,7 @@ void App::poll_pairing(bool register_device) {
     store.device_secret = services.new_device_secret();
     save_store();
   }
-  PairingRequest request{store.device_secret, register_device || !store.device};
+  PairingJobInput request{store.device_secret, register_device || !store.device};
   services.jobs.pairing(std::move(request), job_env());
 }
 
@@ -95,5 +95,5 @@ void App::check_updates(bool silent) { services.jobs.update_check(silent, job_en
 
 void App::start_installer_download(const UpdateInfo& info) {
   installer_download = std::make_shared<DownloadProgress>();
-  services.jobs.installer(InstallerRequest{info, installer_download}, job_env());
+  services.jobs.installer(InstallerJobInput{info, installer_download}, job_env());
 }

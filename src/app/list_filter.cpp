@@ -1,6 +1,7 @@
 #include "app/list_filter.hpp"
 
 #include "app/search_text.hpp"
+#include "store/search_key.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ Positions filter_item_indices(const std::vector<Item>& items, const std::optiona
 void matching_groups(const std::vector<std::string>& groups, std::string_view filter,
                      std::vector<std::optional<size_t>>& out) {
   for (size_t i = 0; i < groups.size(); ++i)
-    if (filter.empty() || contains(lower_case_full(groups[i]), filter)) out.emplace_back(i);
+    if (filter.empty() || contains(full_lower_case(groups[i]), filter)) out.emplace_back(i);
 }
 
 std::vector<Saved> saved_of_playlist_first(const std::vector<Saved>& list, std::optional<uint64_t> active,

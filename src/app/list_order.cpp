@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "app/search_text.hpp"
+#include "provider/white_space.hpp"
 
 namespace {
 
@@ -66,7 +66,7 @@ const Section& section_of(const Catalog& catalog, Kind kind) {
 }
 
 float rating_key(std::string_view rating) {
-  std::string_view trimmed = trim_unicode_space(rating);
+  std::string_view trimmed = trim_white_space(rating);
   if (!is_rating_number(trimmed)) return 0.0f;
   float value = parse_c_float(std::string(trimmed));
   return value > 0.0f ? value : 0.0f;  // NaN compares false

@@ -5,9 +5,8 @@
 #include <cstdio>
 
 #include "app/app.hpp"
-#include "platform/embedded.hpp"
-#include "platform/png_decode.hpp"
 #include "platform/window.hpp"
+#include "provider/brand_images.hpp"
 
 namespace {
 
@@ -18,7 +17,7 @@ WindowOptions window_options() {
   options.height = 740;
   options.min_width = 960;
   options.min_height = 600;
-  options.icon = decode_png(embedded::icon_png(), 180 * 180);
+  options.icon = window_icon();
   return options;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 class MpvPlayer;   // built-in player (playback)
-class ImageCache;  // poster and logo textures (provider)
 class Progress;    // a playlist load's shared progress (provider)
 
 struct Track {
@@ -25,19 +24,7 @@ struct Track {
   int64_t bitrate = 0;
 };
 
-struct FoundPlayers {
-  std::optional<std::string> vlc;
-  std::optional<std::string> mpv;
-};
-
 struct QrMatrix {
   int size = 0;
   std::vector<bool> dark;  // size * size modules, row by row
-};
-
-using TextureHandle = std::shared_ptr<const struct GpuTexture>;
-
-struct BrandTextures {
-  std::optional<TextureHandle> logo;
-  std::optional<TextureHandle> icon;
 };

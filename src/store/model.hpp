@@ -2,11 +2,15 @@
 // The records kept between runs and the catalogue of one playlist. Field order is the key order of
 // their JSON forms.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/result.hpp"
 
 enum class Kind { Live, Movie, Series };
 
@@ -33,6 +37,10 @@ struct Section {
   std::vector<Item> items;
   std::vector<std::string> groups;
   std::vector<uint64_t> counts;
+
+  // The section of `items` (kept in order) with its groups: the declared names that have items, in
+  // declared order, then the remaining item groups in order of first occurrence.
+  static Section build(std::vector<Item> items, const std::vector<std::string>& declared_groups);
 };
 
 struct Catalog {
@@ -40,6 +48,13 @@ struct Catalog {
   Section movies;
   Section series;
   int64_t fetched_at = 0;
+
+  // Sets every item's `search_key` to the full lower case of its name.
+  void fill_search_keys();
+  // Strict reading of the cache form (see catalog_json.hpp); the search keys stay empty.
+  static Result<Catalog> from_json(std::string_view text);
+  // The compact form of the cache files.
+  std::string to_json() const;
 };
 
 using CatalogHandle = std::shared_ptr<const Catalog>;
@@ -110,4 +125,23 @@ struct Store {
   std::string device_secret;
   std::optional<Device> device;
   int64_t remote_applied_at = 0;
+
+  // library.json in the data folder, or the defaults when there is no usable one (an unusable file
+  // is first moved aside). The items of `favorites` and `recent` get their search keys.
+  static Store load();
+  // Writes library.json protected; errors are dropped (store.hpp has the variant that reports them).
+  void save() const;
+  // Strict reading of the library form (see library_json.hpp).
+  static Result<Store> from_json(std::string_view text);
+  // The indented form of library.json.
+  std::string to_json() const;
+
+  // Operations; each but next_playlist_id ends with save().
+  void push_recent(uint64_t playlist, const Item& item, std::string subtitle);
+  bool toggle_favorite(uint64_t playlist, const Item& item);
+  void delete_playlist(uint64_t playlist);
+  uint64_t next_playlist_id();
+  // The pairing secret, made by `make_secret` and saved on first need. A maker that returns an
+  // empty text (no randomness) leaves the store unchanged.
+  std::string ensure_device_secret(const std::function<std::string()>& make_secret);
 };

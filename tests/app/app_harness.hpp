@@ -15,11 +15,11 @@ struct AppHarness {
 
   int saves = 0;
   Store last_saved;
-  std::vector<LoadRequest> loads;
-  std::vector<DetailRequest> series_jobs, movie_jobs, guide_jobs;
-  std::vector<PairingRequest> pairing_jobs;
+  std::vector<LoadJobInput> loads;
+  std::vector<DetailJobInput> series_jobs, movie_jobs, guide_jobs;
+  std::vector<PairingJobInput> pairing_jobs;
   std::vector<bool> update_checks;
-  std::vector<InstallerRequest> installer_jobs;
+  std::vector<InstallerJobInput> installer_jobs;
   std::vector<bool> fullscreen_calls;
   int close_calls = 0;
   std::vector<std::string> installers_run;
@@ -51,8 +51,9 @@ struct AppHarness {
     };
     s.player_command = [](MpvPlayer&, const std::vector<std::string>&) {};
     s.player_shutdown = [](MpvPlayer&) {};
-    s.make_images = [](const WakerHandle&) { return std::shared_ptr<ImageCache>(); };
-    s.load_brand = [] { return BrandTextures{}; };
+    s.make_textures = [] { return TextureStoreHandle(); };
+    s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
+    s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
     s.find_players = [] { return FoundPlayers{std::string("/usr/bin/vlc"), std::nullopt}; };
     s.make_load_progress = [](const WakerHandle&) { return std::shared_ptr<Progress>(); };
     s.new_device_secret = [this] {
@@ -65,13 +66,13 @@ struct AppHarness {
     };
     s.monotonic_now = [this] { return mono_now; };
     s.unix_now = [this] { return unix_now; };
-    s.jobs.load = [this](LoadRequest r, JobEnv) { loads.push_back(std::move(r)); };
-    s.jobs.series_info = [this](DetailRequest r, JobEnv) { series_jobs.push_back(std::move(r)); };
-    s.jobs.movie_info = [this](DetailRequest r, JobEnv) { movie_jobs.push_back(std::move(r)); };
-    s.jobs.guide = [this](DetailRequest r, JobEnv) { guide_jobs.push_back(std::move(r)); };
-    s.jobs.pairing = [this](PairingRequest r, JobEnv) { pairing_jobs.push_back(std::move(r)); };
+    s.jobs.load = [this](LoadJobInput r, JobEnv) { loads.push_back(std::move(r)); };
+    s.jobs.series_info = [this](DetailJobInput r, JobEnv) { series_jobs.push_back(std::move(r)); };
+    s.jobs.movie_info = [this](DetailJobInput r, JobEnv) { movie_jobs.push_back(std::move(r)); };
+    s.jobs.guide = [this](DetailJobInput r, JobEnv) { guide_jobs.push_back(std::move(r)); };
+    s.jobs.pairing = [this](PairingJobInput r, JobEnv) { pairing_jobs.push_back(std::move(r)); };
     s.jobs.update_check = [this](bool silent, JobEnv) { update_checks.push_back(silent); };
-    s.jobs.installer = [this](InstallerRequest r, JobEnv) { installer_jobs.push_back(std::move(r)); };
+    s.jobs.installer = [this](InstallerJobInput r, JobEnv) { installer_jobs.push_back(std::move(r)); };
     return s;
   }
 

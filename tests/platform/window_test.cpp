@@ -71,6 +71,14 @@ TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
   ASSERT_TRUE(size);
   EXPECT_EQ(size->first, 1280);
   EXPECT_EQ(size->second, 740);
-  EXPECT_TRUE(program.screenshot(*window, artifact_dir() / "window-start.png"));
+  // The first frames may still be on their way under a software renderer: look until the fill shows.
+  const auto shot = artifact_dir() / "window-start.png";
+  std::optional<std::string> centre;
+  for (int attempt = 0; attempt < 20 && centre != "13,7,29"; ++attempt) {
+    ASSERT_TRUE(program.screenshot(*window, shot));
+    centre = pixel_at(shot, 640, 370);
+    if (centre != "13,7,29") std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_EQ(centre, std::optional<std::string>("13,7,29")) << "the central panel fill #0d071d";
   EXPECT_EQ(program.stop(SIGTERM, 5s), std::optional<int>(0));
 }

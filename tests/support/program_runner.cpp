@@ -84,21 +84,50 @@ std::optional<std::string> ProgramRunner::wait_for_window(std::chrono::seconds t
   return std::nullopt;
 }
 
-std::optional<std::pair<int, int>> ProgramRunner::window_size(const std::string& window) {
-  auto out = run_and_capture({"xdotool", "getwindowgeometry", "--shell", window});
-  if (!out) return std::nullopt;
-  int width = -1, height = -1;
-  size_t at = out->find("WIDTH=");
-  if (at != std::string::npos) width = std::stoi(out->substr(at + 6));
-  at = out->find("HEIGHT=");
-  if (at != std::string::npos) height = std::stoi(out->substr(at + 7));
-  if (width < 0 || height < 0) return std::nullopt;
-  return std::make_pair(width, height);
+namespace {
+
+std::optional<int> shell_value(const std::string& text, const std::string& name) {
+  size_t at = text.find("\n" + name + "=");
+  if (at == std::string::npos && text.rfind(name + "=", 0) == 0) at = 0;
+  else if (at != std::string::npos) at += 1;
+  if (at == std::string::npos) return std::nullopt;
+  return std::stoi(text.substr(at + name.size() + 1));
 }
 
+}  // namespace
+
+std::optional<WindowGeometry> ProgramRunner::window_geometry(const std::string& window) {
+  auto out = run_and_capture({"xdotool", "getwindowgeometry", "--shell", window});
+  if (!out) return std::nullopt;
+  auto x = shell_value(*out, "X"), y = shell_value(*out, "Y");
+  auto width = shell_value(*out, "WIDTH"), height = shell_value(*out, "HEIGHT");
+  if (!x || !y || !width || !height) return std::nullopt;
+  return WindowGeometry{*x, *y, *width, *height};
+}
+
+std::optional<std::pair<int, int>> ProgramRunner::window_size(const std::string& window) {
+  auto geometry = window_geometry(window);
+  if (!geometry) return std::nullopt;
+  return std::make_pair(geometry->width, geometry->height);
+}
+
+// GL windows under Xvfb show their pixels only in the screen's contents, so the shot is cut from the root.
 bool ProgramRunner::screenshot(const std::string& window, const std::filesystem::path& png) {
+  auto geometry = window_geometry(window);
+  if (!geometry) return false;
   std::filesystem::create_directories(png.parent_path());
-  return run_and_capture({"import", "-window", window, png.string()}).has_value();
+  std::string crop = std::to_string(geometry->width) + "x" + std::to_string(geometry->height) + "+" +
+                     std::to_string(geometry->x) + "+" + std::to_string(geometry->y);
+  return run_and_capture({"import", "-window", "root", "-crop", crop, "+repage", png.string()}).has_value();
+}
+
+std::optional<std::string> pixel_at(const std::filesystem::path& png, int x, int y) {
+  auto out = run_and_capture({"convert", png.string(), "-format",
+                              "%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) +
+                                  "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) +
+                                  "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.b)]",
+                              "info:"});
+  return out;
 }
 
 std::optional<int> ProgramRunner::wait_exit(std::chrono::seconds timeout) {

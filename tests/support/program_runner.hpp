@@ -13,6 +13,10 @@
 // Runs a program with `args` (no shell) and returns what it printed, or none when it failed.
 std::optional<std::string> run_and_capture(const std::vector<std::string>& args);
 
+struct WindowGeometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 class ProgramRunner {
  public:
   // Starts the program with the current environment plus `env`.
@@ -23,6 +27,7 @@ class ProgramRunner {
 
   // The X window id of the window titled "KALDORA VIEW", once it is mapped.
   std::optional<std::string> wait_for_window(std::chrono::seconds timeout);
+  std::optional<WindowGeometry> window_geometry(const std::string& window);
   std::optional<std::pair<int, int>> window_size(const std::string& window);
   bool screenshot(const std::string& window, const std::filesystem::path& png);
 
@@ -36,6 +41,9 @@ class ProgramRunner {
  private:
   pid_t pid_ = -1;
 };
+
+// The colour of one pixel of a PNG as "r,g,b" in 0-255.
+std::optional<std::string> pixel_at(const std::filesystem::path& png, int x, int y);
 
 // Where tests keep what a person would look at afterwards (screenshots).
 std::filesystem::path artifact_dir();

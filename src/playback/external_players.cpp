@@ -1,0 +1,225 @@
+#include "playback/external_players.hpp"
+
+#include <sys/stat.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <simdjson.h>
+#include <vector>
+
+#include "platform/process.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Environment values that are not UTF-8 cannot be shown or stored as text; such places are skipped.
+std::optional<std::string> text_variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  std::string text(value);
+  if (!simdjson::validate_utf8(text.data(), text.size())) return std::nullopt;
+  return text;
+}
+
+bool usable_folder(const std::optional<std::string>& value) {
+  return value && !value->empty() && fs::path(*value).is_absolute();
+}
+
+// The fixed system places, in search order, below the search root.
+std::vector<fs::path> fixed_candidates(const PlayerSearchPlaces& places, std::string_view program,
+                                       std::string_view flatpak_id) {
+  auto rooted = [&](std::string_view absolute) { return places.root / fs::path(absolute).relative_path(); };
+  std::vector<fs::path> candidates{
+      rooted("/usr/bin") / program,
+      rooted("/usr/local/bin") / program,
+      rooted("/var/lib/flatpak/exports/bin") / flatpak_id,
+  };
+  std::optional<fs::path> user_data;
+  if (usable_folder(places.xdg_data_home)) user_data = fs::path(*places.xdg_data_home);
+  else if (usable_folder(places.home)) user_data = fs::path(*places.home) / ".local/share";
+  if (user_data) candidates.push_back(*user_data / "flatpak/exports/bin" / flatpak_id);
+  candidates.push_back(rooted("/snap/bin") / program);
+  return candidates;
+}
+
+std::optional<std::string> find_player(const PlayerSearchPlaces& places, std::string_view program,
+                                       std::string_view flatpak_id) {
+  for (const fs::path& candidate : fixed_candidates(places, program, flatpak_id)) {
+    if (is_program_file(candidate)) return candidate.string();
+  }
+  return find_on_path(program, places.path);
+}
+
+// Replaces bytes that are not UTF-8 with U+FFFD so that a label is always showable text.
+std::string valid_utf8(std::string_view bytes) {
+  std::string out;
+  int32_t i = 0;
+  const auto length = static_cast<int32_t>(bytes.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  while (i < length) {
+    int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) out += "\xEF\xBF\xBD";
+    else out.append(bytes.substr(start, i - start));
+  }
+  return out;
+}
+
+// Unicode white space removed from both ends.
+std::string trim_white_space(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  int32_t begin = 0;
+  while (begin < length) {
+    int32_t next = begin;
+    UChar32 c = 0;
+    U8_NEXT(s, next, length, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    begin = next;
+  }
+  int32_t end = length;
+  while (end > begin) {
+    int32_t previous = end;
+    UChar32 c = 0;
+    U8_PREV(s, begin, previous, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    end = previous;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
+
+bool starts_with_ascii_nocase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+Result<std::string> start_player(const std::string& program, const std::vector<std::string>& args,
+                                 std::string label, std::string_view failure_prefix) {
+  Result<pid_t> started = start_program(program, args);
+  if (!started) return Result<std::string>::failure(std::string(failure_prefix) + started.error());
+  return label;
+}
+
+Result<std::string> refused() { return Result<std::string>::failure(std::string(kAddressRefused)); }
+
+}  // namespace
+
+PlayerSearchPlaces player_search_places_from_environment() {
+  PlayerSearchPlaces places;
+  places.home = text_variable("HOME");
+  places.xdg_data_home = text_variable("XDG_DATA_HOME");
+  places.path = text_variable("PATH");
+  return places;
+}
+
+bool is_program_file(const fs::path& path) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return false;
+  return S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+FoundPlayers find_external_players() { return find_external_players(player_search_places_from_environment()); }
+
+FoundPlayers find_external_players(const PlayerSearchPlaces& places) {
+  FoundPlayers found;
+  found.vlc = find_player(places, "vlc", "org.videolan.VLC");
+  found.mpv = find_player(places, "mpv", "io.mpv.Mpv");
+  return found;
+}
+
+std::optional<std::string> find_on_path(std::string_view file_name, const std::optional<std::string>& path_list) {
+  if (!path_list) return std::nullopt;
+  std::string_view rest = *path_list;
+  while (true) {
+    size_t colon = rest.find(':');
+    std::string_view folder = rest.substr(0, colon);
+    // Empty and relative entries would resolve against whatever the current folder happens to be.
+    if (!folder.empty() && folder.front() == '/') {
+      fs::path candidate = fs::path(folder) / file_name;
+      if (is_program_file(candidate)) return candidate.string();
+    }
+    if (colon == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+bool is_streamable_address(std::string_view address) {
+  static constexpr std::array<std::string_view, 9> kSchemes = {"http", "https", "rtmp", "rtmps", "rtsp",
+                                                               "rtp",  "udp",   "srt",  "mms"};
+  for (std::string_view scheme : kSchemes) {
+    if (starts_with_ascii_nocase(address, scheme) && address.substr(scheme.size()).starts_with("://")) return true;
+  }
+  return false;
+}
+
+std::string custom_player_label(const fs::path& program) {
+  if (!program.has_filename()) return "your player";
+  std::string stem = program.stem().string();
+  if (stem.empty()) return "your player";
+  return valid_utf8(stem);
+}
+
+Result<std::string> launch_vlc(const std::string& vlc_path, const std::string& address, const std::string& title) {
+  if (!is_streamable_address(address)) return refused();
+  return start_player(vlc_path, {address, "--meta-title=" + title, "--one-instance", "--no-playlist-enqueue"},
+                      "VLC", "VLC couldn't be started: ");
+}
+
+Result<std::string> launch_mpv(const std::string& mpv_path, const std::string& address, const std::string& title) {
+  if (!is_streamable_address(address)) return refused();
+  return start_player(mpv_path, {address, "--force-media-title=" + title}, "mpv", "mpv couldn't be started: ");
+}
+
+Result<std::string> launch_custom_player(const std::string& custom_path, const std::string& address) {
+  if (!is_streamable_address(address)) return refused();
+  std::string trimmed = trim_white_space(custom_path);
+  if (trimmed.empty() || !is_program_file(trimmed)) {
+    return Result<std::string>::failure("The custom player in Settings wasn't found. Choose the program again.");
+  }
+  // The file that passed the test is the one started: a bare name must not be looked up on PATH.
+  std::string program = trimmed.find('/') == std::string::npos ? "./" + trimmed : trimmed;
+  return start_player(program, {address}, custom_player_label(trimmed), "Couldn't start the custom player: ");
+}
+
+Result<std::string> open_in_default_app(const std::string& address) {
+  if (!is_streamable_address(address)) return refused();
+  return start_player("xdg-open", {address}, "your default app", "Couldn't open the stream: ");
+}
+
+Result<std::string> launch_external_player(PlayerChoice choice, const std::string& custom_path,
+                                           const FoundPlayers& found, const std::string& address,
+                                           const std::string& title) {
+  if (!is_streamable_address(address)) return refused();
+  switch (choice) {
+    case PlayerChoice::Auto:
+    case PlayerChoice::Builtin:
+      if (found.vlc) return launch_vlc(*found.vlc, address, title);
+      if (found.mpv) return launch_mpv(*found.mpv, address, title);
+      return open_in_default_app(address);
+    case PlayerChoice::Vlc:
+      if (!found.vlc) {
+        return Result<std::string>::failure("VLC isn't installed. Install it, or pick another player in Settings.");
+      }
+      return launch_vlc(*found.vlc, address, title);
+    case PlayerChoice::Mpv:
+      if (!found.mpv) {
+        return Result<std::string>::failure("mpv isn't installed. Install it, or pick another player in Settings.");
+      }
+      return launch_mpv(*found.mpv, address, title);
+    case PlayerChoice::Custom:
+      return launch_custom_player(custom_path, address);
+    case PlayerChoice::System:
+      return open_in_default_app(address);
+  }
+  return open_in_default_app(address);
+}

@@ -1,0 +1,500 @@
+#include "provider/http.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "provider/white_space.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kUserAgent[] =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/131.0.0.0 Safari/537.36";
+constexpr long kConnectTimeoutMs = 15000;
+constexpr long kMaxRedirects = 8;
+constexpr long kReadPiece = 65536;
+constexpr size_t kMaxReserve = 64u << 20;  // never trust an announced size beyond this for reserving
+
+struct CurlInit {
+  CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+void ensure_curl_initialised() {
+  static CurlInit init;  // thread-safe once; libcurl's global set-up is not
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+struct RequestSpec {
+  std::string url;
+  bool post = false;
+  std::vector<std::string> headers;
+  const std::string* body = nullptr;  // POST body, sent as is
+  uint64_t limit = 0;
+  std::chrono::milliseconds read_timeout{0};
+  const ByteCountFn* on_total = nullptr;
+  const ByteCountFn* on_progress = nullptr;
+};
+
+enum class Stage { Transport, Status, Body, Done };
+
+struct Outcome {
+  Stage stage = Stage::Done;
+  long status = 0;
+  std::string description;  // what failed, free of the address
+  Bytes body;
+};
+
+// State of one transfer, reached from libcurl's callbacks.
+struct Transfer {
+  const RequestSpec* spec = nullptr;
+  CURL* handle = nullptr;
+  Bytes body;
+  uint64_t allowance = 0;
+  bool limit_reached = false;
+  // Headers of the response being received; reset by every status line (redirects bring several).
+  long status = 0;
+  bool has_location = false;
+  std::optional<std::string> content_length;
+  std::optional<std::string> content_encoding;
+  bool final_headers_done = false;
+  bool total_reported = false;
+  bool read_timed_out = false;
+  Clock::time_point last_activity = Clock::now();
+  curl_off_t last_received = 0;
+  std::exception_ptr callback_failure;
+
+  void report_total() {
+    if (total_reported) return;
+    total_reported = true;
+    if (!content_length) return;
+    // A gzip body's Content-Length counts compressed bytes: no announced size then.
+    if (content_encoding && !equals_ignoring_case(trim_white_space(*content_encoding), "identity")) return;
+    if (std::optional<uint64_t> total = parse_content_length(*content_length)) {
+      if (spec->on_total && *spec->on_total) (*spec->on_total)(*total);
+      body.reserve(static_cast<size_t>(std::min<uint64_t>({*total, allowance, kMaxReserve})));
+    }
+  }
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  t->last_activity = Clock::now();
+  if (line.rfind("HTTP/", 0) == 0) {
+    size_t space = line.find(' ');
+    t->status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+    t->has_location = false;
+    t->content_length.reset();
+    t->content_encoding.reset();
+    t->final_headers_done = false;
+    return line.size();
+  }
+  if (trim_white_space(line).empty()) {
+    bool followed = t->status >= 300 && t->status < 400 && t->has_location;
+    bool interim = t->status >= 100 && t->status < 200;
+    if (!followed && !interim) t->final_headers_done = true;
+    return line.size();
+  }
+  size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return line.size();
+  std::string_view name = trim_white_space(line.substr(0, colon));
+  std::string value(trim_white_space(line.substr(colon + 1)));
+  if (equals_ignoring_case(name, "content-length")) t->content_length = value;
+  if (equals_ignoring_case(name, "content-encoding")) t->content_encoding = value;
+  if (equals_ignoring_case(name, "location")) t->has_location = true;
+  return line.size();
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t incoming = size * count;
+  try {
+    t->last_activity = Clock::now();
+    t->report_total();
+    if (t->allowance == 0) {
+      t->limit_reached = true;
+      return 0;  // stops the transfer; the bytes so far are the answer
+    }
+    size_t taken = static_cast<size_t>(std::min<uint64_t>(incoming, t->allowance));
+    t->body.append(data, taken);
+    t->allowance -= taken;
+    if (t->spec->on_progress && *t->spec->on_progress && taken > 0) (*t->spec->on_progress)(taken);
+    if (t->allowance == 0) t->limit_reached = true;
+    return taken == incoming ? incoming : 0;
+  } catch (...) {
+    t->callback_failure = std::current_exception();
+    return 0;
+  }
+}
+
+// The per-read time-out: libcurl calls this at least once a second; no bytes for longer than the
+// time-out ends the transfer.
+int on_tick(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->limit_reached) return 1;
+  Clock::time_point now = Clock::now();
+  if (received != t->last_received) {
+    t->last_received = received;
+    t->last_activity = now;
+  }
+  curl_off_t connect_time = 0;
+  curl_easy_getinfo(t->handle, CURLINFO_CONNECT_TIME_T, &connect_time);
+  if (connect_time == 0) {  // still connecting: the connect time-out rules
+    t->last_activity = now;
+    return 0;
+  }
+  if (now - t->last_activity > t->spec->read_timeout) {
+    t->read_timed_out = true;
+    return 1;
+  }
+  return 0;
+}
+
+void replace_all(std::string& text, const std::string& what, const std::string& with) {
+  if (what.empty()) return;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+}
+
+// Parts of an address that must never reach a message: the address itself, its host, its user and
+// password, its query values and longer path pieces.
+std::vector<std::pair<std::string, std::string>> address_parts(const std::string& url) {
+  std::vector<std::pair<std::string, std::string>> parts{{url, "the address"}};
+  CURLU* parsed = curl_url();
+  if (!parsed) return parts;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    auto take = [&](CURLUPart part, const char* replacement, bool split) {
+      char* value = nullptr;
+      if (curl_url_get(parsed, part, &value, 0) == CURLUE_OK && value) {
+        std::string text(value);
+        curl_free(value);
+        if (!split) {
+          parts.emplace_back(text, replacement);
+          return;
+        }
+        size_t start = 0;
+        while (start <= text.size()) {
+          size_t end = text.find_first_of("/&=", start);
+          if (end == std::string::npos) end = text.size();
+          if (end - start >= 4) parts.emplace_back(text.substr(start, end - start), replacement);
+          start = end + 1;
+        }
+      }
+    };
+    take(CURLUPART_USER, "…", false);
+    take(CURLUPART_PASSWORD, "…", false);
+    take(CURLUPART_QUERY, "…", true);
+    take(CURLUPART_PATH, "…", true);
+    take(CURLUPART_HOST, "the server", false);
+  }
+  curl_url_cleanup(parsed);
+  // Longest first, so that a part inside another is not replaced piecemeal.
+  std::stable_sort(parts.begin(), parts.end(), [](auto& a, auto& b) { return a.first.size() > b.first.size(); });
+  return parts;
+}
+
+std::string describe_failure(CURLcode code, const char* detail, bool read_timed_out, const RequestSpec& spec,
+                             const std::string& effective_url, std::chrono::milliseconds read_timeout) {
+  std::string text;
+  if (read_timed_out) {
+    auto seconds = std::chrono::duration<double>(read_timeout).count();
+    std::string amount = seconds >= 1 ? std::to_string(static_cast<long long>(seconds)) + " s"
+                                      : std::to_string(read_timeout.count()) + " ms";
+    return std::string(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT)) + ": nothing received for " + amount;
+  }
+  text = curl_easy_strerror(code);
+  std::string more = detail ? detail : "";
+  while (!more.empty() && (more.back() == '\n' || more.back() == '\r')) more.pop_back();
+  if (!more.empty() && more != text) text += ": " + more;
+  for (const std::string& url : {spec.url, effective_url}) {
+    for (const auto& [part, replacement] : address_parts(url)) replace_all(text, part, replacement);
+  }
+  return text;
+}
+
+Outcome perform(const RequestSpec& spec) {
+  ensure_curl_initialised();
+  Outcome outcome;
+  std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);
+  if (!handle) {
+    outcome.stage = Stage::Transport;
+    outcome.description = curl_easy_strerror(CURLE_FAILED_INIT);
+    return outcome;
+  }
+  CURL* h = handle.get();
+  Transfer t;
+  t.spec = &spec;
+  t.handle = h;
+  t.allowance = spec.limit;
+
+  curl_slist* raw_headers = nullptr;
+  for (const std::string& header : spec.headers) raw_headers = curl_slist_append(raw_headers, header.c_str());
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(raw_headers, curl_slist_free_all);
+  char error_buffer[CURL_ERROR_SIZE] = {0};
+
+  curl_easy_setopt(h, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(h, CURLOPT_PROXY, "");  // proxy settings of the environment are not consulted
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);  // a status of 400 or above: the body is not read
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReadPiece);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_tick);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+  if (spec.post) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, spec.body ? spec.body->data() : "");
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body ? spec.body->size() : 0));
+  }
+
+  CURLcode code = curl_easy_perform(h);
+  if (t.callback_failure) std::rethrow_exception(t.callback_failure);
+
+  if (t.limit_reached || code == CURLE_OK) {
+    if (code == CURLE_OK) t.report_total();  // an empty body reaches no write callback
+    outcome.body = std::move(t.body);
+    return outcome;
+  }
+  if (code == CURLE_HTTP_RETURNED_ERROR) {
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &outcome.status);
+    outcome.stage = Stage::Status;
+    return outcome;
+  }
+  char* effective = nullptr;
+  curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+  outcome.description = describe_failure(code, error_buffer, t.read_timed_out, spec,
+                                         effective ? std::string(effective) : std::string(), spec.read_timeout);
+  outcome.stage = t.final_headers_done ? Stage::Body : Stage::Transport;
+  return outcome;
+}
+
+std::string status_text(long status) {
+  std::string code = std::to_string(status);
+  if (status == 401 || status == 403) {
+    return "The provider refused access (HTTP " + code +
+           "). Check your login details and that your subscription is active.";
+  }
+  if (status == 404) return "Nothing was found at that address (HTTP 404). Check the address with your provider.";
+  if (status == 429) return "The provider is limiting requests right now (HTTP 429). Wait a minute and try again.";
+  if (status >= 500 && status <= 599) return "The provider's server had a problem (HTTP " + code + "). Try again later.";
+  return "The server answered with an error (HTTP " + code + ").";
+}
+
+const char kUnreadableAnswer[] = "The server sent a response the app couldn't read. Check the server address.";
+const char kPairingUnexpected[] = "The pairing service sent an unexpected answer.";
+
+// The host of `url` for the pairing texts; the text between "://" and the next "/" when it cannot be parsed.
+std::string host_of(const std::string& url) {
+  std::string host;
+  if (CURLU* parsed = curl_url()) {
+    char* value = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value) {
+      host = value;
+      curl_free(value);
+    }
+    curl_url_cleanup(parsed);
+    if (!host.empty()) return host;
+  }
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of("/?#@", start);
+  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
+                       const ByteCountFn& on_total, const ByteCountFn& on_progress) {
+  RequestSpec spec;
+  spec.url = url;
+  spec.headers = {"Accept: */*"};
+  spec.limit = limit;
+  spec.read_timeout = read_timeout;
+  spec.on_total = &on_total;
+  spec.on_progress = &on_progress;
+  Outcome outcome = perform(spec);
+  switch (outcome.stage) {
+    case Stage::Done:
+      return std::move(outcome.body);
+    case Stage::Status:
+      return error_text(status_text(outcome.status));
+    case Stage::Body:
+      return error_text("The download was interrupted (" + outcome.description + ").");
+    case Stage::Transport:
+      break;
+  }
+  return error_text("Couldn't reach the server. Check the address and your internet connection. (" +
+                    outcome.description + ")");
+}
+
+Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_total,
+                                  const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout) {
+  Result<Bytes> body = http_get(url, kApiByteLimit, read_timeout, on_total, on_progress);
+  if (!body) return error_text(body.error());
+  return utf8_lossy(body.value());
+}
+
+Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
+                                            const ByteCountFn& on_progress,
+                                            std::chrono::milliseconds read_timeout) {
+  Result<Bytes> body = http_get(url, kApiByteLimit, read_timeout, on_total, on_progress);
+  if (!body) return error_text(body.error());
+  std::optional<JsonDocument> document = JsonDocument::parse(std::move(body).value());
+  if (!document) return error_text(kUnreadableAnswer);
+  return std::move(*document);
+}
+
+Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
+                                const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout) {
+  Result<JsonDocument> document = http_get_json_document(url, on_total, on_progress, read_timeout);
+  if (!document) return error_text(document.error());
+  return document.value().value();
+}
+
+Result<JsonValue> pairing_get(const std::string& url, const std::string& secret) {
+  PairingRequest request{url, "GET", "Bearer " + secret};
+  return pairing_exchange(request, std::nullopt);
+}
+
+Result<JsonValue> pairing_post(const std::string& url, const std::string& json_body) {
+  PairingRequest request{url, "POST", ""};
+  return pairing_exchange(request, json_body);
+}
+
+Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::optional<std::string>& body) {
+  RequestSpec spec;
+  spec.url = request.url;
+  spec.post = request.method == "POST" || body.has_value();
+  spec.headers = {"Accept: application/json"};
+  if (!request.authorization.empty()) spec.headers.push_back("Authorization: " + request.authorization);
+  if (body) {
+    spec.headers.push_back("Content-Type: application/json");
+    spec.body = &*body;
+  }
+  spec.limit = kPairingByteLimit + 1;  // one byte more tells a too-long answer from one of the limit
+  spec.read_timeout = request.read_timeout;
+  Outcome outcome = perform(spec);
+  switch (outcome.stage) {
+    case Stage::Transport:
+      return error_text("Couldn't reach " + host_of(request.url) + " (" + outcome.description + ").");
+    case Stage::Status:
+      return error_text("The pairing service answered HTTP " + std::to_string(outcome.status) + ".");
+    case Stage::Body:
+      return error_text(kPairingUnexpected);
+    case Stage::Done:
+      break;
+  }
+  if (outcome.body.size() > kPairingByteLimit) return error_text(kPairingUnexpected);
+  std::optional<JsonValue> value = parse_json(utf8_lossy(outcome.body));
+  if (!value) return error_text(kPairingUnexpected);
+  return std::move(*value);
+}
+
+std::string percent_encode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+                 byte == '-' || byte == '.' || byte == '_' || byte == '~';
+    if (plain) {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0x0F]);
+    }
+  }
+  return out;
+}
+
+std::optional<uint64_t> parse_content_length(std::string_view value) {
+  value = trim_white_space(value);
+  if (!value.empty() && value[0] == '+') value.remove_prefix(1);
+  if (value.empty()) return std::nullopt;
+  uint64_t number = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (number > (std::numeric_limits<uint64_t>::max() - digit) / 10) return std::nullopt;
+    number = number * 10 + digit;
+  }
+  return number;
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  auto continuation = [&](size_t k) { return k < bytes.size() && (at(k) & 0xC0) == 0x80; };
+  while (i < bytes.size()) {
+    unsigned char b = at(i);
+    size_t length = 0;
+    if (b < 0x80) {
+      length = 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      length = continuation(i + 1) ? 2 : 0;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      bool second_ok = i + 1 < bytes.size() && (b == 0xE0   ? at(i + 1) >= 0xA0 && at(i + 1) <= 0xBF
+                                                 : b == 0xED ? at(i + 1) >= 0x80 && at(i + 1) <= 0x9F
+                                                             : continuation(i + 1));
+      if (second_ok) length = continuation(i + 2) ? 3 : 0;
+      if (!second_ok || length == 0) {  // a maximal valid prefix is replaced once
+        out += "\xEF\xBF\xBD";
+        i += second_ok ? 2 : 1;
+        continue;
+      }
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      bool second_ok = i + 1 < bytes.size() && (b == 0xF0   ? at(i + 1) >= 0x90 && at(i + 1) <= 0xBF
+                                                 : b == 0xF4 ? at(i + 1) >= 0x80 && at(i + 1) <= 0x8F
+                                                             : continuation(i + 1));
+      size_t valid = second_ok ? (continuation(i + 2) ? (continuation(i + 3) ? 4 : 3) : 2) : 1;
+      if (valid == 4) {
+        length = 4;
+      } else {
+        out += "\xEF\xBF\xBD";
+        i += valid;
+        continue;
+      }
+    }
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      i += 1;
+      continue;
+    }
+    out.append(bytes.substr(i, length));
+    i += length;
+  }
+  return out;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// JSON values of provider, pairing and update answers. Object members are kept ordered by key (keys
+// compared as byte strings; a repeated key keeps its last value) and numbers keep their kind.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+class JsonValue {
+ public:
+  enum class Type : uint8_t { Null, Bool, Unsigned, Negative, Float, String, Array, Object };
+  struct Member;
+  using Array = std::vector<JsonValue>;
+  using Object = std::vector<Member>;  // ascending by key, no key twice
+
+  JsonValue() = default;
+  static JsonValue boolean(bool b);
+  static JsonValue unsigned_number(uint64_t n);
+  static JsonValue negative_number(int64_t n);  // n < 0
+  static JsonValue float_number(double d);
+  static JsonValue string(std::string s);
+  static JsonValue array(Array elements);
+  // Members in document order; sorted here, a repeated key keeping its last value.
+  static JsonValue object(std::vector<Member> members);
+
+  Type type() const { return static_cast<Type>(data_.index()); }
+  bool is_null() const { return type() == Type::Null; }
+  bool is_object() const { return type() == Type::Object; }
+  bool is_array() const { return type() == Type::Array; }
+
+  // The member named `key`, or nullptr when this is no object or has no such member.
+  const JsonValue* find(std::string_view key) const;
+
+  // Typed access; each returns nullptr when the value has another type.
+  const bool* as_bool() const { return std::get_if<bool>(&data_); }
+  const uint64_t* as_unsigned() const { return std::get_if<uint64_t>(&data_); }
+  const int64_t* as_negative() const { return std::get_if<int64_t>(&data_); }
+  const double* as_float() const { return std::get_if<double>(&data_); }
+  const std::string* as_string() const { return std::get_if<std::string>(&data_); }
+  const Array* as_array() const { return std::get_if<Array>(&data_); }
+  const Object* as_object() const { return std::get_if<Object>(&data_); }
+
+ private:
+  std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object> data_;
+};
+
+struct JsonValue::Member {
+  std::string key;
+  JsonValue value;
+};
+
+// One parsed JSON text kept in its compact parsed form. Lists inside it can be walked entry by entry, so
+// a large answer is never held twice as a whole.
+class JsonDocument {
+ public:
+  JsonDocument(JsonDocument&&) noexcept;
+  JsonDocument& operator=(JsonDocument&&) noexcept;
+  ~JsonDocument();
+
+  // Parses `text` as one JSON value: UTF-8, only JSON white space after it, nesting at most 128 deep.
+  static std::optional<JsonDocument> parse(std::string text);
+
+  // The whole document as a value.
+  JsonValue value() const;
+
+  // The document read as a list: an array gives its elements in order, an object its values in
+  // ascending key order, anything else nothing. `visit` gets each entry, built alone.
+  void for_each_list_entry(const std::function<void(const JsonValue&)>& visit) const;
+
+  // How many entries `for_each_list_entry` will visit at most (for reserving).
+  size_t list_size_hint() const;
+
+ private:
+  struct Impl;
+  explicit JsonDocument(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// `text` parsed by the rules of `JsonDocument::parse`, as a value; nothing when it does not parse.
+std::optional<JsonValue> parse_json(std::string text);
+
+// The text of member `key` of `value`: a string trimmed of white space at both ends, a number in its
+// decimal form ("7", "-3", "7.5", "8.0"), anything else (or no such member, or no object) "".
+std::string json_text(const JsonValue& value, std::string_view key);
+
+// Member `key` of `value` as a signed 64-bit integer: integers as they are (clamped), floats and numeric
+// strings truncated toward zero and clamped; absent for anything else.
+std::optional<int64_t> json_int(const JsonValue& value, std::string_view key);
+
+// The values of an object in ascending order of their keys; empty for anything else.
+std::vector<const JsonValue*> json_values(const JsonValue& object);
+
+// A provider answer read as a list: an array's elements, an object's values in key order, else nothing.
+std::vector<const JsonValue*> json_list(const JsonValue& value);
+
+// The decimal text of a float as the JSON writer prints it: shortest round-trip form, always with a
+// fraction or an exponent.
+std::string json_float_text(double d);

@@ -1,0 +1,38 @@
+#include "store/data_folder.hpp"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kProductFolder = "KALDORA VIEW";
+
+const char* environment(const char* name) { return std::getenv(name); }
+
+bool is_absolute_text(const char* value) { return value && value[0] == '/'; }
+
+}  // namespace
+
+std::filesystem::path data_dir() {
+  if (const char* chosen = environment("KALDORA_DATA_DIR")) return std::filesystem::path(chosen);
+  if (const char* xdg = environment("XDG_DATA_HOME"); is_absolute_text(xdg))
+    return path_join(xdg, kProductFolder);
+  if (const char* home = environment("HOME"); is_absolute_text(home))
+    return path_join(path_join(home, ".local/share"), kProductFolder);
+  return path_join(".", kProductFolder);
+}
+
+std::filesystem::path path_join(const std::filesystem::path& folder, const std::string& name) {
+  return folder / name;
+}
+
+std::filesystem::path join_path_owned(const std::filesystem::path& folder, std::string&& name) {
+  return folder / std::filesystem::path(std::move(name));
+}
+
+std::filesystem::path library_path() { return path_join(data_dir(), "library.json"); }
+
+std::filesystem::path cache_folder() { return path_join(data_dir(), "cache"); }
+
+std::filesystem::path cache_path(uint64_t playlist_id) {
+  return path_join(cache_folder(), "playlist-" + std::to_string(playlist_id) + ".json");
+}

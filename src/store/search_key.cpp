@@ -1,0 +1,82 @@
+#include "store/search_key.hpp"
+
+#include <unicode/ucasemap.h>
+
+#include <memory>
+
+namespace {
+
+struct CaseMapCloser {
+  void operator()(UCaseMap* map) const { ucasemap_close(map); }
+};
+using CaseMap = std::unique_ptr<UCaseMap, CaseMapCloser>;
+
+CaseMap open_root_case_map() {
+  UErrorCode status = U_ZERO_ERROR;
+  CaseMap map(ucasemap_open("", 0, &status));
+  if (U_FAILURE(status)) return nullptr;
+  return map;
+}
+
+bool is_ascii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// ASCII letters have one-to-one lower cases and no context rules, so most names skip ICU.
+void ascii_lower(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+}
+
+void lower_with(UCaseMap* map, std::string_view text, std::string& out) {
+  if (is_ascii(text)) return ascii_lower(text, out);
+  if (!map || text.size() > INT32_MAX / 4) return ascii_lower(text, out);
+  // A lower-case mapping grows a character by at most three times its UTF-8 length.
+  out.resize(text.size() * 3 + 4);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = ucasemap_utf8ToLower(map, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                        static_cast<int32_t>(text.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.resize(static_cast<size_t>(length));
+    status = U_ZERO_ERROR;
+    length = ucasemap_utf8ToLower(map, out.data(), length, text.data(), static_cast<int32_t>(text.size()),
+                                  &status);
+  }
+  if (U_FAILURE(status)) return ascii_lower(text, out);
+  out.resize(static_cast<size_t>(length));
+}
+
+void fill_items(UCaseMap* map, std::vector<Item>& items) {
+  for (Item& item : items) lower_with(map, item.name, item.search_key);
+}
+
+void fill_saved(UCaseMap* map, std::vector<Saved>& entries) {
+  for (Saved& entry : entries) lower_with(map, entry.item.name, entry.item.search_key);
+}
+
+}  // namespace
+
+std::string full_lower_case(std::string_view text) {
+  CaseMap map = open_root_case_map();
+  std::string out;
+  lower_with(map.get(), text, out);
+  return out;
+}
+
+void Catalog::fill_search_keys() {
+  CaseMap map = open_root_case_map();
+  fill_items(map.get(), live.items);
+  fill_items(map.get(), movies.items);
+  fill_items(map.get(), series.items);
+}
+
+void fill_saved_search_keys(Store& store) {
+  CaseMap map = open_root_case_map();
+  fill_saved(map.get(), store.favorites);
+  fill_saved(map.get(), store.recent);
+}
