@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <simdjson.h>
+
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
-#include <system_error>
 #include <exception>
 #include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "provider/http.hpp"
@@ -107,7 +110,10 @@ class PlaylistLoad {
   static Result<Catalog> read_m3u_file(const std::string& path) {
     Result<std::string> bytes = read_playlist_file(path);
     if (!bytes.ok()) return ErrorText{bytes.error()};
-    return parse_m3u(utf8_lossy(bytes.value()));
+    std::string& raw = bytes.value();
+    // Most files are valid UTF-8 already; the byte-wise repair runs only for those that are not.
+    if (simdjson::validate_utf8(raw.data(), raw.size())) return parse_m3u(raw);
+    return parse_m3u(utf8_lossy(raw));
   }
 
   // Writes the cache and load-size files, unless a newer load of the playlist (or its removal or edit)
