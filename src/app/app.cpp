@@ -1,0 +1,103 @@
+#include "app/app.hpp"
+
+#include <utility>
+
+App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx), services(std::move(app_services)) {
+  // 1. Fonts, dark visuals and style.
+  if (services.apply_theme) services.apply_theme();
+  // 2. The worker channel; the application keeps both ends.
+  auto [tx, rx] = WorkerChannel::open();
+  worker_tx = std::move(tx);
+  worker_rx = std::move(rx);
+  // 3. The library.
+  store = services.load_store();
+  // 4. The built-in player with the saved volume and subtitle scale.
+  auto made = services.make_player(ctx.waker, store.settings.volume, store.settings.sub_scale);
+  if (made.ok()) {
+    player = std::move(made).value();
+  } else {
+    player_error = made.error();
+  }
+  // 5. The per-catalogue collections start empty (members above).
+  // 6-8. Images with their download threads, the brand pictures, installed external players.
+  textures = services.make_textures();
+  images = services.make_images(ctx.waker, textures);
+  brand = services.load_brand(textures);
+  found_players = services.find_players();
+  // 9. Every other field keeps its start value.
+  // 10. The active playlist: the saved one, else the first; the corrected id is saved with the next save.
+  if (store.playlists.empty()) {
+    store.active.reset();
+  } else {
+    if (!store.active || !active_playlist()) store.active = store.playlists.front().id;
+    switch_playlist(*store.active, true);
+  }
+  // 11-12. A silent update check and the only forced pairing registration of the run.
+  check_updates(true);
+  poll_pairing(true);
+}
+
+App::~App() {
+  // Resources go in a fixed order: stored data and catalogue first, the channel and context last.
+  store = Store{};
+  catalog.reset();
+  top_rated.clear();
+  loading.reset();
+  load_error.reset();
+  search.clear();
+  list_states.clear();
+  list_cache.clear();
+  details.reset();
+  series_info.clear();
+  movie_info.clear();
+  guide.clear();
+  form.reset();
+  toasts.clear();
+  images.reset();
+  brand = BrandTextures{};
+  textures.reset();
+  found_players = FoundPlayers{};
+  player.reset();
+  player_error.reset();
+  now_playing.reset();
+  channel_filter.clear();
+  tracks.clear();
+  hls_failed_hosts.clear();
+  update_offer.reset();
+  installer_download.reset();
+  pairing_qr.reset();
+  worker_tx = WorkerSender{};
+  { WorkerReceiver closing = std::move(worker_rx); }  // closes the channel: late answers are dropped
+  ctx = GuiContext{};
+}
+
+void App::on_exit() {
+  save_store();
+  std::shared_ptr<MpvPlayer> taken = std::exchange(player, nullptr);
+  if (taken && services.player_shutdown) services.player_shutdown(*taken);
+}
+
+void App::save_store() {
+  if (services.save_store) services.save_store(store);
+}
+
+double App::gui_time() const { return ctx.waker ? ctx.waker->now() : 0.0; }
+
+void App::toast(std::string text, ToastKind kind) {
+  push_toast(toasts, Toast{std::move(text), gui_time(), kind});
+}
+
+void App::toast_str(std::string_view text, ToastKind kind) { toast(std::string(text), kind); }
+
+void App::expire_toasts(double now) { ::expire_toasts(toasts, now); }
+
+const Playlist* App::active_playlist() const {
+  if (!store.active) return nullptr;
+  for (const Playlist& playlist : store.playlists)
+    if (playlist.id == *store.active) return &playlist;
+  return nullptr;
+}
+
+bool App::is_active(uint64_t playlist_id) const { return store.active && *store.active == playlist_id; }
+
+std::unique_ptr<GuiApp> create_app(GuiContext& ctx) { return std::make_unique<App>(ctx, default_services()); }

@@ -1,0 +1,214 @@
+#pragma once
+// The application object: owns everything that lives for the whole run and is touched by the GUI
+// thread only. Background jobs get clones of the worker channel's sender and of the repaint handle and
+// answer with `WorkerMsg` values, applied at the start of every frame.
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "app/app_services.hpp"
+#include "app/fetch_state.hpp"
+#include "app/list_order.hpp"
+#include "app/now_playing.hpp"
+#include "app/pending_types.hpp"
+#include "app/playlist_form.hpp"
+#include "app/screen.hpp"
+#include "app/toast.hpp"
+#include "platform/texture.hpp"
+#include "platform/window.hpp"
+#include "playback/external_players.hpp"
+#include "provider/brand_images.hpp"
+#include "provider/image_cache.hpp"
+#include "provider/details.hpp"
+#include "provider/update.hpp"
+#include "provider/worker_msg.hpp"
+#include "store/model.hpp"
+
+using PositionsHandle = std::shared_ptr<const Positions>;
+
+// Per-kind state of a catalogue list.
+struct ListState {
+  std::optional<size_t> selected;         // highlighted position in the section's items
+  std::string category_filter;            // typed into "Filter categories"
+  std::optional<std::string> category;    // none = all categories
+  std::optional<float> scroll_to;         // offset the list is asked to move to
+  float scroll_offset = 0;                // as last laid out
+  float view_height = 0;                  // as last laid out
+};
+
+// The running playlist load.
+struct LoadingState {
+  double started = 0;                  // monotonic clock
+  std::shared_ptr<Progress> progress;  // written by the loader thread
+  bool background = false;             // a catalogue is on screen while the load runs
+  uint64_t load_seq = 0;
+};
+
+// A cached filtered list and what it was built for.
+struct ListCacheEntry {
+  std::optional<std::string> category;
+  uint64_t generation = 0;
+  std::string search;
+  PositionsHandle positions;
+};
+
+struct GuideSlot {
+  FetchState<std::vector<GuideEntry>> state = FetchState<std::vector<GuideEntry>>::loading();
+  double stamp = 0;  // monotonic: request time while loading, arrival time after
+};
+
+struct Watchdog {
+  uint64_t frames = 0;
+  double time = 0;
+  double position = 0;
+};
+
+inline constexpr double kGuideFreshSeconds = 300.0;
+inline constexpr size_t kRecentRowLength = 14;
+
+class App final : public GuiApp {
+ public:
+  // Builds the application in its fixed start-up order (theme, channel, store, player, images, brand,
+  // external players, active playlist, silent update check, forced pairing registration).
+  App(GuiContext& ctx, AppServices services);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  void update(GuiContext& ctx) override;
+  void on_exit() override;
+
+  // --- worker messages ---
+  void drain_worker_messages();
+  void apply(WorkerMsg msg);
+
+  // --- toasts ---
+  void toast(std::string text, ToastKind kind);
+  void toast_str(std::string_view text, ToastKind kind);
+  void expire_toasts(double now);
+
+  // --- background jobs ---
+  void spawn_loader(Playlist playlist, bool use_cache, std::shared_ptr<Progress> progress);
+  void open_details(const Item& item);
+  void fetch_guide(uint64_t stream_id);
+  void poll_pairing(bool register_device);
+  void check_updates(bool silent);
+  void start_installer_download(const UpdateInfo& info);
+  // The provider login of the active playlist (an Xtream source, or an M3U link recognised as a
+  // provider login); none for other playlists or without an active one.
+  std::optional<XtreamSource> provider_client() const;
+
+  // --- playlists ---
+  void switch_playlist(uint64_t id, bool use_cache);
+  void refresh_playlist();
+  const Playlist* active_playlist() const;
+
+  // --- lists ---
+  PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
+  ListState& list_state(Kind kind);
+
+  void save_store();
+  double gui_time() const;
+
+  // ---------------------------------------------------------------------------------------------
+  // Library and catalogue
+  Store store;
+  CatalogHandle catalog;
+  uint64_t generation = 0;
+  std::map<Kind, Positions> top_rated;
+  std::optional<LoadingState> loading;
+  std::optional<std::string> load_error;
+  std::map<Kind, ListState> list_states;
+  std::map<std::pair<Kind, bool>, ListCacheEntry> list_cache;
+  std::unordered_map<uint64_t, FetchState<SeriesInfo>> series_info;
+  std::unordered_map<uint64_t, FetchState<MovieInfo>> movie_info;
+  std::unordered_map<uint64_t, GuideSlot> guide;
+  uint32_t selected_season = 0;
+
+  // Navigation, windows and notices
+  Screen screen;
+  std::string search;
+  bool focus_search = false;
+  Kind favorites_tab = Kind::Live;
+  std::optional<Item> details;
+  std::optional<PlaylistForm> form;
+  std::optional<uint64_t> confirm_remove;
+  std::optional<UpdateInfo> update_offer;  // the offered newer version (`update` is the frame function)
+  DownloadProgressHandle installer_download;
+  std::vector<Toast> toasts;
+
+  // Images
+  TextureStoreHandle textures;          // every texture of the run; released ones are freed per frame
+  std::unique_ptr<ImageCache> images;  // present in the program; tests may run without one
+  BrandTextures brand;
+
+  // Playback
+  FoundPlayers found_players;
+  std::shared_ptr<MpvPlayer> player;
+  std::optional<std::string> player_error;
+  std::optional<NowPlaying> now_playing;
+  std::string channel_filter;
+  std::vector<Track> tracks;
+  std::unordered_set<std::string> hls_failed_hosts;
+  std::optional<std::pair<int64_t, int64_t>> video_size;
+  double time_pos = 0;
+  double duration = 0;
+  double volume = 0;
+  int64_t cache_percent = 0;
+  bool paused = false;
+  bool muted = false;
+  bool buffering = false;
+  std::optional<double> sleep_at;
+  std::optional<float> seek_drag;
+  double last_activity = 0;
+  Watchdog watchdog;
+  bool fullscreen = false;
+  bool show_stats = false;
+  bool keep_on_top = false;
+  std::optional<PlayerMenu> player_menu;
+  AspectMode aspect_mode = AspectMode::Original;
+
+  // Phone pairing and plumbing
+  std::optional<std::pair<std::string, QrMatrix>> pairing_qr;
+  std::optional<double> last_pairing_poll;  // monotonic
+  bool pairing_poll_running = false;
+  WorkerSender worker_tx;
+  WorkerReceiver worker_rx;
+  GuiContext ctx;
+  AppServices services;
+
+  // Loads are numbered; only the newest load of each playlist may deliver its answers.
+  uint64_t last_load_seq = 0;
+  std::unordered_map<uint64_t, uint64_t> newest_load_of;
+
+ private:
+  bool is_active(uint64_t playlist_id) const;
+  bool is_newest_load(uint64_t playlist_id, uint64_t load_seq) const;
+  void apply_catalog(worker::CatalogLoaded msg);
+  void apply_account(worker::AccountChecked msg);
+  void apply_update_checked(worker::UpdateChecked msg);
+  void apply_installer_ready(worker::InstallerReady msg);
+  void apply_pairing_code(worker::PairingCode msg);
+  void apply_remote_playlist(worker::RemotePlaylistPolled msg);
+  void install_catalog(CatalogHandle next);
+  void start_load(const Playlist& playlist, bool use_cache, bool background);
+  JobEnv job_env() const;
+  void stop_playback_for_switch();
+};
+
+// One filtered list per kind with the all-categories flag set, in the given order (the search screen).
+std::vector<std::pair<Kind, PositionsHandle>> search_lists(App& app, const Catalog& shown,
+                                                           std::initializer_list<Kind> kinds);
+
+// The window's creation function: the application built with the program's services.
+std::unique_ptr<GuiApp> create_app(GuiContext& ctx);

@@ -1,0 +1,89 @@
+#pragma once
+// What the application asks of the world outside the GUI thread's own state: storage, clocks, the
+// built-in player, images, and the starting of background jobs. The program uses `default_services`;
+// tests replace single entries (a fixed clock, a recording job launcher) and keep the rest.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/pending_types.hpp"
+#include "platform/texture.hpp"
+#include "playback/external_players.hpp"
+#include "provider/brand_images.hpp"
+#include "provider/image_cache.hpp"
+#include "platform/result.hpp"
+#include "platform/waker.hpp"
+#include "provider/update.hpp"
+#include "provider/worker_msg.hpp"
+#include "store/model.hpp"
+
+// What every background job gets besides its inputs: where to answer and how to ask for a repaint.
+struct JobEnv {
+  WorkerSender tx;
+  WakerHandle waker;
+};
+
+struct LoadJobInput {
+  Source source;
+  std::shared_ptr<Progress> progress;
+  uint64_t playlist_id = 0;
+  bool use_cache = false;
+  bool auto_refresh = false;
+  uint64_t load_seq = 0;  // carried back in the load's answers
+};
+
+// One details or TV-guide fetch from the active provider.
+struct DetailJobInput {
+  XtreamSource login;
+  uint64_t playlist_id = 0;
+  uint64_t item_id = 0;  // series id, movie stream id or channel stream id
+};
+
+struct PairingJobInput {
+  std::string secret;
+  bool register_device = false;
+};
+
+struct InstallerJobInput {
+  UpdateInfo info;
+  DownloadProgressHandle progress;
+};
+
+// Each entry starts one detached thread running the job and returns at once.
+struct JobLauncher {
+  std::function<void(LoadJobInput, JobEnv)> load;
+  std::function<void(DetailJobInput, JobEnv)> series_info;
+  std::function<void(DetailJobInput, JobEnv)> movie_info;
+  std::function<void(DetailJobInput, JobEnv)> guide;
+  std::function<void(PairingJobInput, JobEnv)> pairing;
+  std::function<void(bool silent, JobEnv)> update_check;
+  std::function<void(InstallerJobInput, JobEnv)> installer;
+};
+
+struct AppServices {
+  std::function<void()> apply_theme;
+  std::function<Store()> load_store;
+  std::function<void(const Store&)> save_store;
+  // The built-in player with the saved volume and subtitle scale, or why there is none.
+  std::function<Result<std::shared_ptr<MpvPlayer>>(const WakerHandle&, double volume, double sub_scale)>
+      make_player;
+  std::function<void(MpvPlayer&, const std::vector<std::string>&)> player_command;
+  std::function<void(MpvPlayer&)> player_shutdown;
+  std::function<TextureStoreHandle()> make_textures;
+  std::function<std::unique_ptr<ImageCache>(const WakerHandle&, const TextureStoreHandle&)> make_images;
+  std::function<BrandTextures(const TextureStoreHandle&)> load_brand;
+  std::function<FoundPlayers()> find_players;
+  // A load's progress bound to the repaint handle, reset to its four steps.
+  std::function<std::shared_ptr<Progress>(const WakerHandle&)> make_load_progress;
+  std::function<std::string()> new_device_secret;
+  // Starts the installer; an error text when it cannot be started.
+  std::function<std::optional<std::string>(const std::string& path)> run_installer;
+  std::function<double()> monotonic_now;  // seconds on a steady clock
+  std::function<int64_t()> unix_now;     // wall clock, whole seconds
+  JobLauncher jobs;
+};
+
+AppServices default_services();

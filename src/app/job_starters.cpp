@@ -1,0 +1,99 @@
+// Starting background jobs: each records that it is in flight, packs its inputs and starts its thread.
+#include <utility>
+
+#include "app/app.hpp"
+
+namespace {
+
+using GuideState = FetchState<std::vector<GuideEntry>>;
+
+// The provider login inside an M3U link ("get.php" with user name and password); recognition joins
+// with the M3U importer's link parser.
+std::optional<XtreamSource> provider_login_of_link(const std::string&) { return std::nullopt; }
+
+}  // namespace
+
+JobEnv App::job_env() const { return JobEnv{worker_tx, ctx.waker}; }
+
+std::optional<XtreamSource> App::provider_client() const {
+  const Playlist* playlist = active_playlist();
+  if (!playlist) return std::nullopt;
+  if (const auto* xtream = std::get_if<XtreamSource>(&playlist->source)) return *xtream;
+  if (const auto* link = std::get_if<M3uUrlSource>(&playlist->source)) return provider_login_of_link(link->url);
+  return std::nullopt;
+}
+
+void App::spawn_loader(Playlist playlist, bool use_cache, std::shared_ptr<Progress> progress) {
+  LoadJobInput request;
+  request.source = std::move(playlist.source);
+  request.progress = std::move(progress);
+  request.playlist_id = playlist.id;
+  request.use_cache = use_cache;
+  request.auto_refresh = store.settings.auto_refresh;
+  request.load_seq = ++last_load_seq;
+  newest_load_of[playlist.id] = request.load_seq;
+  if (loading) loading->load_seq = request.load_seq;
+  services.jobs.load(std::move(request), job_env());
+}
+
+void App::open_details(const Item& item) {
+  if (item.series_id) {
+    const uint64_t id = *item.series_id;
+    if (!series_info.contains(id)) {
+      auto login = provider_client();
+      if (login && store.active) {
+        series_info.insert_or_assign(id, FetchState<SeriesInfo>::loading());
+        services.jobs.series_info(DetailJobInput{std::move(*login), *store.active, id}, job_env());
+      }
+    }
+  } else if (item.kind == Kind::Movie && item.stream_id) {
+    const uint64_t id = *item.stream_id;
+    if (!movie_info.contains(id)) {
+      auto login = provider_client();
+      if (login && store.active) {
+        movie_info.insert_or_assign(id, FetchState<MovieInfo>::loading());
+        services.jobs.movie_info(DetailJobInput{std::move(*login), *store.active, id}, job_env());
+      }
+    }
+  }
+  selected_season = 0;
+  details = item;
+}
+
+void App::fetch_guide(uint64_t stream_id) {
+  const int64_t now = services.unix_now();
+  if (auto found = guide.find(stream_id); found != guide.end()) {
+    const GuideSlot& slot = found->second;
+    const double age = std::max(0.0, services.monotonic_now() - slot.stamp);
+    if (slot.state.is_loading()) return;
+    const auto* entries = slot.state.ready_value();
+    if (entries && !entries->empty()) {
+      if (age < kGuideFreshSeconds && entries->front().stop > now) return;
+    } else if (age < kGuideFreshSeconds) {
+      return;
+    }
+  }
+  auto login = provider_client();
+  if (!login || !store.active) return;
+  guide.insert_or_assign(stream_id, GuideSlot{GuideState::loading(), services.monotonic_now()});
+  services.jobs.guide(DetailJobInput{std::move(*login), *store.active, stream_id}, job_env());
+}
+
+void App::poll_pairing(bool register_device) {
+  if (pairing_poll_running) return;
+  pairing_poll_running = true;
+  last_pairing_poll = services.monotonic_now();
+  if (store.device_secret.empty()) {
+    store.device_secret = services.new_device_secret();
+    save_store();
+  }
+  PairingJobInput request{store.device_secret, register_device || !store.device};
+  services.jobs.pairing(std::move(request), job_env());
+}
+
+void App::check_updates(bool silent) { services.jobs.update_check(silent, job_env()); }
+
+void App::start_installer_download(const UpdateInfo& info) {
+  installer_download = std::make_shared<DownloadProgress>();
+  services.jobs.installer(InstallerJobInput{info, installer_download}, job_env());
+}

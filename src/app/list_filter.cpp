@@ -1,0 +1,65 @@
+#include "app/list_filter.hpp"
+
+#include "app/search_text.hpp"
+#include "store/search_key.hpp"
+
+namespace {
+
+bool contains(std::string_view haystack, std::string_view needle) {
+  return needle.empty() || haystack.find(needle) != std::string_view::npos;
+}
+
+}  // namespace
+
+Positions filter_item_indices(const std::vector<Item>& items, const std::optional<std::string>& category,
+                              std::string_view search) {
+  Positions out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
+    if (category && item.group != *category) continue;
+    if (!contains(item.search_key, search)) continue;
+    out.push_back(i);
+  }
+  return out;
+}
+
+void matching_groups(const std::vector<std::string>& groups, std::string_view filter,
+                     std::vector<std::optional<size_t>>& out) {
+  for (size_t i = 0; i < groups.size(); ++i)
+    if (filter.empty() || contains(full_lower_case(groups[i]), filter)) out.emplace_back(i);
+}
+
+std::vector<Saved> saved_of_playlist_first(const std::vector<Saved>& list, std::optional<uint64_t> active,
+                                           size_t n) {
+  std::vector<Saved> out;
+  if (!active) return out;
+  for (const Saved& saved : list) {
+    if (out.size() >= n) break;
+    if (saved.playlist == *active) out.push_back(saved);
+  }
+  return out;
+}
+
+std::vector<Saved> saved_of_playlist(const std::vector<Saved>& list, std::optional<uint64_t> active) {
+  return saved_of_playlist_first(list, active, list.size());
+}
+
+std::vector<Saved> retain_saved_of_kind(std::vector<Saved> list, Kind kind, std::string_view search) {
+  std::erase_if(list, [&](const Saved& s) { return s.item.kind != kind || !contains(s.item.search_key, search); });
+  return list;
+}
+
+std::vector<std::pair<size_t, Saved>> matching_saved_of_playlist(const std::vector<Saved>& list,
+                                                                 std::optional<uint64_t> active,
+                                                                 std::string_view search) {
+  std::vector<std::pair<size_t, Saved>> out;
+  if (!active) return out;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].playlist == *active && contains(list[i].item.search_key, search)) out.emplace_back(i, list[i]);
+  return out;
+}
+
+void remove_saved_of_active(std::vector<Saved>& list, std::optional<uint64_t> active) {
+  if (!active) return;
+  std::erase_if(list, [&](const Saved& s) { return s.playlist == *active; });
+}

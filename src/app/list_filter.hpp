@@ -1,0 +1,38 @@
+#pragma once
+// The filters the screens draw from: catalogue items by category and search text, categories by the
+// filter box, and the saved lists (favourites, history) of the active playlist.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/list_order.hpp"
+#include "store/model.hpp"
+
+// Positions, in catalogue order, of the items in `category` (none = all; exact byte comparison) whose
+// search key contains `search` (already trimmed and lower-cased; empty matches everything).
+Positions filter_item_indices(const std::vector<Item>& items, const std::optional<std::string>& category,
+                              std::string_view search);
+
+// Appends the positions of the groups whose lower-cased name contains `filter` (already trimmed and
+// lower-cased; empty = all groups).
+void matching_groups(const std::vector<std::string>& groups, std::string_view filter,
+                     std::vector<std::optional<size_t>>& out);
+
+// Copies of the first `n` entries of the active playlist, in list order; empty without one.
+std::vector<Saved> saved_of_playlist_first(const std::vector<Saved>& list, std::optional<uint64_t> active,
+                                           size_t n);
+std::vector<Saved> saved_of_playlist(const std::vector<Saved>& list, std::optional<uint64_t> active);
+
+// Keeps the entries of `kind` whose search key contains `search`.
+std::vector<Saved> retain_saved_of_kind(std::vector<Saved> list, Kind kind, std::string_view search);
+
+// (position in `list`, copy) of the active playlist's entries whose search key contains `search`.
+std::vector<std::pair<size_t, Saved>> matching_saved_of_playlist(const std::vector<Saved>& list,
+                                                                 std::optional<uint64_t> active,
+                                                                 std::string_view search);
+
+// Removes every entry of the active playlist; nothing without one.
+void remove_saved_of_active(std::vector<Saved>& list, std::optional<uint64_t> active);

@@ -1,0 +1,200 @@
+// Applying the answers of background jobs on the GUI thread.
+#include <string>
+#include <utility>
+
+#include "app/app.hpp"
+#include "app/app_helpers.hpp"
+#include "ui/text_format.hpp"
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+bool has_group(const Section& section, const std::string& name) {
+  for (const std::string& group : section.groups)
+    if (group == name) return true;
+  return false;
+}
+
+bool is_web_link(const std::string& link) { return link.starts_with("http://") || link.starts_with("https://"); }
+
+}  // namespace
+
+void App::drain_worker_messages() {
+  while (auto msg = worker_rx.try_recv()) apply(std::move(*msg));
+}
+
+void App::apply(WorkerMsg msg) {
+  std::visit(Overloaded{
+                 [this](worker::CatalogLoaded& m) { apply_catalog(std::move(m)); },
+                 [this](worker::AccountChecked& m) { apply_account(std::move(m)); },
+                 [this](worker::SeriesInfoReady& m) {
+                   if (!is_active(m.playlist_id)) return;
+                   series_info.insert_or_assign(m.series_id, m.info.ok()
+                                                                 ? FetchState<SeriesInfo>::ready(std::move(m.info).value())
+                                                                 : FetchState<SeriesInfo>::failed(m.info.error()));
+                 },
+                 [this](worker::MovieInfoReady& m) {
+                   if (!is_active(m.playlist_id)) return;
+                   movie_info.insert_or_assign(m.stream_id, m.info.ok()
+                                                                ? FetchState<MovieInfo>::ready(std::move(m.info).value())
+                                                                : FetchState<MovieInfo>::failed(m.info.error()));
+                 },
+                 [this](worker::GuideReady& m) {
+                   if (!is_active(m.playlist_id)) return;
+                   using GuideState = FetchState<std::vector<GuideEntry>>;
+                   GuideSlot slot{m.entries.ok() ? GuideState::ready(std::move(m.entries).value())
+                                                 : GuideState::failed(m.entries.error()),
+                                  services.monotonic_now()};
+                   guide.insert_or_assign(m.stream_id, std::move(slot));
+                 },
+                 [this](worker::UpdateChecked& m) { apply_update_checked(std::move(m)); },
+                 [this](worker::InstallerReady& m) { apply_installer_ready(std::move(m)); },
+                 [this](worker::PairingCode& m) { apply_pairing_code(std::move(m)); },
+                 [this](worker::RemotePlaylistPolled& m) { apply_remote_playlist(std::move(m)); },
+             },
+             msg);
+}
+
+bool App::is_newest_load(uint64_t playlist_id, uint64_t load_seq) const {
+  auto found = newest_load_of.find(playlist_id);
+  return found == newest_load_of.end() || found->second == load_seq;
+}
+
+void App::apply_catalog(worker::CatalogLoaded msg) {
+  if (!is_active(msg.playlist_id)) return;
+  // An earlier load of the same playlist (before an edit or a second switch) must neither show its
+  // catalogue nor end the newer load.
+  if (!is_newest_load(msg.playlist_id, msg.load_seq)) return;
+  const bool was_background = loading && loading->background;
+  if (msg.refresh_follows) {
+    if (loading) loading->background = true;
+  } else {
+    loading.reset();
+  }
+  if (!msg.catalog.ok()) {
+    if (catalog) {
+      toast("Couldn't update the playlist. " + msg.catalog.error(), ToastKind::Error);
+    } else {
+      load_error = msg.catalog.error();
+    }
+    return;
+  }
+  CatalogHandle next = std::move(msg.catalog).value();
+  if (!next) return;
+  install_catalog(next);
+  if (!msg.from_cache && was_background) {
+    const uint64_t total = next->live.items.size() + next->movies.items.size() + next->series.items.size();
+    toast("Playlist updated · " + format_count(total) + " items", ToastKind::Success);
+  }
+}
+
+void App::install_catalog(CatalogHandle next) {
+  for (auto& [kind, state] : list_states) {
+    const Section& section = section_of(*next, kind);
+    if (state.category && !has_group(section, *state.category)) state.category.reset();
+    if (state.selected && *state.selected >= section.items.size()) state.selected.reset();
+  }
+  top_rated.clear();
+  for (Kind kind : {Kind::Movie, Kind::Series}) top_rated[kind] = top_rated_row(section_of(*next, kind).items);
+  catalog = std::move(next);
+  generation += 1;
+  load_error.reset();
+}
+
+void App::apply_account(worker::AccountChecked msg) {
+  if (!is_newest_load(msg.playlist_id, msg.load_seq)) return;
+  for (Playlist& playlist : store.playlists) {
+    if (playlist.id != msg.playlist_id) continue;
+    playlist.account = std::move(msg.account);
+    save_store();
+    return;
+  }
+}
+
+void App::apply_update_checked(worker::UpdateChecked msg) {
+  if (!msg.result.ok()) {
+    if (!msg.silent) toast("Couldn't check for updates. Check your internet connection.", ToastKind::Error);
+    return;
+  }
+  std::optional<UpdateInfo> offer = std::move(msg.result).value();
+  if (!offer) {
+    if (!msg.silent) toast("You have the latest version (0.6.0).", ToastKind::Success);
+    return;
+  }
+  update_offer = std::move(*offer);
+}
+
+void App::apply_installer_ready(worker::InstallerReady msg) {
+  installer_download.reset();
+  if (!msg.path.ok()) {
+    toast(msg.path.error(), ToastKind::Error);
+    return;
+  }
+  std::optional<std::string> failure = services.run_installer(msg.path.value());
+  if (failure) {
+    toast(*failure, ToastKind::Error);
+    return;
+  }
+  save_store();
+  if (ctx.viewport.close) ctx.viewport.close();
+}
+
+void App::apply_pairing_code(worker::PairingCode msg) {
+  if (store.device && store.device->code == msg.device.code && store.device->pin == msg.device.pin) return;
+  store.device = std::move(msg.device);
+  save_store();
+}
+
+void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
+  pairing_poll_running = false;
+  if (!msg.playlist) return;
+  RemotePlaylist& sent = *msg.playlist;
+  if (sent.updated_at <= store.remote_applied_at) return;
+  // Recorded before the link is checked, so a rejected link is not rejected again on later polls.
+  store.remote_applied_at = sent.updated_at;
+  save_store();
+  if (!is_web_link(sent.link)) {
+    toast("A playlist was sent from your phone, but the link isn't valid. Check it and send it again.",
+          ToastKind::Error);
+    return;
+  }
+  Source source = M3uUrlSource{sent.link};
+  for (const Playlist& playlist : store.playlists) {
+    if (!source_eq(playlist.source, source)) continue;
+    const uint64_t id = playlist.id;
+    store.active = id;
+    save_store();
+    switch_playlist(id, false);
+    screen = Screen{Screen::Home};
+    toast("Playlist received from your phone", ToastKind::Success);
+    return;
+  }
+  Playlist added;
+  if (!sent.name.empty()) {
+    added.name = sent.name;
+  } else if (!store.playlists.empty()) {
+    added.name = "KALDORA VIEW " + std::to_string(store.playlists.size() + 1);
+  } else {
+    added.name = "KALDORA VIEW";
+  }
+  uint64_t largest = store.next_id;
+  for (const Playlist& playlist : store.playlists) largest = std::max(largest, playlist.id);
+  added.id = largest + 1;
+  store.next_id = added.id;
+  added.added_at = services.unix_now();
+  added.source = std::move(source);
+  const uint64_t id = added.id;
+  const std::string name = added.name;
+  store.playlists.push_back(std::move(added));
+  save_store();
+  switch_playlist(id, false);
+  form.reset();
+  screen = Screen{Screen::Home};
+  toast("Playlist received from your phone · loading “" + name + "”…", ToastKind::Success);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// An App without a window: fixed clocks, an in-memory library, and a job launcher that records what
+// would have started instead of starting threads. Tests answer jobs by applying messages themselves.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+
+struct AppHarness {
+  double gui_now = 10.0;
+  double mono_now = 5000.0;
+  int64_t unix_now = 1'700'000'000;
+
+  int saves = 0;
+  Store last_saved;
+  std::vector<LoadJobInput> loads;
+  std::vector<DetailJobInput> series_jobs, movie_jobs, guide_jobs;
+  std::vector<PairingJobInput> pairing_jobs;
+  std::vector<bool> update_checks;
+  std::vector<InstallerJobInput> installer_jobs;
+  std::vector<bool> fullscreen_calls;
+  int close_calls = 0;
+  std::vector<std::string> installers_run;
+  std::optional<std::string> installer_failure;
+  int secrets_made = 0;
+
+  GuiContext ctx;
+  std::unique_ptr<App> app;
+
+  AppHarness() {
+    ctx.waker = std::make_shared<Waker>([this] { return gui_now; });
+    ctx.viewport.close = [this] { ++close_calls; };
+    ctx.viewport.set_fullscreen = [this](bool on) { fullscreen_calls.push_back(on); };
+    ctx.viewport.set_always_on_top = [](bool) {};
+  }
+  AppHarness(const AppHarness&) = delete;
+  AppHarness& operator=(const AppHarness&) = delete;
+
+  AppServices services(Store initial) {
+    AppServices s;
+    s.apply_theme = [] {};
+    s.load_store = [initial] { return initial; };
+    s.save_store = [this](const Store& store) {
+      ++saves;
+      last_saved = store;
+    };
+    s.make_player = [](const WakerHandle&, double, double) {
+      return Result<std::shared_ptr<MpvPlayer>>::failure("The player library libmpv.so.2 wasn't found.");
+    };
+    s.player_command = [](MpvPlayer&, const std::vector<std::string>&) {};
+    s.player_shutdown = [](MpvPlayer&) {};
+    s.make_textures = [] { return TextureStoreHandle(); };
+    s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
+    s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
+    s.find_players = [] { return FoundPlayers{std::string("/usr/bin/vlc"), std::nullopt}; };
+    s.make_load_progress = [](const WakerHandle&) { return std::shared_ptr<Progress>(); };
+    s.new_device_secret = [this] {
+      ++secrets_made;
+      return std::string("secret-") + std::to_string(secrets_made);
+    };
+    s.run_installer = [this](const std::string& path) {
+      installers_run.push_back(path);
+      return installer_failure;
+    };
+    s.monotonic_now = [this] { return mono_now; };
+    s.unix_now = [this] { return unix_now; };
+    s.jobs.load = [this](LoadJobInput r, JobEnv) { loads.push_back(std::move(r)); };
+    s.jobs.series_info = [this](DetailJobInput r, JobEnv) { series_jobs.push_back(std::move(r)); };
+    s.jobs.movie_info = [this](DetailJobInput r, JobEnv) { movie_jobs.push_back(std::move(r)); };
+    s.jobs.guide = [this](DetailJobInput r, JobEnv) { guide_jobs.push_back(std::move(r)); };
+    s.jobs.pairing = [this](PairingJobInput r, JobEnv) { pairing_jobs.push_back(std::move(r)); };
+    s.jobs.update_check = [this](bool silent, JobEnv) { update_checks.push_back(silent); };
+    s.jobs.installer = [this](InstallerJobInput r, JobEnv) { installer_jobs.push_back(std::move(r)); };
+    return s;
+  }
+
+  App& start(Store initial = {}) {
+    app = std::make_unique<App>(ctx, services(std::move(initial)));
+    return *app;
+  }
+
+  // Clears the records of what start-up did, so a test sees only its own effects.
+  void forget_startup() {
+    saves = 0;
+    loads.clear();
+    pairing_jobs.clear();
+    update_checks.clear();
+  }
+};
+
+inline Playlist xtream_playlist(uint64_t id, std::string name = "Provider") {
+  return Playlist{id, std::move(name), XtreamSource{"http://tv.example:8080", "user", "pass"}, 1, std::nullopt};
+}
+
+inline Playlist m3u_file_playlist(uint64_t id) {
+  return Playlist{id, "File", M3uFileSource{"/tmp/list.m3u"}, 1, std::nullopt};
+}
+
+inline Item make_item(Kind kind, std::string name, std::string group = "", std::string rating = "") {
+  Item item;
+  item.kind = kind;
+  item.key = name;
+  item.search_key = name;
+  for (char& c : item.search_key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  item.name = std::move(name);
+  item.group = std::move(group);
+  item.rating = std::move(rating);
+  return item;
+}
+
+inline Section make_section(std::vector<Item> items) {
+  Section section;
+  for (const Item& item : items) {
+    bool seen = false;
+    for (size_t i = 0; i < section.groups.size(); ++i)
+      if (section.groups[i] == item.group) {
+        seen = true;
+        ++section.counts[i];
+      }
+    if (!seen) {
+      section.groups.push_back(item.group);
+      section.counts.push_back(1);
+    }
+  }
+  section.items = std::move(items);
+  return section;
+}
+
+inline worker::CatalogLoaded catalog_msg(uint64_t playlist_id, CatalogHandle catalog, uint64_t load_seq,
+                                         bool from_cache = false, bool refresh_follows = false) {
+  return worker::CatalogLoaded{Result<CatalogHandle>(std::move(catalog)), playlist_id, from_cache, refresh_follows,
+                               load_seq};
+}
+
+inline worker::CatalogLoaded failed_catalog_msg(uint64_t playlist_id, std::string text, uint64_t load_seq) {
+  return worker::CatalogLoaded{Result<CatalogHandle>::failure(std::move(text)), playlist_id, false, false,
+                               load_seq};
+}
