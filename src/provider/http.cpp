@@ -1,5 +1,6 @@
 #include "provider/http.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -46,7 +47,10 @@ struct RequestSpec {
   std::chrono::milliseconds read_timeout{0};
   const ByteCountFn* on_total = nullptr;
   const ByteCountFn* on_progress = nullptr;
+  Reach reach = Reach::Anywhere;
 };
+
+constexpr char kInsecureRefused[] = "an https address is required";
 
 enum class Stage { Transport, Status, Body, Done };
 
@@ -72,6 +76,7 @@ struct Transfer {
   bool final_headers_done = false;
   bool total_reported = false;
   bool read_timed_out = false;
+  bool refused_redirect = false;  // a redirect to an address the request may not reach
   Clock::time_point last_activity = Clock::now();
   curl_off_t last_received = 0;
   std::exception_ptr callback_failure;
@@ -88,6 +93,30 @@ struct Transfer {
     }
   }
 };
+
+// The absolute address a Location value leads to from the response's own address.
+std::string resolve_location(CURL* handle, std::string_view location) {
+  char* current = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &current);
+  std::string resolved;
+  CURLU* url = curl_url();
+  if (!url) return resolved;
+  std::string target(location);
+  if (current && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* full = nullptr;
+    if (curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && full) {
+      resolved = full;
+      curl_free(full);
+    }
+  }
+  curl_url_cleanup(url);
+  return resolved;
+}
+
+bool is_followed_redirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -114,7 +143,15 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   std::string value(trim_white_space(line.substr(colon + 1)));
   if (equals_ignoring_case(name, "content-length")) t->content_length = value;
   if (equals_ignoring_case(name, "content-encoding")) t->content_encoding = value;
-  if (equals_ignoring_case(name, "location")) t->has_location = true;
+  if (equals_ignoring_case(name, "location")) {
+    t->has_location = true;
+    // Checked before libcurl follows it, so that nothing is sent to an address the request may not reach.
+    if (t->spec->reach != Reach::Anywhere && is_followed_redirect(t->status) &&
+        !reachable(resolve_location(t->handle, value), t->spec->reach)) {
+      t->refused_redirect = true;
+      return 0;
+    }
+  }
   return line.size();
 }
 
@@ -235,6 +272,11 @@ Outcome perform(const RequestSpec& spec) {
     outcome.description = curl_easy_strerror(CURLE_FAILED_INIT);
     return outcome;
   }
+  if (!reachable(spec.url, spec.reach)) {
+    outcome.stage = Stage::Transport;
+    outcome.description = kInsecureRefused;
+    return outcome;
+  }
   CURL* h = handle.get();
   Transfer t;
   t.spec = &spec;
@@ -278,6 +320,11 @@ Outcome perform(const RequestSpec& spec) {
   CURLcode code = curl_easy_perform(h);
   if (t.callback_failure) std::rethrow_exception(t.callback_failure);
 
+  if (t.refused_redirect) {
+    outcome.stage = Stage::Transport;
+    outcome.description = kInsecureRefused;
+    return outcome;
+  }
   if (t.limit_reached || code == CURLE_OK) {
     if (code == CURLE_OK) t.report_total();  // an empty body reaches no write callback
     outcome.body = std::move(t.body);
@@ -333,8 +380,9 @@ std::string host_of(const std::string& url) {
 }  // namespace
 
 Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
-                       const ByteCountFn& on_total, const ByteCountFn& on_progress) {
+                       const ByteCountFn& on_total, const ByteCountFn& on_progress, Reach reach) {
   RequestSpec spec;
+  spec.reach = reach;
   spec.url = url;
   spec.headers = {"Accept: */*"};
   spec.limit = limit;
@@ -374,10 +422,13 @@ Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCo
 }
 
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
-                                const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout) {
-  Result<JsonDocument> document = http_get_json_document(url, on_total, on_progress, read_timeout);
-  if (!document) return error_text(document.error());
-  return document.value().value();
+                                const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
+                                Reach reach) {
+  Result<Bytes> body = http_get(url, kApiByteLimit, read_timeout, on_total, on_progress, reach);
+  if (!body) return error_text(body.error());
+  std::optional<JsonDocument> document = JsonDocument::parse(std::move(body).value());
+  if (!document) return error_text(kUnreadableAnswer);
+  return document->value();
 }
 
 Result<JsonValue> pairing_get(const std::string& url, const std::string& secret) {
@@ -402,6 +453,7 @@ Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::opt
   }
   spec.limit = kPairingByteLimit + 1;  // one byte more tells a too-long answer from one of the limit
   spec.read_timeout = request.read_timeout;
+  spec.reach = request.reach;
   Outcome outcome = perform(spec);
   switch (outcome.stage) {
     case Stage::Transport:
@@ -497,4 +549,30 @@ std::string utf8_lossy(std::string_view bytes) {
     i += length;
   }
   return out;
+}
+
+bool reachable(const std::string& url, Reach reach) {
+  if (reach == Reach::Anywhere) return true;
+  CURLU* parsed = curl_url();
+  if (!parsed) return false;
+  std::string scheme;
+  std::string host;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* value = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &value, 0) == CURLUE_OK && value) {
+      scheme = value;
+      curl_free(value);
+    }
+    value = nullptr;
+    if (curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value) {
+      host = value;
+      curl_free(value);
+    }
+  }
+  curl_url_cleanup(parsed);
+  if (equals_ignoring_case(scheme, "https")) return true;
+  if (!equals_ignoring_case(scheme, "http")) return false;
+  if (equals_ignoring_case(host, "localhost") || host == "[::1]") return true;
+  in_addr address{};
+  return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }

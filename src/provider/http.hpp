@@ -12,6 +12,10 @@
 #include "provider/json_value.hpp"
 
 using Bytes = std::string;  // raw body bytes
+
+// Which addresses a request may reach. The maker's services (pairing, update feed, installer) are reached
+// over https on every hop, redirects included; plain http is allowed there only to this computer.
+enum class Reach { Anywhere, SecureOrLoopback };
 using ByteCountFn = std::function<void(uint64_t)>;
 
 inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API answers and playlists
@@ -22,7 +26,8 @@ inline constexpr std::chrono::milliseconds kPairingReadTimeout{15000};
 // GET `url`; the body (decoded, at most `limit` bytes; longer bodies are cut silently) or an error text.
 // `on_total` gets the announced size at most once; `on_progress` the byte count of every read.
 Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
-                       const ByteCountFn& on_total, const ByteCountFn& on_progress);
+                       const ByteCountFn& on_total, const ByteCountFn& on_progress,
+                       Reach reach = Reach::Anywhere);
 
 // `http_get` with the API limit and a 120 s read time-out (tests shorten it), decoded as UTF-8 with
 // invalid sequences replaced.
@@ -33,7 +38,8 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
 // `http_get` with the API limit and a 120 s read time-out, then the body parsed as one JSON value.
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress,
-                                std::chrono::milliseconds read_timeout = kApiReadTimeout);
+                                std::chrono::milliseconds read_timeout = kApiReadTimeout,
+                                Reach reach = Reach::Anywhere);
 
 // The same, keeping the parsed document so that a long list can be walked entry by entry.
 Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
@@ -46,6 +52,7 @@ struct PairingRequest {
   std::string method;         // "GET" or "POST"
   std::string authorization;  // the whole header value, empty for none
   std::chrono::milliseconds read_timeout = kPairingReadTimeout;
+  Reach reach = Reach::SecureOrLoopback;
 };
 
 // GET with "Authorization: Bearer {secret}"; the JSON answer or an error text.
@@ -61,6 +68,9 @@ std::string percent_encode(std::string_view text);
 
 // The announced size of a Content-Length value: trimmed, an optional "+", decimal digits fitting 64 bits.
 std::optional<uint64_t> parse_content_length(std::string_view value);
+
+// Whether `url` may be reached under `reach`: https, or http to localhost, 127.0.0.0/8 or [::1].
+bool reachable(const std::string& url, Reach reach);
 
 // `bytes` as UTF-8 text, each invalid sequence replaced with U+FFFD.
 std::string utf8_lossy(std::string_view bytes);

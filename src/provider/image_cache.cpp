@@ -70,7 +70,7 @@ ImageCache::ImageCache(WakerHandle waker, TextureStoreHandle textures, ImageCach
       budget_(std::make_shared<PixelBudget>(options.decode_budget_bytes)) {
   auto [tx, rx] = ImageChannel::open();
   results_ = std::move(rx);
-  ImageFetch fetch = options.fetch;  // TODO default
+  ImageFetch fetch = options.fetch ? options.fetch : ImageFetch(fetch_image_bytes);
   for (int i = 0; i < options.threads; ++i) {
     try {
       std::thread(image_worker, tx, queue_, waker, budget_, fetch).detach();

@@ -99,6 +99,10 @@ bool verify_installer_signature(const fs::path& file, const fs::path& trusted) {
   return status.ok() && status.value() == 0;
 }
 
+SignatureCheck system_signature_check() {
+  return [](const fs::path& file) { return verify_installer_signature(file); };
+}
+
 Result<std::string> save_installer(std::string_view body, std::string_view version, const SignatureCheck& check) {
   if (!looks_like_installer(body)) return error_text(std::string(kNotAnInstaller));
   // A folder of our own: nobody else can plant or swap a file between the check and the start.

@@ -28,6 +28,9 @@ std::string installer_file_name(std::string_view version);
 bool verify_installer_signature(const std::filesystem::path& file,
                                 const std::filesystem::path& trusted = std::filesystem::path(kTrustedCertificates));
 
+// `verify_installer_signature` against the system's trusted certificates.
+SignatureCheck system_signature_check();
+
 // Checks `body`, writes it into a new private folder (0700) in the temporary folder ($TMPDIR, else /tmp)
 // and checks the written file's signature there. The installer's path, or the error text.
 Result<std::string> save_installer(std::string_view body, std::string_view version, const SignatureCheck& check);

@@ -42,3 +42,5 @@ std::string_view trim_white_space(std::string_view text) {
   while (size_t n = trailing_space_length(text)) text.remove_suffix(n);
   return text;
 }
+
+size_t white_space_length_at(std::string_view text) { return leading_space_length(text); }

@@ -5,3 +5,6 @@
 
 // `text` without the Unicode White_Space characters at its start and end; invalid UTF-8 is kept as is.
 std::string_view trim_white_space(std::string_view text);
+
+// Byte length of the White_Space character that `text` starts with; 0 when it starts with none.
+size_t white_space_length_at(std::string_view text);

@@ -31,6 +31,8 @@ struct Item {
   uint32_t number = 0;
   // Full Unicode lower case of `name`; filled after every load, never stored.
   std::string search_key;
+
+  friend bool operator==(const Item&, const Item&) = default;
 };
 
 struct Section {
@@ -41,6 +43,8 @@ struct Section {
   // The section of `items` (kept in order) with its groups: the declared names that have items, in
   // declared order, then the remaining item groups in order of first occurrence.
   static Section build(std::vector<Item> items, const std::vector<std::string>& declared_groups);
+
+  friend bool operator==(const Section&, const Section&) = default;
 };
 
 struct Catalog {
@@ -55,6 +59,8 @@ struct Catalog {
   static Result<Catalog> from_json(std::string_view text);
   // The compact form of the cache files.
   std::string to_json() const;
+
+  friend bool operator==(const Catalog&, const Catalog&) = default;
 };
 
 using CatalogHandle = std::shared_ptr<const Catalog>;
@@ -63,14 +69,20 @@ struct XtreamSource {
   std::string server;
   std::string username;
   std::string password;
+
+  friend bool operator==(const XtreamSource&, const XtreamSource&) = default;
 };
 
 struct M3uUrlSource {
   std::string url;
+
+  friend bool operator==(const M3uUrlSource&, const M3uUrlSource&) = default;
 };
 
 struct M3uFileSource {
   std::string path;
+
+  friend bool operator==(const M3uFileSource&, const M3uFileSource&) = default;
 };
 
 // Variants in this order: Xtream, M3uUrl, M3uFile. Equal when the same variant with equal texts.
@@ -81,11 +93,15 @@ struct Account {
   std::optional<int64_t> expires;
   std::string max_connections;
   std::string active_connections;
+
+  friend bool operator==(const Account&, const Account&) = default;
 };
 
 struct Device {
   std::string code;
   std::string pin;
+
+  friend bool operator==(const Device&, const Device&) = default;
 };
 
 struct Playlist {
@@ -94,6 +110,8 @@ struct Playlist {
   Source source;
   int64_t added_at = 0;
   std::optional<Account> account;
+
+  friend bool operator==(const Playlist&, const Playlist&) = default;
 };
 
 struct Saved {
@@ -101,6 +119,8 @@ struct Saved {
   Item item;
   int64_t at = 0;
   std::string subtitle;
+
+  friend bool operator==(const Saved&, const Saved&) = default;
 };
 
 struct Settings {
@@ -113,6 +133,8 @@ struct Settings {
   std::string audio_lang;
   double sub_scale = 1.0;
   bool live_ts_only = false;
+
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 struct Store {
@@ -144,4 +166,6 @@ struct Store {
   // The pairing secret, made by `make_secret` and saved on first need. A maker that returns an
   // empty text (no randomness) leaves the store unchanged.
   std::string ensure_device_secret(const std::function<std::string()>& make_secret);
+
+  friend bool operator==(const Store&, const Store&) = default;
 };

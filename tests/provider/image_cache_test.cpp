@@ -99,17 +99,6 @@ ImageSlotState state_of(const ImageCache& cache, const std::string& url) {
   return found->second.state;
 }
 
-// Until the program's HTTP client is in, downloads go through cpp-httplib's, cut at the image limit.
-Result<Bytes> test_http_fetch(const std::string& url) {
-  const std::string prefix = "http://";
-  const size_t slash = url.find('/', prefix.size());
-  httplib::Client client(url.substr(0, slash));
-  auto response = client.Get(url.substr(slash));
-  if (!response) return Result<Bytes>::failure("transfer failed");
-  if (response->status >= 400) return Result<Bytes>::failure("status " + std::to_string(response->status));
-  return Bytes(response->body.substr(0, kImageDownloadLimit));
-}
-
 ImageCacheOptions without_threads() {
   ImageCacheOptions options;
   options.threads = 0;
@@ -140,10 +129,17 @@ TEST(ImageCache, DownloadsDecodesShrinksAndUploadsOverHttp) {
   server.serve("/page.html", "<html><body>Forbidden</body></html>", "text/html");
   const std::string huge = test_images::with_png_size(test_images::png(test_images::gradient(8, 8)), 40000, 40000);
   server.serve("/huge.png", huge, "image/png");
+  // Noise does not compress: over the 8 MiB download limit, cut, and then no longer decodable.
+  RgbaImage noise = test_images::gradient(1600, 1600);
+  uint32_t seed = 7;
+  for (auto& byte : noise.pixels) byte = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+  const std::string oversize = test_images::png(noise);
+  ASSERT_GT(oversize.size(), kImageDownloadLimit);
+  server.serve("/oversize.png", oversize, "image/png");
 
   FakeGpu gpu;
   auto posts = std::make_shared<std::atomic<int>>(0);
-  ImageCache cache(counting_waker(posts), gpu.store(), serving(test_http_fetch));
+  ImageCache cache(counting_waker(posts), gpu.store());  // the program's own downloads
 
   const std::map<std::string, std::optional<std::pair<uint32_t, uint32_t>>> expected = {
       {"/poster.jpg", std::pair{213u, 320u}}, {"/progressive.jpg", std::pair{320u, 240u}},
@@ -151,6 +147,7 @@ TEST(ImageCache, DownloadsDecodesShrinksAndUploadsOverHttp) {
       {"/logo.webp", std::pair{320u, 289u}},  {"/truncated.jpg", std::nullopt},
       {"/lying.png", std::nullopt},           {"/page.html", std::nullopt},
       {"/huge.png", std::nullopt},            {"/missing.png", std::nullopt},
+      {"/oversize.png", std::nullopt},
   };
   for (const auto& [path, size] : expected) EXPECT_FALSE(cache.request(server.url(path)));
   pump_until_settled(cache);

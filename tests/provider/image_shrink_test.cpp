@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "support/test_images.hpp"
 
 TEST(ImageShrink, FitsIntoThePosterBox) {
@@ -51,4 +55,52 @@ TEST(ImageShrink, SmallPicturesPassThroughUntouched) {
   RgbaImage out = fit_into_box(std::move(image), kPosterBox);
   EXPECT_EQ(out.width, 300u);
   EXPECT_EQ(out.pixels, before);
+}
+
+namespace {
+
+// The definition, pixel by pixel in double precision: the covered source area's mean.
+RgbaImage reference_shrink(const RgbaImage& image, PixelSize target) {
+  RgbaImage out{target.width, target.height, std::vector<uint8_t>(size_t{target.width} * target.height * 4)};
+  const double sx = double(image.width) / target.width, sy = double(image.height) / target.height;
+  for (uint32_t oy = 0; oy < target.height; ++oy) {
+    for (uint32_t ox = 0; ox < target.width; ++ox) {
+      double sum[4] = {0, 0, 0, 0};
+      for (uint32_t y = uint32_t(oy * sy); y < image.height && y < (oy + 1) * sy; ++y) {
+        const double wy = std::min<double>(y + 1, (oy + 1) * sy) - std::max<double>(y, oy * sy);
+        for (uint32_t x = uint32_t(ox * sx); x < image.width && x < (ox + 1) * sx; ++x) {
+          const double wx = std::min<double>(x + 1, (ox + 1) * sx) - std::max<double>(x, ox * sx);
+          for (int c = 0; c < 4; ++c) sum[c] += wx * wy * image.pixels[(size_t{y} * image.width + x) * 4 + c];
+        }
+      }
+      for (int c = 0; c < 4; ++c) {
+        out.pixels[(size_t{oy} * target.width + ox) * 4 + c] = static_cast<uint8_t>(std::lround(sum[c] / (sx * sy)));
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ImageShrink, MatchesThePixelByPixelDefinition) {
+  // Noise, so that every misplaced weight shows.
+  uint32_t seed = 12345;
+  auto noise = [&seed](uint32_t w, uint32_t h) {
+    RgbaImage image{w, h, std::vector<uint8_t>(size_t{w} * h * 4)};
+    for (auto& byte : image.pixels) byte = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    return image;
+  };
+  const std::pair<PixelSize, PixelSize> cases[] = {
+      {{1000, 1500}, {213, 320}}, {{321, 321}, {320, 320}}, {{997, 13}, {320, 4}},
+      {{640, 480}, {320, 240}},   {{7, 1000}, {2, 320}},    {{2000, 1}, {320, 1}},
+  };
+  for (const auto& [size, target] : cases) {
+    const RgbaImage image = noise(size.width, size.height);
+    const RgbaImage fast = shrink_area_average(image, target);
+    const RgbaImage slow = reference_shrink(image, target);
+    int worst = 0;
+    for (size_t i = 0; i < fast.pixels.size(); ++i) worst = std::max(worst, std::abs(fast.pixels[i] - slow.pixels[i]));
+    EXPECT_LE(worst, 1) << size.width << " x " << size.height;
+  }
 }

@@ -1,0 +1,148 @@
+#include "platform/protection.hpp"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "platform/files.hpp"
+#include "platform/secure_random.hpp"
+
+namespace {
+
+constexpr size_t kKeySize = 32;
+constexpr size_t kNonceSize = 12;
+constexpr size_t kTagSize = 16;
+using Key = std::array<uint8_t, kKeySize>;
+
+bool is_absolute_text(const char* value) { return value && value[0] == '/'; }
+
+std::optional<Key> read_key(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  Key key{};
+  uint8_t extra = 0;
+  size_t done = 0;
+  while (done < kKeySize) {
+    ssize_t got = ::read(fd, key.data() + done, kKeySize - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  bool exact = done == kKeySize && ::read(fd, &extra, 1) == 0;
+  ::close(fd);
+  if (!exact) return std::nullopt;
+  return key;
+}
+
+// Made with O_EXCL so that a key, once written, is never replaced.
+bool create_key(const std::filesystem::path& path) {
+  if (!create_private_folders(path.parent_path())) return false;
+  Key key{};
+  if (!fill_secure_random(key)) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
+  bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+  written = (::close(fd) == 0) && written;
+  if (!written) ::unlink(path.c_str());
+  return written;
+}
+
+std::optional<Key> load_or_create_key() {
+  auto path = storage_key_path();
+  if (!path) return std::nullopt;
+  if (auto key = read_key(*path)) return key;
+  // Threads of this process that protect at the same time make the key once.
+  static std::mutex creating;
+  std::lock_guard lock(creating);
+  if (!std::filesystem::exists(*path) && !create_key(*path)) return std::nullopt;
+  return read_key(*path);
+}
+
+struct CipherFree {
+  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherFree>;
+
+const auto* marker_bytes() { return reinterpret_cast<const unsigned char*>(kProtectionMarker.data()); }
+
+bool encrypt(const Key& key, const uint8_t* nonce, std::string_view text, unsigned char* out, unsigned char* tag) {
+  Cipher context(EVP_CIPHER_CTX_new());
+  int length = 0;
+  return context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1 &&
+         EVP_EncryptUpdate(context.get(), nullptr, &length, marker_bytes(),
+                           static_cast<int>(kProtectionMarker.size())) == 1 &&
+         EVP_EncryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(text.data()),
+                           static_cast<int>(text.size())) == 1 &&
+         EVP_EncryptFinal_ex(context.get(), out + length, &length) == 1 &&
+         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1;
+}
+
+bool decrypt(const Key& key, const unsigned char* nonce, std::string_view ciphertext, const unsigned char* tag,
+             unsigned char* out) {
+  Cipher context(EVP_CIPHER_CTX_new());
+  int length = 0;
+  return context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1 &&
+         EVP_DecryptUpdate(context.get(), nullptr, &length, marker_bytes(),
+                           static_cast<int>(kProtectionMarker.size())) == 1 &&
+         EVP_DecryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(ciphertext.data()),
+                           static_cast<int>(ciphertext.size())) == 1 &&
+         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, const_cast<unsigned char*>(tag)) == 1 &&
+         EVP_DecryptFinal_ex(context.get(), out + length, &length) == 1;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> storage_key_path() {
+  std::filesystem::path config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); is_absolute_text(xdg)) config = xdg;
+  else if (const char* home = std::getenv("HOME"); is_absolute_text(home)) config = std::filesystem::path(home) / ".config";
+  else return std::nullopt;
+  return config / "kaldora-view" / "storage.key";
+}
+
+Result<std::string> protect_stored_text(std::string_view text) {
+  if (text.size() > static_cast<size_t>(INT32_MAX)) return Result<std::string>::failure("Text too large to protect");
+  auto key = load_or_create_key();
+  if (!key) return Result<std::string>::failure("The storage key could not be read or made");
+  std::string out(kProtectionMarker.size() + kNonceSize + text.size() + kTagSize, '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+  std::copy(kProtectionMarker.begin(), kProtectionMarker.end(), out.begin());
+  unsigned char* nonce = bytes + kProtectionMarker.size();
+  if (!fill_secure_random(std::span<uint8_t>(nonce, kNonceSize)))
+    return Result<std::string>::failure("No secure randomness for the nonce");
+  unsigned char* ciphertext = nonce + kNonceSize;
+  if (!encrypt(*key, nonce, text, ciphertext, ciphertext + text.size()))
+    return Result<std::string>::failure("Encryption failed");
+  return out;
+}
+
+Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_capacity) {
+  if (bytes.substr(0, kProtectionMarker.size()) != kProtectionMarker) {
+    std::string text;
+    text.reserve(bytes.size() + spare_capacity);
+    text.assign(bytes);
+    return text;
+  }
+  size_t overhead = kProtectionMarker.size() + kNonceSize + kTagSize;
+  if (bytes.size() < overhead || bytes.size() - overhead > static_cast<size_t>(INT32_MAX))
+    return Result<std::string>::failure("Protected data is damaged");
+  auto key = read_key(storage_key_path().value_or(std::filesystem::path()));
+  if (!key) return Result<std::string>::failure("The storage key could not be read");
+  const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* nonce = start + kProtectionMarker.size();
+  std::string_view ciphertext = bytes.substr(kProtectionMarker.size() + kNonceSize, bytes.size() - overhead);
+  const unsigned char* tag = start + bytes.size() - kTagSize;
+  std::string text;
+  text.reserve(ciphertext.size() + spare_capacity);
+  text.resize(ciphertext.size());
+  if (!decrypt(*key, nonce, ciphertext, tag, reinterpret_cast<unsigned char*>(text.data())))
+    return Result<std::string>::failure("Protected data could not be verified");
+  return text;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Per-user protection of stored files. Protected bytes are the marker "KVP1", a 12-byte random nonce,
+// the AES-256-GCM ciphertext of the whole text and its 16-byte tag; the marker is the additional
+// authenticated data. The key is 32 random bytes in ${XDG_CONFIG_HOME:-$HOME/.config}/kaldora-view/
+// storage.key (folder 0700, file 0600), made once on the first protect and kept outside the data
+// folder, so that a copied data folder does not carry its key.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/result.hpp"
+
+inline constexpr std::string_view kProtectionMarker = "KVP1";
+
+// Where the key lives, or none when neither XDG_CONFIG_HOME nor HOME gives an absolute folder.
+std::optional<std::filesystem::path> storage_key_path();
+
+// The stored bytes for `text`; fails when the key cannot be read or made.
+Result<std::string> protect_stored_text(std::string_view text);
+
+// The text of stored bytes: bytes with the marker are decrypted and verified (a missing, short or
+// unreadable key or a bad tag fails); bytes without it are plain text and come back unchanged.
+// `spare_capacity` extra bytes are reserved behind the text for parsers that read past its end.
+Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_capacity = 0);

@@ -1,0 +1,242 @@
+#include "playback/mpv_player.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <clocale>
+#include <cstring>
+#include <utility>
+
+#include "playback/c_string.hpp"
+#include "playback/stream_address.hpp"
+
+namespace {
+
+constexpr const char* kCouldNotStart = "The built-in player couldn't start.";
+
+// libmpv's threads call this for player news and new video frames. It only asks for a repaint: events
+// are drained and frames rendered on the GUI thread. Nothing may unwind back into libmpv.
+void on_mpv_wakeup(void* data) noexcept {
+  if (!data) return;
+  const WakerHandle& waker = *static_cast<const WakerHandle*>(data);
+  if (waker) waker->request_repaint();
+}
+
+// mpv_create refuses to run unless numbers are read and written the C way.
+void keep_c_numeric_locale() {
+  const char* current = std::setlocale(LC_NUMERIC, nullptr);
+  if (!current || std::strcmp(current, "C") != 0) std::setlocale(LC_NUMERIC, "C");
+}
+
+// Length of the valid UTF-8 sequence at the start of `text`, or, when it is invalid, minus the length of
+// its longest valid-looking prefix (at least 1), which is replaced as a whole.
+int utf8_sequence(std::string_view text) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0) return -1;
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<size_t>(k) >= text.size()) return -k;
+    unsigned char next = byte(k);
+    unsigned char low = 0x80, high = 0xBF;
+    if (k == 1) {
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    }
+    if (next < low || next > high) return -k;
+  }
+  return length;
+}
+
+// Texts from libmpv are copied with invalid UTF-8 sequences replaced by U+FFFD.
+std::string utf8_copy(std::string_view text) {
+  std::string copy;
+  copy.reserve(text.size());
+  while (!text.empty()) {
+    int length = utf8_sequence(text);
+    if (length > 0) {
+      copy.append(text.substr(0, length));
+    } else {
+      copy.append("\xEF\xBF\xBD");
+      length = -length;
+    }
+    text.remove_prefix(static_cast<size_t>(length));
+  }
+  return copy;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<MpvPlayer>> MpvPlayer::create(WakerHandle waker, double volume, double sub_scale,
+                                                     const MpvSetup& setup) {
+  using Created = Result<std::shared_ptr<MpvPlayer>>;
+  auto library = load_mpv_library(setup.places ? *setup.places : standard_library_places(setup.data_dir));
+  if (!library) return Created::failure(library.error());
+  auto entry = resolve_mpv_entry_points(library.value());
+  if (!entry) return Created::failure(entry.error());
+  const MpvEntryPoints& mpv = entry.value();
+
+  keep_c_numeric_locale();
+  mpv_handle* handle = mpv.mpv_create();
+  if (!handle) return Created::failure(kCouldNotStart);
+
+  std::vector<MpvOption> options = player_options(volume, sub_scale);
+  options.insert(options.end(), setup.extra_options.begin(), setup.extra_options.end());
+  for (const auto& option : options) {
+    mpv.mpv_set_option_string(handle, to_c_string(option.name).c_str(), to_c_string(option.value).c_str());
+  }
+  if (mpv.mpv_initialize(handle) < 0) {
+    mpv.mpv_terminate_destroy(handle);
+    return Created::failure(kCouldNotStart);
+  }
+
+  auto wakeup = std::make_unique<WakerHandle>(std::move(waker));
+  mpv.mpv_set_wakeup_callback(handle, on_mpv_wakeup, wakeup.get());
+  return std::shared_ptr<MpvPlayer>(new MpvPlayer(std::move(library).value(), mpv, handle, std::move(wakeup)));
+}
+
+MpvPlayer::MpvPlayer(SharedLibrary library, MpvEntryPoints entry, mpv_handle* handle,
+                     std::unique_ptr<WakerHandle> wakeup)
+    : entry_(entry), library_(std::move(library)), handle_(handle), wakeup_(std::move(wakeup)) {}
+
+// The exit path shuts the player down first. Should a player be released without that, the instance
+// must still go before the library is unloaded, or libmpv's threads would run in unmapped code.
+MpvPlayer::~MpvPlayer() {
+  if (handle_) shutdown(glfwGetCurrentContext() != nullptr);
+}
+
+void MpvPlayer::shutdown(bool gl_context_current) {
+  std::lock_guard lock(render_mutex_);
+  free_render_state(render_, gl_context_current);
+  if (handle_) entry_.mpv_terminate_destroy(handle_);
+  handle_ = nullptr;
+  waiting_for_video_.reset();
+  render_.failed = true;
+}
+
+void MpvPlayer::set_property(std::string_view name, std::string_view value) {
+  if (!handle_) return;
+  entry_.mpv_set_property_string(handle_, to_c_string(name).c_str(), to_c_string(value).c_str());
+}
+
+void MpvPlayer::command(const std::vector<std::string>& words) {
+  if (!handle_) return;
+  if (!words.empty() && words.front() == "stop") {
+    std::lock_guard lock(render_mutex_);
+    waiting_for_video_.reset();
+  }
+  std::vector<std::string> texts = to_c_strings(words);
+  std::vector<const char*> arguments;
+  arguments.reserve(texts.size() + 1);
+  for (const auto& text : texts) arguments.push_back(text.c_str());
+  arguments.push_back(nullptr);
+  entry_.mpv_command(handle_, arguments.data());
+}
+
+std::optional<double> MpvPlayer::get_double(std::string_view name) {
+  if (!handle_) return std::nullopt;
+  double value = 0.0;
+  if (entry_.mpv_get_property(handle_, to_c_string(name).c_str(), MPV_FORMAT_DOUBLE, &value) < 0) return std::nullopt;
+  return value;
+}
+
+bool MpvPlayer::get_flag(std::string_view name) {
+  if (!handle_) return false;
+  int value = 0;
+  return entry_.mpv_get_property(handle_, to_c_string(name).c_str(), MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
+}
+
+std::optional<int64_t> MpvPlayer::get_int64(std::string_view name) {
+  if (!handle_) return std::nullopt;
+  int64_t value = 0;
+  if (entry_.mpv_get_property(handle_, to_c_string(name).c_str(), MPV_FORMAT_INT64, &value) < 0) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> MpvPlayer::get_string(std::string_view name) {
+  if (!handle_) return std::nullopt;
+  char* text = entry_.mpv_get_property_string(handle_, to_c_string(name).c_str());
+  if (!text) return std::nullopt;
+  std::string copy = utf8_copy(text);
+  entry_.mpv_free(text);
+  return copy;
+}
+
+void MpvPlayer::set_volume(double volume) { set_property("volume", whole_number_text(volume)); }
+
+void MpvPlayer::set_mute(bool muted) { set_property("mute", muted ? "yes" : "no"); }
+
+void MpvPlayer::set_pause(bool paused) { set_property("pause", paused ? "yes" : "no"); }
+
+void MpvPlayer::seek_absolute(double seconds) { command({"seek", shortest_number_text(seconds), "absolute"}); }
+
+void MpvPlayer::seek_relative(double seconds) { command({"seek", shortest_number_text(seconds), "relative"}); }
+
+void MpvPlayer::play(std::string_view address, std::string_view title) {
+  if (!handle_) return;
+  std::string target = to_c_string(address);
+  if (!is_playable_address(target)) {
+    command({"stop"});  // what played before ends, as a load would have ended it
+    own_events_.push_back(PlayerEvent::error(kUnplayableAddress));
+    return;
+  }
+  {
+    std::lock_guard lock(render_mutex_);
+    if (!render_.context && !render_.failed && glfwGetCurrentContext()) ensure_render_context(render_);
+    if (!render_.context && !render_.failed) {
+      waiting_for_video_ = PendingPlay{target, std::string(title)};
+      return;
+    }
+    waiting_for_video_.reset();
+  }
+  load(target, std::string(title));
+}
+
+void MpvPlayer::load(const std::string& address, const std::string& title) {
+  set_property("force-media-title", title);  // before the load, so the new file carries it from the start
+  command({"loadfile", address, "replace"});
+  set_pause(false);
+}
+
+std::vector<PlayerEvent> MpvPlayer::drain_events() {
+  std::vector<PlayerEvent> events;
+  while (handle_) {
+    mpv_event* event = entry_.mpv_wait_event(handle_, 0.0);
+    if (!event || event->event_id == MPV_EVENT_NONE) break;
+    if (event->event_id == MPV_EVENT_START_FILE) {
+      events.push_back({PlayerEvent::StartFile, {}});
+    } else if (event->event_id == MPV_EVENT_FILE_LOADED) {
+      events.push_back({PlayerEvent::FileLoaded, {}});
+    } else if (event->event_id == MPV_EVENT_END_FILE && event->data) {
+      const auto& end = *static_cast<const mpv_event_end_file*>(event->data);
+      // Stop (replaced or stopped), quit and redirect (a playlist or HLS master handing over to its
+      // entries) are no ends the user should see.
+      if (end.reason == MPV_END_FILE_REASON_EOF) {
+        events.push_back({PlayerEvent::EndOfFile, {}});
+      } else if (end.reason == MPV_END_FILE_REASON_ERROR) {
+        const char* text = entry_.mpv_error_string(end.error);
+        events.push_back(PlayerEvent::error(utf8_copy(text ? text : "")));
+      }
+    }
+  }
+  // The program's own reports come from play() calls, after anything libmpv had queued before them.
+  for (auto& event : own_events_) events.push_back(std::move(event));
+  own_events_.clear();
+  return events;
+}
+
+bool MpvPlayer::rendered_recently() const { return rendered_recently_at(std::chrono::steady_clock::now()); }
+
+bool MpvPlayer::rendered_recently_at(std::chrono::steady_clock::time_point now) const {
+  std::lock_guard lock(last_render_mutex_);
+  if (!last_render_) return false;
+  if (now <= *last_render_) return true;
+  return std::chrono::duration<double>(now - *last_render_).count() < 1.0;
+}
+
+void MpvPlayer::note_paint() {
+  std::lock_guard lock(last_render_mutex_);
+  last_render_ = std::chrono::steady_clock::now();
+}

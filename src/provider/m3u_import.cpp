@@ -1,0 +1,306 @@
+#include "provider/m3u_import.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <vector>
+#include <functional>
+#include <utility>
+
+#include "provider/white_space.hpp"
+#include "store/search_key.hpp"
+
+namespace {
+
+constexpr std::string_view kExtinf = "#EXTINF";
+constexpr std::string_view kExtgrp = "#EXTGRP:";
+constexpr std::string_view kUncategorized = "Uncategorized";
+
+// What the last "#EXTINF" line said, waiting for its address line. Views into the playlist text.
+struct PendingEntry {
+  std::string_view title;
+  std::string_view logo;
+  std::string_view group;
+  std::string_view tvg_name;
+};
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equals_ascii_ci(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (ascii_lower(text[i]) != lower[i]) return false;
+  return true;
+}
+
+bool ends_with_ascii_ci(std::string_view text, std::string_view lower) {
+  return text.size() >= lower.size() && equals_ascii_ci(text.substr(text.size() - lower.size()), lower);
+}
+
+// Whether `lower` (lower-case ASCII beginning with '/') occurs in `text` with ASCII case ignored.
+bool contains_slashed_ascii_ci(std::string_view text, std::string_view lower) {
+  const char* data = text.data();
+  size_t pos = 0;
+  while (pos + lower.size() <= text.size()) {
+    const void* slash = std::memchr(data + pos, '/', text.size() - pos);
+    if (!slash) return false;
+    pos = static_cast<size_t>(static_cast<const char*>(slash) - data);
+    if (pos + lower.size() > text.size()) return false;
+    if (equals_ascii_ci(text.substr(pos, lower.size()), lower)) return true;
+    ++pos;
+  }
+  return false;
+}
+
+bool is_key_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// Title and attributes of an "#EXTINF" line; `rest` is the text after "#EXTINF".
+PendingEntry read_extinf(std::string_view rest) {
+  PendingEntry entry;
+  std::string_view region = rest;
+  bool in_quotes = false;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '"') {
+      in_quotes = !in_quotes;
+    } else if (rest[i] == ',' && !in_quotes) {
+      entry.title = trim_white_space(rest.substr(i + 1));
+      region = rest.substr(0, i);
+      break;
+    }
+  }
+  size_t pos = 0;
+  while (true) {
+    const size_t eq = region.find("=\"", pos);
+    if (eq == std::string_view::npos) break;
+    size_t key_start = eq;
+    while (key_start > 0 && is_key_char(region[key_start - 1])) --key_start;
+    const size_t value_start = eq + 2;
+    const size_t close = region.find('"', value_start);
+    if (close == std::string_view::npos) break;  // unterminated value: keep what was read so far
+    const std::string_view key = region.substr(key_start, eq - key_start);
+    const std::string_view value = trim_white_space(region.substr(value_start, close - value_start));
+    if (equals_ascii_ci(key, "group-title")) entry.group = value;
+    else if (equals_ascii_ci(key, "tvg-logo") || equals_ascii_ci(key, "logo")) entry.logo = value;
+    else if (equals_ascii_ci(key, "tvg-name")) entry.tvg_name = value;
+    pos = close + 1;
+  }
+  return entry;
+}
+
+std::string_view before_query_or_fragment(std::string_view address) {
+  return address.substr(0, address.find_first_of("?#"));
+}
+
+bool group_names_series(std::string_view group) {
+  const std::string lower = full_lower_case(group);
+  // "series" contains "serie", so two searches cover the three words.
+  return lower.find("serie") != std::string::npos || lower.find("s\xC3\xA9rie") != std::string::npos;
+}
+
+Kind kind_of(std::string_view address, std::string_view group) {
+  if (contains_slashed_ascii_ci(address, "/movie/")) return Kind::Movie;
+  if (contains_slashed_ascii_ci(address, "/series/")) return Kind::Series;
+  const std::string_view path = before_query_or_fragment(address);
+  static constexpr std::array<std::string_view, 6> kVideoEndings = {".mp4", ".mkv", ".avi",
+                                                                   ".mov", ".m4v", ".wmv"};
+  if (path.size() >= 4) {
+    for (std::string_view ending : kVideoEndings)
+      if (ends_with_ascii_ci(path, ending)) return group_names_series(group) ? Kind::Series : Kind::Movie;
+  }
+  return Kind::Live;
+}
+
+// The name made from the address when the entry gives none: its last path piece without extension.
+std::string name_from_address(std::string_view address) {
+  std::string_view path = before_query_or_fragment(address);
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  if (path.empty()) return "Untitled";
+  std::string_view piece = path.substr(path.rfind('/') + 1);  // npos + 1 wraps to 0
+  const size_t dot = piece.rfind('.');
+  if (dot != std::string_view::npos) piece = piece.substr(0, dot);
+  std::string name(piece);
+  for (char& c : name)
+    if (c == '-' || c == '_') c = ' ';
+  return name;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The first stand-alone four-digit number from 1920 to 2100 in the name, else empty.
+std::string year_in(std::string_view name) {
+  for (size_t i = 0; i + 4 <= name.size(); ++i) {
+    if (!is_digit(name[i]) || !is_digit(name[i + 1]) || !is_digit(name[i + 2]) || !is_digit(name[i + 3]))
+      continue;
+    if (i > 0 && name[i - 1] != ' ' && name[i - 1] != '(' && name[i - 1] != '[') continue;
+    if (i + 4 < name.size() && name[i + 4] != ' ' && name[i + 4] != ')' && name[i + 4] != ']') continue;
+    const int value = (name[i] - '0') * 1000 + (name[i + 1] - '0') * 100 + (name[i + 2] - '0') * 10 +
+                      (name[i + 3] - '0');
+    if (value >= 1920 && value <= 2100) return std::string(name.substr(i, 4));
+  }
+  return {};
+}
+
+std::string name_of(const PendingEntry& entry, std::string_view address) {
+  if (!entry.title.empty()) return std::string(entry.title);
+  if (!entry.tvg_name.empty()) return std::string(entry.tvg_name);
+  return name_from_address(address);
+}
+
+size_t kind_index(Kind kind) { return static_cast<size_t>(kind); }
+
+// The addresses imported so far: an open-addressing table of small slots (part of the hash and the
+// address's position in a side list of views into the playlist text). Small slots keep the table in the
+// processor's caches, where a node-based set chases a pointer per lookup.
+class AddressSet {
+ public:
+  explicit AddressSet(size_t expected) {
+    size_t capacity = 16;
+    while (capacity < expected * 2) capacity *= 2;
+    slots_.resize(capacity);
+    addresses_.reserve(expected);
+  }
+
+  static uint64_t hash_of(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+  // Starts loading the address's slot into the cache; the caller does other work before `insert`.
+  void prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
+  // False when the address (with its `hash_of`) was there already.
+  bool insert(std::string_view address, uint64_t hash) {
+    if ((addresses_.size() + 1) * 2 > slots_.size()) grow();
+    Slot& slot = find_slot(slots_, hash, address);
+    if (slot.position != 0) return false;
+    addresses_.push_back(address);
+    slot = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(addresses_.size())};
+    return true;
+  }
+
+ private:
+  struct Slot {
+    uint32_t hash_high = 0;
+    uint32_t position = 0;  // 1 + index into addresses_; 0: empty slot
+  };
+
+  Slot& find_slot(std::vector<Slot>& slots, uint64_t hash, std::string_view address) const {
+    const size_t mask = slots.size() - 1;
+    const auto high = static_cast<uint32_t>(hash >> 32);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots[i];
+      if (slot.position == 0) return slot;
+      if (slot.hash_high == high && addresses_[slot.position - 1] == address) return slot;
+    }
+  }
+
+  void grow() {
+    std::vector<Slot> bigger(slots_.size() * 2);
+    const size_t mask = bigger.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (slot.position == 0) continue;
+      size_t i = hash_of(addresses_[slot.position - 1]) & mask;
+      while (bigger[i].position != 0) i = (i + 1) & mask;
+      bigger[i] = slot;
+    }
+    slots_ = std::move(bigger);
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> addresses_;  // views into the playlist text, in import order
+};
+
+class M3uImport {
+ public:
+  // Common playlists spend a few hundred bytes per entry; sizing by that avoids most regrowth.
+  explicit M3uImport(size_t text_size) : imported_(text_size / 200) {}
+
+  void take_line(std::string_view line) {
+    if (line.starts_with(kExtinf)) {
+      pending_ = read_extinf(line.substr(kExtinf.size()));
+    } else if (line.starts_with(kExtgrp)) {
+      if (pending_ && pending_->group.empty()) pending_->group = trim_white_space(line.substr(kExtgrp.size()));
+    } else if (line.front() != '#') {
+      take_address(line);
+    }
+  }
+
+  Catalog finish() && {
+    Catalog catalog;
+    catalog.live = Section::build(std::move(items_[kind_index(Kind::Live)]), {});
+    catalog.movies = Section::build(std::move(items_[kind_index(Kind::Movie)]), {});
+    catalog.series = Section::build(std::move(items_[kind_index(Kind::Series)]), {});
+    catalog.fetched_at = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    catalog.fill_search_keys();
+    return catalog;
+  }
+
+ private:
+  void take_address(std::string_view line) {
+    const PendingEntry entry = pending_.value_or(PendingEntry{});
+    pending_.reset();
+    if (line.find("://") == std::string_view::npos) return;
+    const uint64_t hash = AddressSet::hash_of(line);
+    imported_.prefetch(hash);  // the lookup below would otherwise wait on memory
+    const Kind kind = kind_of(line, entry.group);
+    std::string name = name_of(entry, line);
+    if (!imported_.insert(line, hash)) return;  // the first occurrence wins
+    Item item;
+    item.kind = kind;
+    item.key = std::string(line);
+    item.url = item.key;
+    item.year = year_in(name);
+    item.name = std::move(name);
+    item.logo = std::string(entry.logo);
+    item.group = std::string(entry.group.empty() ? kUncategorized : entry.group);
+    auto& list = items_[kind_index(kind)];
+    item.number = static_cast<uint32_t>(list.size() + 1);
+    list.push_back(std::move(item));
+  }
+
+  std::optional<PendingEntry> pending_;
+  AddressSet imported_;
+  std::array<std::vector<Item>, 3> items_;         // by Kind
+};
+
+}  // namespace
+
+Catalog parse_m3u(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  M3uImport import(text.size());
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = trim_white_space(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty()) import.take_line(line);
+  }
+  return std::move(import).finish();
+}
+
+std::optional<XtreamSource> parse_xtream_link(std::string_view link) {
+  link = trim_white_space(link);
+  const size_t question = link.find('?');
+  if (question == std::string_view::npos) return std::nullopt;
+  std::string_view path = link.substr(0, question);
+  std::string_view query = link.substr(question + 1);
+  if (path.ends_with("/get.php")) path.remove_suffix(std::string_view("/get.php").size());
+  else if (path.ends_with("/player_api.php")) path.remove_suffix(std::string_view("/player_api.php").size());
+  else return std::nullopt;
+
+  std::optional<std::string_view> username, password;
+  while (true) {
+    const size_t amp = query.find('&');
+    const std::string_view piece = query.substr(0, amp);
+    const size_t eq = piece.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;  // bare flags, "&&", a trailing "&"
+    const std::string_view key = piece.substr(0, eq);
+    if (key == "username") username = piece.substr(eq + 1);
+    else if (key == "password") password = piece.substr(eq + 1);
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  if (!username || !password) return std::nullopt;
+  return XtreamSource{std::string(path), std::string(*username), std::string(*password)};
+}

@@ -1,0 +1,62 @@
+#include "store/catalog_cache.hpp"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/protection.hpp"
+#include "store/catalog_json.hpp"
+#include "store/data_folder.hpp"
+
+namespace {
+
+// One lock per playlist id, so that two loads of one playlist never write its cache file (and its
+// temporary file) at the same time, and a deletion never interleaves with a write.
+std::shared_ptr<std::mutex> cache_file_lock(uint64_t playlist_id) {
+  static std::mutex registry_lock;
+  static std::unordered_map<uint64_t, std::shared_ptr<std::mutex>> locks;
+  std::lock_guard guard(registry_lock);
+  auto& lock = locks[playlist_id];
+  if (!lock) lock = std::make_shared<std::mutex>();
+  return lock;
+}
+
+}  // namespace
+
+Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
+  std::string text;
+  text.reserve(128);
+  serialize_catalog(catalog, text);
+  auto protected_bytes = protect_stored_text(text);
+  if (!protected_bytes) return error_text(protected_bytes.error());
+  auto lock = cache_file_lock(playlist_id);
+  std::lock_guard guard(*lock);
+  return write_atomic(cache_path(playlist_id), protected_bytes.value());
+}
+
+void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
+  (void)write_catalog_cache(playlist_id, catalog);
+}
+
+std::optional<Catalog> load_catalog_cache(uint64_t playlist_id) {
+  auto bytes = read_whole_file(cache_path(playlist_id));
+  if (!bytes) return std::nullopt;
+  auto text = unprotect_stored_bytes(bytes.value(), catalog_text_padding());
+  if (!text) return std::nullopt;
+  auto catalog = catalog_from_padded_json(text.value());
+  if (!catalog) return std::nullopt;
+  catalog.value().fill_search_keys();
+  return std::move(catalog).value();
+}
+
+void delete_catalog_cache(uint64_t playlist_id) {
+  auto lock = cache_file_lock(playlist_id);
+  std::lock_guard guard(*lock);
+  std::error_code ignored;
+  std::filesystem::remove(cache_path(playlist_id), ignored);
+}
+
+void clear_catalog_cache() {
+  std::error_code ignored;
+  std::filesystem::remove_all(cache_folder(), ignored);
+}

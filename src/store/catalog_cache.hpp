@@ -1,0 +1,25 @@
+#pragma once
+// One protected cache file per playlist (cache/playlist-{id}.json in the data folder) holding its
+// catalogue in the compact form. Used from loader threads and the GUI thread: writes and deletions of
+// one playlist's file are serialised in this process; reads need no lock because files are replaced
+// whole by rename.
+#include <cstdint>
+#include <optional>
+
+#include "platform/files.hpp"
+#include "store/model.hpp"
+
+// Writes the catalogue, protected, replacing the old file; errors are dropped.
+void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog);
+// The same, reporting the error.
+Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog);
+
+// The cached catalogue with its search keys filled, or none when the file is missing, cannot be
+// unprotected or is not a catalogue.
+std::optional<Catalog> load_catalog_cache(uint64_t playlist_id);
+
+// Deletes the playlist's cache file; errors (also a missing file) are dropped.
+void delete_catalog_cache(uint64_t playlist_id);
+
+// Removes the cache folder with everything in it; errors (also a missing folder) are dropped.
+void clear_catalog_cache();

@@ -1,0 +1,220 @@
+#include "store/catalog_json.hpp"
+
+#include "store/json_read.hpp"
+#include "store/json_write.hpp"
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kItemKeys = {"key",       "kind",      "name",   "logo",
+                                                        "group",     "url",       "stream_id", "series_id",
+                                                        "rating",    "year",      "plot",   "number"};
+constexpr std::array<std::string_view, 3> kSectionKeys = {"items", "groups", "counts"};
+constexpr std::array<std::string_view, 4> kCatalogKeys = {"live", "movies", "series", "fetched_at"};
+constexpr std::array<std::string_view, 3> kKindNames = {"Live", "Movie", "Series"};
+
+void append_key(std::string& out, std::string_view key, bool first) {
+  if (!first) out.push_back(',');
+  append_json_string(out, key);
+  out.push_back(':');
+}
+
+void append_optional_u64(std::string& out, const std::optional<uint64_t>& value) {
+  if (value) append_json_uint(out, *value);
+  else out += "null";
+}
+
+void optional_u64(IndentedWriter& writer, const std::optional<uint64_t>& value) {
+  if (value) writer.uint(*value);
+  else writer.null();
+}
+
+}  // namespace
+
+const char* kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::Live: return "Live";
+    case Kind::Movie: return "Movie";
+    case Kind::Series: return "Series";
+  }
+  return "Live";
+}
+
+void serialize_item_compact(const Item& item, std::string& out) {
+  out.push_back('{');
+  append_key(out, "key", true);
+  append_json_string(out, item.key);
+  append_key(out, "kind", false);
+  append_json_string(out, kind_name(item.kind));
+  append_key(out, "name", false);
+  append_json_string(out, item.name);
+  append_key(out, "logo", false);
+  append_json_string(out, item.logo);
+  append_key(out, "group", false);
+  append_json_string(out, item.group);
+  append_key(out, "url", false);
+  append_json_string(out, item.url);
+  append_key(out, "stream_id", false);
+  append_optional_u64(out, item.stream_id);
+  append_key(out, "series_id", false);
+  append_optional_u64(out, item.series_id);
+  append_key(out, "rating", false);
+  append_json_string(out, item.rating);
+  append_key(out, "year", false);
+  append_json_string(out, item.year);
+  append_key(out, "plot", false);
+  append_json_string(out, item.plot);
+  append_key(out, "number", false);
+  append_json_uint(out, item.number);
+  out.push_back('}');
+}
+
+void serialize_section(const Section& section, std::string& out) {
+  out.push_back('{');
+  append_key(out, "items", true);
+  out.push_back('[');
+  for (size_t i = 0; i < section.items.size(); ++i) {
+    if (i) out.push_back(',');
+    serialize_item_compact(section.items[i], out);
+  }
+  out.push_back(']');
+  append_key(out, "groups", false);
+  out.push_back('[');
+  for (size_t i = 0; i < section.groups.size(); ++i) {
+    if (i) out.push_back(',');
+    append_json_string(out, section.groups[i]);
+  }
+  out.push_back(']');
+  append_key(out, "counts", false);
+  out.push_back('[');
+  for (size_t i = 0; i < section.counts.size(); ++i) {
+    if (i) out.push_back(',');
+    append_json_uint(out, section.counts[i]);
+  }
+  out += "]}";
+}
+
+void serialize_catalog(const Catalog& catalog, std::string& out) {
+  out.push_back('{');
+  append_key(out, "live", true);
+  serialize_section(catalog.live, out);
+  append_key(out, "movies", false);
+  serialize_section(catalog.movies, out);
+  append_key(out, "series", false);
+  serialize_section(catalog.series, out);
+  append_key(out, "fetched_at", false);
+  append_json_int(out, catalog.fetched_at);
+  out.push_back('}');
+}
+
+void serialize_item(const Item& item, IndentedWriter& writer) {
+  writer.begin_object();
+  writer.key("key");
+  writer.string(item.key);
+  writer.key("kind");
+  writer.string(kind_name(item.kind));
+  writer.key("name");
+  writer.string(item.name);
+  writer.key("logo");
+  writer.string(item.logo);
+  writer.key("group");
+  writer.string(item.group);
+  writer.key("url");
+  writer.string(item.url);
+  writer.key("stream_id");
+  optional_u64(writer, item.stream_id);
+  writer.key("series_id");
+  optional_u64(writer, item.series_id);
+  writer.key("rating");
+  writer.string(item.rating);
+  writer.key("year");
+  writer.string(item.year);
+  writer.key("plot");
+  writer.string(item.plot);
+  writer.key("number");
+  writer.uint(item.number);
+  writer.end_object();
+}
+
+Kind deserialize_kind(const JsonValue& value) {
+  std::string_view name;
+  if (value.element.is_object()) {
+    // The one-key object form: {"Movie": null}.
+    JsonValue inside = value.child(value.element);
+    simdjson::dom::object object(value.element);
+    if (object.size() != 1) fail_read("expected one kind");
+    auto field = *object.begin();
+    if (!JsonValue{field.value, inside.depth}.is_null()) fail_read("expected null");
+    name = field.key;
+  } else if (value.element.get_string().get(name)) {
+    fail_read("expected a kind");
+  }
+  for (size_t i = 0; i < kKindNames.size(); ++i)
+    if (kKindNames[i] == name) return static_cast<Kind>(i);
+  fail_read("unknown kind");
+}
+
+Item deserialize_item(const JsonValue& value) {
+  Item item;
+  value.record(kItemKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+    switch (index) {
+      case 0: item.key = field.text(); break;
+      case 1: item.kind = deserialize_kind(field); break;
+      case 2: item.name = field.text(); break;
+      case 3: item.logo = field.text(); break;
+      case 4: item.group = field.text(); break;
+      case 5: item.url = field.text(); break;
+      case 6: item.stream_id = field.optional_u64(); break;
+      case 7: item.series_id = field.optional_u64(); break;
+      case 8: item.rating = field.text(); break;
+      case 9: item.year = field.text(); break;
+      case 10: item.plot = field.text(); break;
+      case 11: item.number = field.u32(); break;
+    }
+  });
+  return item;
+}
+
+Section deserialize_section(const JsonValue& value) {
+  Section section;
+  value.record(kSectionKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+    switch (index) {
+      case 0: field.list([&](const JsonValue& element) { section.items.push_back(deserialize_item(element)); }); break;
+      case 1: field.list([&](const JsonValue& element) { section.groups.push_back(element.text()); }); break;
+      case 2: field.list([&](const JsonValue& element) { section.counts.push_back(element.u64()); }); break;
+    }
+  });
+  return section;
+}
+
+Catalog deserialize_catalog(const JsonValue& value) {
+  Catalog catalog;
+  value.record(kCatalogKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+    switch (index) {
+      case 0: catalog.live = deserialize_section(field); break;
+      case 1: catalog.movies = deserialize_section(field); break;
+      case 2: catalog.series = deserialize_section(field); break;
+      case 3: catalog.fetched_at = field.i64(); break;
+    }
+  });
+  return catalog;
+}
+
+Result<Catalog> catalog_from_json(std::string_view text) {
+  return read_document<Catalog>(text, [](const JsonValue& root) { return deserialize_catalog(root); });
+}
+
+Result<Catalog> catalog_from_padded_json(const std::string& text) {
+  bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+  return read_document<Catalog>(text, [](const JsonValue& root) { return deserialize_catalog(root); }, padded);
+}
+
+size_t catalog_text_padding() { return simdjson::SIMDJSON_PADDING; }
+
+Result<Catalog> Catalog::from_json(std::string_view text) { return catalog_from_json(text); }
+
+std::string Catalog::to_json() const {
+  std::string out;
+  out.reserve(128);
+  serialize_catalog(*this, out);
+  return out;
+}

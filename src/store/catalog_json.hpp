@@ -1,0 +1,33 @@
+#pragma once
+// JSON forms of the catalogue records: the compact cache form and the indented form of an item inside
+// library.json. Reading is strict (json_read.hpp); `search_key` is never written and always read empty.
+#include <string>
+#include <string_view>
+
+#include "store/model.hpp"
+
+class IndentedWriter;
+struct JsonValue;
+
+// "Live", "Movie", "Series".
+const char* kind_name(Kind kind);
+
+void serialize_catalog(const Catalog& catalog, std::string& out);
+void serialize_section(const Section& section, std::string& out);
+void serialize_item_compact(const Item& item, std::string& out);
+// The item's object at the writer's current depth.
+void serialize_item(const Item& item, IndentedWriter& writer);
+
+// Readers of one value; they throw JsonReadError (caught by the from_json functions).
+Item deserialize_item(const JsonValue& value);
+Section deserialize_section(const JsonValue& value);
+Catalog deserialize_catalog(const JsonValue& value);
+Kind deserialize_kind(const JsonValue& value);
+
+// Reads the whole text as a Catalog (the same as Catalog::from_json).
+Result<Catalog> catalog_from_json(std::string_view text);
+// The same for a text whose capacity leaves simdjson::SIMDJSON_PADDING spare bytes behind it (read
+// in place, without a copy).
+Result<Catalog> catalog_from_padded_json(const std::string& text);
+// Spare bytes catalog_from_padded_json wants behind the text.
+size_t catalog_text_padding();

@@ -1,0 +1,291 @@
+#include "provider/m3u_import.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+const Item& only_item(const Catalog& catalog) {
+  const size_t total = catalog.live.items.size() + catalog.movies.items.size() + catalog.series.items.size();
+  EXPECT_EQ(total, 1u);
+  if (!catalog.live.items.empty()) return catalog.live.items.front();
+  if (!catalog.movies.items.empty()) return catalog.movies.items.front();
+  return catalog.series.items.front();
+}
+
+const Item& import_one(const std::string& extinf, const std::string& address) {
+  static Catalog catalog;
+  catalog = parse_m3u("#EXTM3U\n" + extinf + "\n" + address + "\n");
+  return only_item(catalog);
+}
+
+const char* kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::Live: return "live";
+    case Kind::Movie: return "movie";
+    case Kind::Series: return "series";
+  }
+  return "?";
+}
+
+}  // namespace
+
+TEST(ParseM3u, ReadsTheCommonExtendedForm) {
+  const Catalog catalog = parse_m3u(
+      "#EXTM3U url-tvg=\"http://guide\"\n"
+      "#EXTINF:-1 tvg-id=\"one\" tvg-name=\"One HD\" tvg-logo=\"http://img/one.png\" group-title=\"News\",One\n"
+      "http://host/live/u/p/1.ts\n"
+      "#EXTINF:-1 tvg-logo=\"http://img/m.jpg\" group-title=\"Films\",The Film (2019)\n"
+      "http://host/movie/u/p/2.mkv\n");
+  ASSERT_EQ(catalog.live.items.size(), 1u);
+  ASSERT_EQ(catalog.movies.items.size(), 1u);
+  EXPECT_TRUE(catalog.series.items.empty());
+
+  const Item& live = catalog.live.items[0];
+  EXPECT_EQ(live.key, "http://host/live/u/p/1.ts");
+  EXPECT_EQ(live.url, live.key);
+  EXPECT_EQ(live.kind, Kind::Live);
+  EXPECT_EQ(live.name, "One");
+  EXPECT_EQ(live.logo, "http://img/one.png");
+  EXPECT_EQ(live.group, "News");
+  EXPECT_EQ(live.number, 1u);
+  EXPECT_FALSE(live.stream_id.has_value());
+  EXPECT_FALSE(live.series_id.has_value());
+  EXPECT_EQ(live.search_key, "one");
+
+  const Item& movie = catalog.movies.items[0];
+  EXPECT_EQ(movie.name, "The Film (2019)");
+  EXPECT_EQ(movie.year, "2019");
+  EXPECT_EQ(movie.number, 1u);
+  EXPECT_EQ(movie.search_key, "the film (2019)");
+
+  EXPECT_EQ(catalog.live.groups, std::vector<std::string>{"News"});
+  EXPECT_EQ(catalog.live.counts, std::vector<uint64_t>{1});
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_LE(std::abs(catalog.fetched_at - now), 5);
+}
+
+TEST(ParseM3u, ByteOrderMarksAndCarriageReturnsChangeNothing) {
+  const std::string plain =
+      "#EXTM3U\n#EXTINF:-1 group-title=\"A\",First\nhttp://h/1\n#EXTINF:-1,Second\nhttp://h/2.mp4\n";
+  std::string marked = "\xEF\xBB\xBF\xEF\xBB\xBF";
+  for (char c : plain) {
+    if (c == '\n') marked += "\r\n";
+    else marked += c;
+  }
+  const Catalog a = parse_m3u(plain);
+  const Catalog b = parse_m3u(marked);
+  ASSERT_EQ(a.live.items.size(), 1u);
+  ASSERT_EQ(b.live.items.size(), 1u);
+  ASSERT_EQ(b.movies.items.size(), 1u);
+  EXPECT_EQ(b.live.items[0].name, a.live.items[0].name);
+  EXPECT_EQ(b.live.items[0].key, "http://h/1");
+  EXPECT_EQ(b.movies.items[0].key, a.movies.items[0].key);
+  EXPECT_EQ(b.live.groups, a.live.groups);
+}
+
+TEST(ParseM3u, NameFallsBackToTvgNameThenToTheAddress) {
+  EXPECT_EQ(import_one("#EXTINF:-1 tvg-name=\"From Tvg\",", "http://h/x.ts").name, "From Tvg");
+  EXPECT_EQ(import_one("#EXTINF:-1 tvg-name=\"From Tvg\",  Title  ", "http://h/x.ts").name, "Title");
+
+  const Item& derived = import_one("#EXTINF:-1,", "http://h/films/Some_Movie-2019.mkv");
+  EXPECT_EQ(derived.name, "Some Movie 2019");
+  EXPECT_EQ(derived.year, "2019");
+
+  const std::pair<const char*, const char*> addresses[] = {
+      {"http://h/dir/Clip.Name.mp4?token=a/b", "Clip.Name"},
+      {"http://h/dir/channel/", "channel"},
+      {"http://h/dir/.mp4", ""},
+      {"http://h/dir/under_score#frag/x", "under score"},
+      {"http://h/MixedCase", "MixedCase"},
+      {"http://", "http:"},
+      {"x:///", "x:"},
+  };
+  for (const auto& [address, name] : addresses) EXPECT_EQ(import_one("#EXTINF:-1,", address).name, name) << address;
+}
+
+TEST(ParseM3u, AnAddressWithoutPathPiecesIsUntitled) {
+  // The path ends at the first "?" or "#", which may come before the scheme separator.
+  for (const char* address : {"?a://b", "//?://", "/#://x"}) {
+    const Catalog catalog = parse_m3u(std::string(address) + "\n");
+    EXPECT_EQ(only_item(catalog).name, "Untitled") << address;
+  }
+}
+
+TEST(ParseM3u, CommasInsideQuotesDoNotSplitTheTitle) {
+  const Item& item =
+      import_one("#EXTINF:-1 group-title=\"News, Sports\" tvg-logo=\"http://l/a,b.png\",Title, with comma",
+                 "http://h/1");
+  EXPECT_EQ(item.group, "News, Sports");
+  EXPECT_EQ(item.logo, "http://l/a,b.png");
+  EXPECT_EQ(item.name, "Title, with comma");
+}
+
+TEST(ParseM3u, AttributeRules) {
+  // Keys compare without case; the later of "tvg-logo" and "logo" wins; values are trimmed.
+  const Item& item = import_one(
+      "#EXTINF:-1 GROUP-TITLE=\" Grp \" tvg-logo=\"first\" LOGO=\"second\" =\"no key\",T", "http://h/1");
+  EXPECT_EQ(item.group, "Grp");
+  EXPECT_EQ(item.logo, "second");
+
+  // An unterminated value stops the reading; what was found before it stays.
+  const Item& open = import_one("#EXTINF:-1 group-title=\"G\" tvg-logo=\"http://l", "http://h/2");
+  EXPECT_EQ(open.group, "G");
+  EXPECT_EQ(open.logo, "");
+  EXPECT_EQ(open.name, "2");
+
+  // "#EXTINF" needs no colon; the exact case is required.
+  EXPECT_EQ(import_one("#EXTINF group-title=\"G\",Name", "http://h/3").name, "Name");
+  EXPECT_EQ(import_one("#extinf:-1,Lower", "http://h/4").name, "4");
+}
+
+TEST(ParseM3u, ExtgrpFillsOnlyAnEmptyGroup) {
+  const Catalog catalog = parse_m3u(
+      "#EXTINF:-1,A\n#EXTGRP: Sports \nhttp://h/1\n"
+      "#EXTINF:-1 group-title=\"News\",B\n#EXTGRP:Sports\nhttp://h/2\n"
+      "#EXTGRP:Orphan\nhttp://h/3\n"
+      "#EXTINF:-1,D\n#EXTVLCOPT:http-user-agent=x\nhttp://h/4\n");
+  ASSERT_EQ(catalog.live.items.size(), 4u);
+  EXPECT_EQ(catalog.live.items[0].group, "Sports");
+  EXPECT_EQ(catalog.live.items[1].group, "News");
+  EXPECT_EQ(catalog.live.items[2].group, "Uncategorized");
+  EXPECT_EQ(catalog.live.items[3].name, "D");  // option lines keep the pending entry
+  EXPECT_EQ(catalog.live.groups, (std::vector<std::string>{"Sports", "News", "Uncategorized"}));
+  EXPECT_EQ(catalog.live.counts, (std::vector<uint64_t>{1, 1, 2}));
+}
+
+TEST(ParseM3u, DuplicatesKeepTheFirstOccurrence) {
+  const Catalog catalog = parse_m3u(
+      "#EXTINF:-1 group-title=\"A\",First\nhttp://h/Stream\n"
+      "#EXTINF:-1 group-title=\"B\",Again\nhttp://h/Stream\n"
+      "#EXTINF:-1,Upper\nhttp://h/STREAM\n");
+  ASSERT_EQ(catalog.live.items.size(), 2u);
+  EXPECT_EQ(catalog.live.items[0].name, "First");
+  EXPECT_EQ(catalog.live.items[0].group, "A");
+  EXPECT_EQ(catalog.live.items[1].name, "Upper");
+  EXPECT_EQ(catalog.live.items[1].number, 2u);
+  EXPECT_EQ(catalog.live.groups, (std::vector<std::string>{"A", "Uncategorized"}));
+}
+
+TEST(ParseM3u, PendingEntryIsReplacedOrDropped) {
+  const Catalog catalog = parse_m3u(
+      "#EXTINF:-1 group-title=\"G1\",One\n#EXTINF:-1,Two\nhttp://h/a\n"
+      "#EXTINF:-1,Lost\nnot-an-address\nhttp://h/b\n"
+      "http://h/c\n"
+      "#EXTINF:-1,Trailing\n");
+  ASSERT_EQ(catalog.live.items.size(), 3u);
+  EXPECT_EQ(catalog.live.items[0].name, "Two");
+  EXPECT_EQ(catalog.live.items[0].group, "Uncategorized");
+  EXPECT_EQ(catalog.live.items[1].name, "b");
+  EXPECT_EQ(catalog.live.items[2].name, "c");
+  EXPECT_EQ(catalog.live.items[2].group, "Uncategorized");
+}
+
+TEST(ParseM3u, KindFromAddressAndGroup) {
+  struct Case {
+    const char* group;
+    const char* address;
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"TV Séries", "http://h/x.mp4", Kind::Series},
+      {"TV SÉRIES", "http://h/x.mp4", Kind::Series},
+      {"Series A-Z", "http://h/x.MKV", Kind::Series},
+      {"Telenovela serie", "http://h/x.avi", Kind::Series},
+      {"Films", "http://h/x.mp4", Kind::Movie},
+      {"", "http://h/x.m4v", Kind::Movie},
+      {"Series", "http://h/x.mp4?token=1", Kind::Series},
+      {"Films", "http://h/x.wmv#t=10", Kind::Movie},
+      {"Films", "http://h/x.mov.ts", Kind::Live},
+      {"Series", "http://h/x.m3u8", Kind::Live},
+      {"News", "http://h/MOVIE/u/p/1.ts", Kind::Movie},
+      {"Series", "http://h/movie/u/p/1.mp4", Kind::Movie},
+      {"Films", "http://h/series/u/p/1.mkv", Kind::Series},
+      {"Films", "http://h/series/u/p/1", Kind::Series},
+      {"Films", "http://h/moviestream/1", Kind::Live},
+      {"Films", "http://h/?file=x.mp4", Kind::Live},
+  };
+  for (const Case& c : cases) {
+    const Item& item =
+        import_one(std::string("#EXTINF:-1 group-title=\"") + c.group + "\",Name", c.address);
+    EXPECT_STREQ(kind_name(item.kind), kind_name(c.kind)) << c.group << " " << c.address;
+  }
+}
+
+TEST(ParseM3u, YearRule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Film 1999 (2005)", "1999"}, {"Film 12345", ""},        {"Film 1850", ""},
+      {"Film (2024)", "2024"},      {"Film-2024", ""},         {"Film [2101]", ""},
+      {"2020", "2020"},             {"Film [1920]", "1920"},   {"Film 2100)", "2100"},
+      {"Film 20245 2010", "2010"},  {"Film 2024x", ""},        {"Film 1850 1990", "1990"},
+  };
+  for (const auto& [name, year] : cases)
+    EXPECT_EQ(import_one(std::string("#EXTINF:-1,") + name, "http://h/1").year, year) << name;
+}
+
+TEST(ParseM3u, NumbersCountPerKind) {
+  const Catalog catalog = parse_m3u(
+      "http://h/l1\nhttp://h/m1.mp4\nhttp://h/l2\nhttp://h/series/s1\nhttp://h/m2.mkv\nhttp://h/l3\n");
+  ASSERT_EQ(catalog.live.items.size(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(catalog.live.items[i].number, i + 1);
+  ASSERT_EQ(catalog.movies.items.size(), 2u);
+  EXPECT_EQ(catalog.movies.items[1].number, 2u);
+  ASSERT_EQ(catalog.series.items.size(), 1u);
+  EXPECT_EQ(catalog.series.items[0].number, 1u);
+}
+
+TEST(ParseM3u, UnicodeWhiteSpaceIsTrimmed) {
+  // A no-break space and an ideographic space around the line, the title and the group.
+  const Catalog catalog = parse_m3u(
+      "\xC2\xA0#EXTINF:-1 group-title=\"\xE3\x80\x80G\xE2\x80\x83\",\xE2\x80\xA8Title\xC2\x85\n"
+      "\t http://h/1\xE2\x80\x89 \n");
+  const Item& item = only_item(catalog);
+  EXPECT_EQ(item.name, "Title");
+  EXPECT_EQ(item.group, "G");
+  EXPECT_EQ(item.key, "http://h/1");
+}
+
+TEST(ParseM3u, NothingUsableGivesEmptySections) {
+  for (const char* text : {"", "\xEF\xBB\xBF", "#EXTM3U\n", "#EXTINF:-1,A\nrelative/path.ts\n", "\n\r\n  \n"}) {
+    const Catalog catalog = parse_m3u(text);
+    EXPECT_TRUE(catalog.live.items.empty() && catalog.movies.items.empty() && catalog.series.items.empty())
+        << text;
+    EXPECT_TRUE(catalog.live.groups.empty());
+  }
+}
+
+TEST(ParseXtreamLink, AcceptsAndRefuses) {
+  struct Case {
+    const char* link;
+    std::optional<XtreamSource> result;
+  };
+  const Case cases[] = {
+      {"http://host:8080/get.php?username=u&password=p&type=m3u_plus&output=ts",
+       XtreamSource{"http://host:8080", "u", "p"}},
+      {"  https://h/sub/player_api.php?password=p&username=u \n", XtreamSource{"https://h/sub", "u", "p"}},
+      {"http://h/get.php?username=a%40b&password=&username=c", XtreamSource{"http://h", "c", ""}},
+      {"http://h/get.php?username=u&password=p=q", XtreamSource{"http://h", "u", "p=q"}},
+      {"http://h/get.php?username=a%20b&password=p", XtreamSource{"http://h", "a%20b", "p"}},
+      {"http://h/GET.PHP?username=u&password=p", std::nullopt},
+      {"http://h/get.php?username=u&password=p&", std::nullopt},
+      {"http://h/get.php?username=u&&password=p", std::nullopt},
+      {"http://h/get.php?username=u&flag&password=p", std::nullopt},
+      {"http://h/get.php?username=u&type=m3u", std::nullopt},
+      {"http://h/get.php?", std::nullopt},
+      {"http://h/get.php", std::nullopt},
+      {"http://h/playlist.m3u?username=u&password=p", std::nullopt},
+      {"http://h/get.php/x?username=u&password=p", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto result = parse_xtream_link(c.link);
+    ASSERT_EQ(result.has_value(), c.result.has_value()) << c.link;
+    if (!result) continue;
+    EXPECT_EQ(result->server, c.result->server) << c.link;
+    EXPECT_EQ(result->username, c.result->username) << c.link;
+    EXPECT_EQ(result->password, c.result->password) << c.link;
+  }
+}

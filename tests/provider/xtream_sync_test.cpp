@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "provider/xtream_client.hpp"
+#include "support/fake_provider.hpp"
+#include "support/recording_progress.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Sync : public ::testing::Test {
+ protected:
+  fake::Provider provider;
+  RecordingProgress progress;
+  XtreamClient client(int hops = 0) const { return XtreamClient(provider.hop_url(hops), "user", "pass"); }
+};
+
+TEST_F(Sync, LoadsTheWholeCatalogue) {
+  provider.set_catalogue(fake::Catalogue{.live = 7, .movies = 5, .series = 4, .categories = 3});
+  Result<SyncResult> result = client().sync(progress);
+  ASSERT_TRUE(result) << result.error();
+  const Catalog& catalog = result.value().catalog;
+  ASSERT_EQ(catalog.live.items.size(), 7u);
+  ASSERT_EQ(catalog.movies.items.size(), 5u);
+  ASSERT_EQ(catalog.series.items.size(), 4u);
+  EXPECT_EQ(catalog.live.groups, (std::vector<std::string>{"Live group 1", "Live group 2", "Live group 3"}));
+  EXPECT_EQ(catalog.live.counts, (std::vector<uint64_t>{3, 2, 2}));
+  const Item& first = catalog.live.items[0];
+  EXPECT_EQ(first.key, "live:1000");
+  EXPECT_EQ(first.name, "Channel 0");
+  EXPECT_EQ(first.search_key, "channel 0");
+  EXPECT_EQ(first.number, 1u);
+  EXPECT_EQ(first.url, provider.base_url() + "/live/user/pass/1000.ts");
+  EXPECT_EQ(catalog.movies.items[0].url, provider.base_url() + "/movie/user/pass/200000.mkv");
+  EXPECT_EQ(catalog.movies.items[2].url, provider.base_url() + "/movie/user/pass/200002.mp4");
+  EXPECT_EQ(catalog.series.items[0].year, "2019");
+  EXPECT_GT(catalog.fetched_at, 1700000000);
+  EXPECT_EQ(result.value().account.status, "Active");
+  EXPECT_EQ(progress.step(1).message, "7 channels");
+  EXPECT_EQ(progress.step(2).message, "5 movies");
+  EXPECT_EQ(progress.step(3).message, "4 series");
+  EXPECT_EQ(progress.step(1).downloaded, provider.body_of("get_live_streams").size());
+  EXPECT_EQ(progress.step(1).total, provider.body_of("get_live_streams").size());
+  EXPECT_EQ(progress.step(0).downloaded, 0u);  // the account check counts in no step
+}
+
+TEST_F(Sync, OddlyShapedListsGiveTheSameItems) {
+  struct Case {
+    const char* name;
+    fake::Shape shape;
+  };
+  for (Case c : {Case{"numbers as strings", {.numbers_as_strings = true}},
+                 {"duplicate keys", {.duplicate_keys = true}},
+                 {"lists as objects", {.lists_as_objects = true}}}) {
+    provider.set_catalogue(fake::Catalogue{.live = 12, .movies = 3, .series = 3, .categories = 2, .shape = c.shape});
+    Result<SyncResult> result = client().sync(progress);
+    ASSERT_TRUE(result) << c.name << ": " << result.error();
+    const Section& live = result.value().catalog.live;
+    ASSERT_EQ(live.items.size(), 12u) << c.name;
+    std::vector<std::string> names;
+    for (const Item& item : live.items) names.push_back(item.name);
+    if (c.shape.lists_as_objects) {
+      EXPECT_EQ(names.front(), "Channel 0") << c.name;
+      EXPECT_EQ(names[2], "Channel 10") << c.name;  // keys in byte order: "0", "1", "10", "11", "2"...
+      EXPECT_EQ(live.items[2].number, 11u);          // "num" given
+    } else {
+      EXPECT_EQ(names[5], "Channel 5") << c.name;
+      EXPECT_EQ(live.items[5].number, 6u);
+    }
+    EXPECT_EQ(live.groups.size(), 2u) << c.name;
+  }
+}
+
+TEST_F(Sync, NumbersForTextsAndNullsForOptionalFields) {
+  provider.set_catalogue(fake::Catalogue{.live = 3, .movies = 2, .series = 1, .shape = {.strings_as_numbers = true}});
+  Result<SyncResult> numbers = client().sync(progress);
+  ASSERT_TRUE(numbers) << numbers.error();
+  EXPECT_EQ(numbers.value().catalog.live.items[1].name, "1");
+  EXPECT_EQ(numbers.value().catalog.live.items[1].group, "Live group 2");  // category id 2 as a number
+  EXPECT_EQ(numbers.value().catalog.movies.items[0].rating, "5.5");
+  EXPECT_EQ(numbers.value().catalog.movies.items[0].year, "1990");
+
+  provider.set_catalogue(fake::Catalogue{.live = 3, .movies = 2, .series = 1, .shape = {.nulls = true}});
+  Result<SyncResult> nulls = client().sync(progress);
+  ASSERT_TRUE(nulls) << nulls.error();
+  const Item& channel = nulls.value().catalog.live.items[2];
+  EXPECT_EQ(channel.number, 3u);
+  EXPECT_EQ(channel.logo, "");
+  EXPECT_EQ(channel.group, "Uncategorized");
+  EXPECT_EQ(nulls.value().catalog.movies.items[0].url, provider.base_url() + "/movie/user/pass/200000.mp4");
+  EXPECT_EQ(nulls.value().catalog.live.groups, (std::vector<std::string>{"Uncategorized"}));
+}
+
+TEST_F(Sync, MissingOrFailingCategories) {
+  provider.set_catalogue(fake::Catalogue{.live = 4, .movies = 2, .series = 2, .categories = 0});
+  Result<SyncResult> missing = client().sync(progress);
+  ASSERT_TRUE(missing) << missing.error();
+  for (const Item& item : missing.value().catalog.live.items) EXPECT_EQ(item.group, "Uncategorized");
+
+  provider.set_catalogue(fake::Catalogue{.live = 4, .movies = 2, .series = 2, .categories = 2});
+  provider.set_fault("get_vod_categories", fake::Fault{.status = 500});
+  provider.set_fault("get_series_categories", fake::Fault{.html = true});
+  Result<SyncResult> failing = client().sync(progress);
+  ASSERT_TRUE(failing) << failing.error();
+  EXPECT_EQ(failing.value().catalog.live.groups.size(), 2u);
+  EXPECT_EQ(failing.value().catalog.movies.groups, (std::vector<std::string>{"Uncategorized"}));
+  EXPECT_EQ(failing.value().catalog.series.groups, (std::vector<std::string>{"Uncategorized"}));
+}
+
+TEST_F(Sync, AFailedMovieOrSeriesListEmptiesOnlyThatSection) {
+  provider.set_catalogue(fake::Catalogue{.live = 3, .movies = 3, .series = 1500});
+  provider.set_fault("get_vod_streams", fake::Fault{.status = 503});
+  Result<SyncResult> result = client().sync(progress);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_TRUE(result.value().catalog.movies.items.empty());
+  EXPECT_EQ(progress.step(2).state, StepState::Failed);
+  EXPECT_EQ(progress.step(2).message, "Not available");
+  EXPECT_EQ(progress.step(3).message, "1,500 series");
+  EXPECT_EQ(result.value().catalog.live.items.size(), 3u);
+}
+
+TEST_F(Sync, AFailedLiveListFailsTheLoadAfterTheOtherSections) {
+  provider.set_fault("get_live_streams", fake::Fault{.status = 404});
+  Result<SyncResult> result = client().sync(progress);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Nothing was found at that address (HTTP 404). Check the address with your provider.");
+  EXPECT_EQ(progress.step(1).message, "Not available");
+  EXPECT_EQ(progress.step(2).state, StepState::Done);
+  EXPECT_EQ(progress.step(3).state, StepState::Done);
+}
+
+TEST_F(Sync, AFailedAccountCheckRequestsNothingElse) {
+  provider.set_account(fake::Account::expired());
+  Result<SyncResult> result = client().sync(progress);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Your subscription is not active (status: Expired). Contact your provider.");
+  EXPECT_EQ(provider.requested_actions(), std::vector<std::string>{""});
+  for (size_t step = 1; step <= 3; ++step) EXPECT_EQ(progress.step(step).state, StepState::Waiting);
+}
+
+TEST_F(Sync, RedirectedAndGzippedAnswers) {
+  provider.set_catalogue(fake::Catalogue{.live = 5, .movies = 2, .series = 2});
+  provider.set_fault("get_live_streams", fake::Fault{.gzip = true});
+  Result<SyncResult> result = client(8).sync(progress);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(result.value().catalog.live.items.size(), 5u);
+  EXPECT_EQ(progress.step(1).total, 0u);  // a gzip body announces no size
+  EXPECT_GT(progress.step(1).downloaded, 0u);
+  Result<SyncResult> too_far = client(9).sync(progress);
+  ASSERT_FALSE(too_far);
+  EXPECT_EQ(too_far.error().rfind("Couldn't reach the server.", 0), 0u) << too_far.error();
+}
+
+TEST_F(Sync, BrokenLiveBodies) {
+  provider.set_catalogue(fake::Catalogue{.live = 300});
+  XtreamClient quick = client();
+  quick.read_timeout = 300ms;
+  for (fake::Fault fault : {fake::Fault{.cut_after = 500}, fake::Fault{.stall_after = 500}}) {
+    provider.set_fault("get_live_streams", fault);
+    Result<SyncResult> result = quick.sync(progress);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().rfind("The download was interrupted (", 0), 0u) << result.error();
+  }
+  provider.set_fault("get_live_streams", fake::Fault{.slow_piece = 4096, .slow_pause = 20ms});
+  quick.read_timeout = 2s;
+  Result<SyncResult> slow = quick.sync(progress);
+  ASSERT_TRUE(slow) << slow.error();
+  EXPECT_EQ(slow.value().catalog.live.items.size(), 300u);
+}
+
+// A progress whose movie-step counting throws, as a failing callback might.
+class ThrowingProgress : public RecordingProgress {
+ public:
+  void add_bytes(size_t step, uint64_t bytes) override {
+    if (step == kMoviesStep) throw std::runtime_error("counting failed");
+    RecordingProgress::add_bytes(step, bytes);
+  }
+};
+
+TEST_F(Sync, AnExceptionInASectionThreadEmptiesThatSection) {
+  provider.set_catalogue(fake::Catalogue{.live = 3, .movies = 3, .series = 3});
+  ThrowingProgress throwing;
+  Result<SyncResult> result = client().sync(throwing);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_TRUE(result.value().catalog.movies.items.empty());
+  EXPECT_EQ(throwing.step(2).state, StepState::Running);  // keeps its last state
+  EXPECT_EQ(result.value().catalog.series.items.size(), 3u);
+}
+
+TEST_F(Sync, CredentialsWithSpecialCharacters) {
+  provider.set_credentials("us er", "p&ss%?#");
+  provider.set_catalogue(fake::Catalogue{.live = 1, .movies = 0, .series = 0});
+  XtreamClient odd(provider.base_url(), " us er ", "p&ss%?#");
+  Result<SyncResult> result = odd.sync(progress);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(result.value().catalog.live.items[0].url, provider.base_url() + "/live/us er/p&ss%25%3F%23/1000.ts");
+}
+
+}  // namespace

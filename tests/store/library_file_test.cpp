@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/protection.hpp"
+#include "store/data_folder.hpp"
+#include "store/store.hpp"
+#include "support/temp_home.hpp"
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+unsigned mode_of(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
+}
+
+std::vector<std::filesystem::path> set_aside_files(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("library-unreadable-", 0) == 0) found.push_back(entry.path());
+  return found;
+}
+
+Store store_with_secrets() {
+  Store store;
+  store.playlists.push_back({1, "P", XtreamSource{"http://p.example", "someuser", "Pa55-word-XYZ"}, 1, std::nullopt});
+  store.device_secret = "pairing-secret-0123456789";
+  Item item;
+  item.key = "live:1";
+  item.name = "\xC3\x89" "COLE";
+  store.favorites.push_back({1, item, 5, ""});
+  store.recent.push_back({1, item, 6, "sub"});
+  return store;
+}
+
+}  // namespace
+
+TEST(LibraryFile, SaveProtectsAndLoadReadsBack) {
+  TempHome home;
+  Store store = store_with_secrets();
+  ASSERT_TRUE(save_library(store).ok());
+  std::string bytes = file_bytes(library_path());
+  EXPECT_EQ(bytes.substr(0, 4), "KVP1");
+  EXPECT_EQ(bytes.find("Pa55-word-XYZ"), std::string::npos);
+  EXPECT_EQ(bytes.find("pairing-secret-0123456789"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(home.data_dir() / "library.tmp"));
+  EXPECT_EQ(mode_of(home.data_dir()), 0700u);
+  EXPECT_EQ(mode_of(library_path()), 0600u);
+  auto key = storage_key_path();
+  ASSERT_TRUE(key);
+  EXPECT_EQ(mode_of(*key), 0600u);
+  EXPECT_EQ(mode_of(key->parent_path()), 0700u);
+  EXPECT_EQ(std::filesystem::file_size(*key), 32u);
+
+  Store loaded = Store::load();
+  EXPECT_EQ(loaded.favorites[0].item.search_key, "\xC3\xA9" "cole");
+  EXPECT_EQ(loaded.recent[0].item.search_key, "\xC3\xA9" "cole");
+  loaded.favorites[0].item.search_key.clear();
+  loaded.recent[0].item.search_key.clear();
+  EXPECT_EQ(loaded, store);
+  EXPECT_TRUE(set_aside_files(home.data_dir()).empty());
+}
+
+TEST(LibraryFile, MissingFileGivesDefaultsAndFolderIsMadeOnFirstSave) {
+  TempHome home;
+  std::filesystem::path nested = home.path() / "deep" / "er" / "data";
+  setenv("KALDORA_DATA_DIR", nested.c_str(), 1);
+  EXPECT_EQ(Store::load(), Store());
+  EXPECT_FALSE(std::filesystem::exists(nested));
+  Store().save();
+  EXPECT_TRUE(std::filesystem::exists(nested / "library.json"));
+  EXPECT_EQ(mode_of(nested), 0700u);
+}
+
+TEST(LibraryFile, EmptyDataFolderMeansCurrentFolder) {
+  TempHome home;
+  std::filesystem::path work = home.path() / "work";
+  std::filesystem::create_directories(work);
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(work);
+  setenv("KALDORA_DATA_DIR", "", 1);
+  Store store;
+  store.next_id = 9;
+  store.save();
+  bool written = std::filesystem::exists(work / "library.json");
+  Store loaded = Store::load();
+  std::filesystem::current_path(previous);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(loaded.next_id, 9u);
+}
+
+TEST(LibraryFile, PlainJsonIsReadAndRewrittenProtected) {
+  TempHome home;
+  write_file(library_path(), R"({"next_id": 3})");
+  Store store = Store::load();
+  EXPECT_EQ(store.next_id, 3u);
+  store.save();
+  EXPECT_EQ(file_bytes(library_path()).substr(0, 4), "KVP1");
+  EXPECT_EQ(Store::load().next_id, 3u);
+}
+
+TEST(LibraryFile, UnusableFileIsSetAsideUnchanged) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  TempHome home;
+  ASSERT_TRUE(protect_stored_text("{}").ok());  // makes the key
+  std::string not_a_store = protect_stored_text("[1, 2, 3]").value();
+  std::string damaged = protect_stored_text("{}").value();
+  damaged[10] ^= 1;
+  const Case cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF{}"},
+      {"comment after the object", "{} // note"},
+      {"marker without a valid protection", "KVP1 not really protected"},
+      {"damaged protection", damaged},
+      {"protected text that is not a store", not_a_store},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(home.data_dir());
+    write_file(library_path(), c.bytes);
+    EXPECT_EQ(Store::load(), Store()) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(library_path())) << c.label;
+    auto aside = set_aside_files(home.data_dir());
+    ASSERT_EQ(aside.size(), 1u) << c.label;
+    EXPECT_EQ(file_bytes(aside[0]), c.bytes) << c.label;
+    Store().save();
+    EXPECT_EQ(file_bytes(aside[0]), c.bytes) << c.label;
+  }
+}
+
+TEST(LibraryFile, FileProtectedUnderAnotherKeyIsKept) {
+  TempHome home;
+  store_with_secrets().save();
+  std::string bytes = file_bytes(library_path());
+  std::filesystem::remove(*storage_key_path());
+  EXPECT_EQ(Store::load(), Store());
+  Store().save();
+  auto aside = set_aside_files(home.data_dir());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(file_bytes(aside[0]), bytes);
+}
+
+TEST(LibraryFile, UnreadableFileIsSetAsideAndNamesDoNotCollide) {
+  TempHome home;
+  std::filesystem::create_directories(library_path());  // a folder where the file should be
+  EXPECT_EQ(Store::load(), Store());
+  write_file(library_path(), "garbage");
+  EXPECT_EQ(Store::load(), Store());
+  EXPECT_EQ(set_aside_files(home.data_dir()).size(), 2u);
+  EXPECT_EQ(unusable_library_destination(100).filename(), "library-unreadable-100.json");
+  write_file(home.data_dir() / "library-unreadable-100.json", "x");
+  EXPECT_EQ(unusable_library_destination(100).filename(), "library-unreadable-100-2.json");
+}
+
+TEST(LibraryFile, WriteFailureLeavesPreviousFile) {
+  TempHome home;
+  Store store;
+  store.next_id = 1;
+  store.save();
+  std::string before = file_bytes(library_path());
+  std::filesystem::create_directories(home.data_dir() / "library.tmp");  // the temporary cannot be made
+  store.next_id = 2;
+  EXPECT_FALSE(save_library(store).ok());
+  store.save();
+  EXPECT_EQ(file_bytes(library_path()), before);
+}
+
+TEST(LibraryFile, SavedDefaultIsTheDefaultText) {
+  TempHome home;
+  Store().save();
+  auto text = unprotect_stored_bytes(file_bytes(library_path()));
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(text.value(), Store().to_json());
+  EXPECT_EQ(text.value().substr(0, 20), "{\n  \"playlists\": [],");
+  EXPECT_EQ(text.value().back(), '}');
+}
