@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "provider/pairing.hpp"  // QrMatrix
+
 class MpvPlayer;   // built-in player (playback)
 class Progress;    // a playlist load's shared progress (provider)
 
@@ -22,9 +24,4 @@ struct Track {
   int64_t width = 0;
   int64_t height = 0;
   int64_t bitrate = 0;
-};
-
-struct QrMatrix {
-  int size = 0;
-  std::vector<bool> dark;  // size * size modules, row by row
 };
