@@ -24,7 +24,3 @@ struct Track {
   int64_t bitrate = 0;
 };
 
-struct QrMatrix {
-  int size = 0;
-  std::vector<bool> dark;  // size * size modules, row by row
-};
