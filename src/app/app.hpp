@@ -20,6 +20,7 @@
 #include "app/fetch_state.hpp"
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
+#include "app/player_control.hpp"
 #include "app/pending_types.hpp"
 #include "app/playlist_form.hpp"
 #include "app/screen.hpp"
@@ -120,6 +121,15 @@ class App final : public GuiApp {
   void save_store();
   double gui_time() const;
 
+  // --- playback (playback_actions.cpp; stop_playback in frame_update.cpp) ---
+  void play_item(const Item& item, std::string subtitle);
+  void leave_player();
+  void stop_playback();
+  void step_channel(int step);
+  void cycle_track(std::string_view type);
+  void set_speed(double speed);
+  void take_screenshot();
+
   // ---------------------------------------------------------------------------------------------
   // Library and catalogue
   Store store;
@@ -155,6 +165,7 @@ class App final : public GuiApp {
   // Playback
   FoundPlayers found_players;
   std::shared_ptr<MpvPlayer> player;
+  std::shared_ptr<PlayerControl> player_control;  // the player as the frame drives it; tests put a stand-in
   std::optional<std::string> player_error;
   std::optional<NowPlaying> now_playing;
   std::string channel_filter;

@@ -1,0 +1,129 @@
+// The subscription form's submission: the typed texts checked and turned into a playlist, which is
+// added or changed, saved and loaded.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/app.hpp"
+#include "app/app_helpers.hpp"
+#include "app/frame_steps.hpp"
+#include "provider/white_space.hpp"
+#include "provider/xtream_client.hpp"
+#include "store/catalog_cache.hpp"
+
+namespace {
+
+std::string_view trimmed(std::string_view text) { return trim_white_space(text); }
+
+std::string_view without_quotes(std::string_view text) {
+  while (!text.empty() && text.front() == '"') text.remove_prefix(1);
+  while (!text.empty() && text.back() == '"') text.remove_suffix(1);
+  return text;
+}
+
+bool is_existing_file(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+struct FormPlaylist {
+  Source source;
+  std::string name;
+};
+
+// The source and name the form describes, or the sentence that tells the user what to fix.
+Result<FormPlaylist> read_form(const PlaylistForm& form) {
+  using R = Result<FormPlaylist>;
+  FormPlaylist out;
+  switch (form.mode) {
+    case FormMode::Login: {
+      if (trimmed(form.server).empty()) return R::failure("Enter the server address from your provider.");
+      const std::string_view user = trimmed(form.username), password = trimmed(form.password);
+      if (user.empty() || password.empty()) return R::failure("Enter both your username and password.");
+      out.source = XtreamSource{normalize_server_url(form.server), std::string(user), std::string(password)};
+      break;
+    }
+    case FormMode::Link: {
+      const std::string_view link = trimmed(form.link);
+      if (!link.starts_with("http://") && !link.starts_with("https://")) {
+        return R::failure("Paste the full link we sent you. It starts with http:// or https://");
+      }
+      out.source = M3uUrlSource{std::string(link)};
+      break;
+    }
+    case FormMode::File: {
+      const std::string path(without_quotes(trimmed(form.file)));
+      if (path.empty()) return R::failure("Choose an M3U file on this computer.");
+      if (!is_existing_file(path)) return R::failure("That file wasn't found. Choose it again with Browse.");
+      out.source = M3uFileSource{path};
+      break;
+    }
+  }
+  out.name = std::string(trimmed(form.name));
+  if (out.name.empty()) {
+    if (form.mode == FormMode::File) {
+      const std::filesystem::path file(std::get<M3uFileSource>(out.source).path);
+      out.name = file.has_filename() ? file.stem().string() : "My playlist";
+      if (out.name.empty()) out.name = "My playlist";
+    } else {
+      out.name = "KALDORA VIEW";
+    }
+  }
+  return R(std::move(out));
+}
+
+std::string in_quotes(const std::string& name) { return "\xE2\x80\x9C" + name + "\xE2\x80\x9D"; }
+
+void add_playlist(App& app, FormPlaylist made) {
+  const uint64_t id = app.store.next_playlist_id();
+  app.store.playlists.push_back(Playlist{id, made.name, std::move(made.source), app.services.unix_now(), std::nullopt});
+  app.save_store();
+  app.switch_playlist(id, false);
+  app.screen = Screen{Screen::Home};
+  app.toast("Loading " + in_quotes(made.name) + "\xE2\x80\xA6", ToastKind::Info);
+}
+
+void change_playlist(App& app, uint64_t id, FormPlaylist made) {
+  Playlist* edited = nullptr;
+  for (Playlist& playlist : app.store.playlists) {
+    if (playlist.id == id) edited = &playlist;
+  }
+  if (!edited) {
+    // Removed while the form was open: say so instead of claiming a save.
+    app.toast_str("That playlist was removed, so the changes weren't saved.", ToastKind::Error);
+    return;
+  }
+  const bool same_source = source_eq(edited->source, made.source);
+  edited->name = made.name;
+  if (!same_source) {
+    edited->source = std::move(made.source);
+    edited->account.reset();
+  }
+  app.save_store();
+  if (same_source) {
+    app.toast_str("Playlist saved", ToastKind::Success);
+    return;
+  }
+  delete_catalog_cache(id);
+  app.switch_playlist(id, false);
+  app.toast("Loading " + in_quotes(made.name) + "\xE2\x80\xA6", ToastKind::Info);
+}
+
+}  // namespace
+
+void submit_playlist_form(App& app) {
+  if (!app.form) return;
+  Result<FormPlaylist> read = read_form(*app.form);
+  if (!read.ok()) {
+    app.form->error = read.error();
+    return;
+  }
+  const std::optional<uint64_t> editing = app.form->editing;
+  app.form.reset();
+  if (editing) {
+    change_playlist(app, *editing, std::move(read).value());
+  } else {
+    add_playlist(app, std::move(read).value());
+  }
+}

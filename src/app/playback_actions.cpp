@@ -1,0 +1,124 @@
+// Playing an item in the built-in player, leaving the player screen and stepping through channels.
+// Track cycling, speed and screenshots are plain stand-ins here that the full player actions replace.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "app/player_control.hpp"
+#include "playback/url_host.hpp"
+
+namespace {
+
+bool ends_with_ts_ascii_case(std::string_view path) {
+  if (path.size() < 3) return false;
+  std::string_view tail = path.substr(path.size() - 3);
+  return tail[0] == '.' && (tail[1] == 't' || tail[1] == 'T') && (tail[2] == 's' || tail[2] == 'S');
+}
+
+struct ChosenAddress {
+  std::string url;
+  std::optional<std::string> fallback;
+};
+
+// A provider's live channel is tried as HLS first, with its own MPEG-TS address kept as the fallback,
+// unless its host failed as HLS before.
+ChosenAddress choose_address(const App& app, const Item& item) {
+  ChosenAddress chosen{item.url, std::nullopt};
+  if (item.kind != Kind::Live || app.store.settings.live_ts_only) return chosen;
+  if (app.hls_failed_hosts.contains(url_host(item.url))) return chosen;
+  const size_t question = item.url.find('?');
+  const std::string path = item.url.substr(0, question);
+  const std::string query = question == std::string::npos ? "" : item.url.substr(question);
+  if (path.find("/live/") == std::string::npos || !ends_with_ts_ascii_case(path)) return chosen;
+  chosen.url = path.substr(0, path.size() - 3) + ".m3u8" + query;
+  chosen.fallback = item.url;
+  return chosen;
+}
+
+}  // namespace
+
+void App::play_item(const Item& item, std::string subtitle) {
+  if (item.url.empty()) {
+    open_details(item);
+    return;
+  }
+  PlayerControl* control = built_in_player(*this);
+  const PlayerChoice choice = store.settings.player;
+  if (!control || !(choice == PlayerChoice::Auto || choice == PlayerChoice::Builtin)) {
+    toast_str("No built-in player is available for this stream.", ToastKind::Error);
+    return;
+  }
+  ChosenAddress chosen = choose_address(*this, item);
+  control->play(chosen.url, item.name);
+  watchdog = Watchdog{};
+  std::optional<Screen> return_screen;
+  if (screen.is(Screen::Player)) {
+    return_screen = now_playing ? now_playing->return_screen : std::optional<Screen>(Screen{Screen::Home});
+  } else {
+    return_screen = screen;
+  }
+  now_playing = NowPlaying{item,         subtitle, std::move(chosen.url), std::move(chosen.fallback),
+                           PlaybackStatus{}, 0,    return_screen};
+  video_size.reset();
+  time_pos = 0;
+  duration = 0;
+  volume = store.settings.volume;
+  cache_percent = 0;
+  paused = muted = buffering = false;
+  details.reset();
+  screen = Screen{Screen::Player};
+  last_activity = gui_time();
+  if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
+}
+
+void App::leave_player() {
+  if (fullscreen) {
+    fullscreen = false;
+    if (ctx.viewport.set_fullscreen) ctx.viewport.set_fullscreen(false);
+  }
+  if (screen.is(Screen::Player)) {
+    screen = now_playing && now_playing->return_screen ? *now_playing->return_screen : Screen{Screen::Home};
+  }
+}
+
+void App::step_channel(int step) {
+  if (!catalog || !now_playing || now_playing->item.kind != Kind::Live) return;
+  CatalogHandle shown = catalog;
+  const auto& items = shown->live.items;
+  const std::string key = now_playing->item.key;
+  std::vector<size_t> list;
+  if (PositionsHandle filtered = filtered_items(*shown, Kind::Live, false)) list.assign(filtered->begin(), filtered->end());
+  auto holds_key = [&](size_t position) { return position < items.size() && items[position].key == key; };
+  if (std::none_of(list.begin(), list.end(), holds_key)) {
+    list.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) list[i] = i;
+  }
+  auto found = std::find_if(list.begin(), list.end(), holds_key);
+  if (found == list.end()) return;
+  const auto count = static_cast<int64_t>(list.size());
+  const int64_t next = ((found - list.begin() + step) % count + count) % count;
+  const size_t position = list[static_cast<size_t>(next)];
+  list_state(Kind::Live).selected = position;
+  const Item channel = items[position];
+  play_item(channel, "");
+}
+
+void App::cycle_track(std::string_view type) {
+  PlayerControl* control = built_in_player(*this);
+  if (!control) return;
+  control->command({"cycle", type == "sub" ? "sid" : "aid"});
+}
+
+void App::set_speed(double speed) {
+  speed = std::clamp(speed, 0.25, 4.0);
+  if (PlayerControl* control = built_in_player(*this)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", speed);
+    control->set_property("speed", text);
+  }
+}
+
+void App::take_screenshot() {
+  if (PlayerControl* control = built_in_player(*this)) control->command({"screenshot"});
+}

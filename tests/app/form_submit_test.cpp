@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/frame_steps.hpp"
+#include "frame_harness.hpp"
+#include "provider/xtream_client.hpp"
+#include "app/app_helpers.hpp"
+
+namespace {
+
+PlaylistForm form_of(FormMode mode) {
+  PlaylistForm form;
+  form.mode = mode;
+  return form;
+}
+
+}  // namespace
+
+TEST(FormSubmit, RejectedInputKeepsTheFormOpenWithItsSentence) {
+  FramedApp f;
+  const std::string folder = f.home.path().string();
+  struct Case {
+    FormMode mode;
+    std::string server, username, password, link, file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {FormMode::Login, "  ", "user", "pass", "", "", "Enter the server address from your provider."},
+      {FormMode::Login, "", "", "", "", "", "Enter the server address from your provider."},
+      {FormMode::Login, "http://tv.example", "user", " ", "", "", "Enter both your username and password."},
+      {FormMode::Login, "http://tv.example", "", "pass", "", "", "Enter both your username and password."},
+      {FormMode::Link, "", "", "", "HTTP://tv.example/list.m3u", "",
+       "Paste the full link we sent you. It starts with http:// or https://"},
+      {FormMode::Link, "", "", "", "tv.example/list.m3u", "",
+       "Paste the full link we sent you. It starts with http:// or https://"},
+      {FormMode::File, "", "", "", "", " \"\" ", "Choose an M3U file on this computer."},
+      {FormMode::File, "", "", "", "", folder, "That file wasn't found. Choose it again with Browse."},
+      {FormMode::File, "", "", "", "", folder + "/missing.m3u", "That file wasn't found. Choose it again with Browse."},
+  };
+  for (const Case& c : cases) {
+    PlaylistForm form = form_of(c.mode);
+    form.server = c.server;
+    form.username = c.username;
+    form.password = c.password;
+    form.link = c.link;
+    form.file = c.file;
+    form.error = "an earlier sentence";
+    f.app.form = form;
+    submit_playlist_form(f.app);
+    ASSERT_TRUE(f.app.form) << c.message;
+    EXPECT_EQ(f.app.form->error, c.message);
+    EXPECT_EQ(f.app.form->server, c.server);  // everything typed stays
+    EXPECT_TRUE(f.app.store.playlists.empty());
+  }
+}
+
+TEST(FormSubmit, NewPlaylistsAreAddedActivatedAndLoaded) {
+  FramedApp f;
+  const std::string file = (f.home.path() / "tv.m3u").string();
+  std::ofstream(file) << "#EXTM3U\n";
+  struct Case {
+    PlaylistForm form;
+    std::string name;
+    Source source;
+  };
+  PlaylistForm login = form_of(FormMode::Login);
+  login.server = "  tv.example:8080/  ";
+  login.username = " user ";
+  login.password = " pass ";
+  PlaylistForm link = form_of(FormMode::Link);
+  link.link = "  https://tv.example/list.m3u  ";
+  link.name = "  Evening  ";
+  PlaylistForm quoted_file = form_of(FormMode::File);
+  quoted_file.file = " \"" + file + "\" ";
+  const Case cases[] = {
+      {login, "KALDORA VIEW", XtreamSource{normalize_server_url("  tv.example:8080/  "), "user", "pass"}},
+      {link, "Evening", M3uUrlSource{"https://tv.example/list.m3u"}},
+      {quoted_file, "tv", M3uFileSource{file}},
+  };
+  for (const Case& c : cases) {
+    f.h.loads.clear();
+    f.app.screen = Screen{Screen::Settings};
+    f.app.form = c.form;
+    submit_playlist_form(f.app);
+    EXPECT_FALSE(f.app.form);
+    const Playlist& added = f.app.store.playlists.back();
+    EXPECT_EQ(added.name, c.name);
+    EXPECT_TRUE(source_eq(added.source, c.source)) << c.name;
+    EXPECT_EQ(added.added_at, f.h.unix_now);
+    EXPECT_EQ(f.app.store.active, added.id);
+    ASSERT_EQ(f.h.loads.size(), 1u);
+    EXPECT_FALSE(f.h.loads[0].use_cache);
+    EXPECT_TRUE(f.app.screen.is(Screen::Home));
+    EXPECT_EQ(f.app.toasts.back().text, "Loading \xE2\x80\x9C" + c.name + "\xE2\x80\x9D\xE2\x80\xA6");
+    EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Info);
+  }
+}
+
+TEST(FormSubmit, EditingTheNameOnlySavesWithoutReloading) {
+  Store store;
+  store.playlists = {xtream_playlist(1, "Old"), xtream_playlist(2, "Other")};
+  store.playlists[0].source = XtreamSource{normalize_server_url("http://tv.example:8080/"), "user", "pass"};
+  store.playlists[0].account = Account{"Active", std::nullopt, "1", "0"};
+  store.active = 1;
+  FramedApp f(store);
+  auto shown = std::make_shared<Catalog>();
+  f.app.catalog = shown;
+  f.app.loading.reset();
+
+  PlaylistForm form = form_of(FormMode::Login);
+  form.server = "http://tv.example:8080/";
+  form.username = "user";
+  form.password = "pass";
+  form.name = "New name";
+  form.editing = 1;
+  f.app.form = form;
+  submit_playlist_form(f.app);
+  EXPECT_EQ(f.app.store.playlists[0].name, "New name");
+  EXPECT_TRUE(f.app.store.playlists[0].account);
+  EXPECT_EQ(f.app.toasts.back().text, "Playlist saved");
+  EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Success);
+  EXPECT_TRUE(f.h.loads.empty());
+  EXPECT_EQ(f.app.catalog, shown);
+
+  // A changed source of an inactive playlist: account dropped, made active, loaded afresh.
+  form.editing = 2;
+  form.password = "new-pass";
+  form.name = "";
+  f.app.form = form;
+  submit_playlist_form(f.app);
+  EXPECT_FALSE(f.app.store.playlists[1].account);
+  EXPECT_EQ(f.app.store.playlists[1].name, "KALDORA VIEW");
+  EXPECT_EQ(f.app.store.playlists[1].id, 2u);
+  EXPECT_EQ(f.app.store.active, 2u);
+  ASSERT_EQ(f.h.loads.size(), 1u);
+  EXPECT_FALSE(f.h.loads[0].use_cache);
+  EXPECT_EQ(f.app.toasts.back().text, "Loading \xE2\x80\x9CKALDORA VIEW\xE2\x80\x9D\xE2\x80\xA6");
+}
+
+TEST(FormSubmit, EditingARemovedPlaylistSaysTheChangesWereNotSaved) {
+  FramedApp f;
+  PlaylistForm form = form_of(FormMode::Link);
+  form.link = "https://tv.example/list.m3u";
+  form.editing = 7;
+  f.app.form = form;
+  submit_playlist_form(f.app);
+  EXPECT_FALSE(f.app.form);
+  EXPECT_TRUE(f.app.store.playlists.empty());
+  ASSERT_FALSE(f.app.toasts.empty());
+  EXPECT_EQ(f.app.toasts.back().text, "That playlist was removed, so the changes weren't saved.");
+  EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Error);
+}

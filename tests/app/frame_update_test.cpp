@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include "app/frame_steps.hpp"
+#include "frame_harness.hpp"
+
+namespace {
+
+Store two_playlists(uint64_t active) {
+  Store store;
+  store.playlists = {xtream_playlist(1, "First"), m3u_file_playlist(2)};
+  store.playlists[1].name = "Second";
+  store.active = active;
+  return store;
+}
+
+}  // namespace
+
+TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
+  FramedApp f;
+  f.app.last_pairing_poll = f.h.mono_now;  // no pairing poll due
+  EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
+  f.app.loading = LoadingState{};
+  EXPECT_DOUBLE_EQ(f.next_repaint(), 0.5);
+  f.app.loading.reset();
+  f.play_live();
+  EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
+  f.player->flags["pause"] = true;  // read back by the frame
+  EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
+  f.app.toast_str("Stream link copied", ToastKind::Info);
+  EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
+}
+
+TEST(FrameRepaint, PairingPollAtMostOncePerMinuteAndAlwaysARepaintWithin60s) {
+  FramedApp f;
+  f.app.pairing_poll_running = false;
+  f.app.last_pairing_poll.reset();
+  f.frame();
+  EXPECT_EQ(f.h.pairing_jobs.size(), 1u);
+  EXPECT_FALSE(f.h.pairing_jobs[0].register_device && f.app.store.device);
+  f.app.pairing_poll_running = false;  // the poll answered
+  f.h.mono_now += 59.9;
+  f.frame();
+  EXPECT_EQ(f.h.pairing_jobs.size(), 1u);
+  f.h.mono_now += 0.1;
+  f.frame();
+  EXPECT_EQ(f.h.pairing_jobs.size(), 2u);
+  f.app.pairing_poll_running = false;
+  f.h.mono_now -= 500;  // a clock that went backwards counts as no time
+  f.frame();
+  EXPECT_EQ(f.h.pairing_jobs.size(), 2u);
+  // Idle with a toast-free, stopped app the pairing request still bounds the wait.
+  f.app.last_pairing_poll = f.h.mono_now;
+  f.h.ctx.waker->take_deadline();
+  f.gui.frame([&] { f.app.update(f.h.ctx); });
+  EXPECT_LE(*f.h.ctx.waker->take_deadline() - f.h.gui_now, 60.0);
+}
+
+TEST(FrameLayout, PlayerScreenWithoutAnythingLoadedBecomesHome) {
+  FramedApp f;
+  f.app.screen = Screen{Screen::Player};
+  f.frame();
+  EXPECT_TRUE(f.app.screen.is(Screen::Home));
+}
+
+TEST(FrameLayout, ToastsSitHigherWhileTheMiniPlayerShows) {
+  FramedApp f;
+  f.app.screen = Screen{Screen::Home};
+  f.play_live();
+  f.app.toast_str("Playlist saved", ToastKind::Success);
+  auto toast_bottom = [&] {
+    for (int i = 0; i < 3; ++i) f.frame();
+    ImGuiWindow* window = nullptr;
+    f.gui.frame([&] {
+      f.app.update(f.h.ctx);
+      window = ImGui::FindWindowByName("##toasts");
+    });
+    return window ? window->Pos.y + window->Size.y : -1.0f;
+  };
+  const float on_player = toast_bottom();
+  f.app.leave_player();
+  const float over_mini_player = toast_bottom();
+  EXPECT_NEAR(on_player, 740 - 22, 1.0);
+  EXPECT_NEAR(on_player - over_mini_player, 253.25, 1.0);
+}
+
+TEST(FrameStop, StoppingReturnsToTheScreenThePlayerWasOpenedFrom) {
+  FramedApp f;
+  f.app.screen = Screen::browse(Kind::Movie);
+  f.play_live();
+  EXPECT_TRUE(f.app.screen.is(Screen::Player));
+  f.app.fullscreen = true;
+  f.app.stop_playback();
+  EXPECT_EQ(f.player->commands, std::vector<std::vector<std::string>>{{"stop"}});
+  EXPECT_FALSE(f.app.now_playing);
+  EXPECT_EQ(f.app.screen, Screen::browse(Kind::Movie));
+  EXPECT_FALSE(f.app.fullscreen);
+  EXPECT_EQ(f.h.fullscreen_calls, std::vector<bool>{false});
+
+  // From the mini player on Home the screen stays Home.
+  f.app.screen = Screen{Screen::Home};
+  f.play_live();
+  f.app.leave_player();
+  f.app.stop_playback();
+  EXPECT_TRUE(f.app.screen.is(Screen::Home));
+}
+
+TEST(FrameRemoval, RemovingTheActivePlaylistStopsPlaybackAndLoadsTheNext) {
+  FramedApp f(two_playlists(1));
+  f.app.catalog = std::make_shared<Catalog>();
+  f.play_live();
+  f.app.confirm_remove = 1;
+  remove_playlist(f.app, 1);
+  EXPECT_FALSE(f.app.confirm_remove);
+  EXPECT_FALSE(f.app.now_playing);
+  EXPECT_FALSE(f.app.catalog);
+  EXPECT_EQ(f.app.store.active, 2u);
+  ASSERT_EQ(f.h.loads.size(), 1u);
+  EXPECT_EQ(f.h.loads[0].playlist_id, 2u);
+  EXPECT_TRUE(f.h.loads[0].use_cache);
+  ASSERT_FALSE(f.app.toasts.empty());
+  EXPECT_EQ(f.app.toasts.back().text, "Removed \xE2\x80\x9C" "First\xE2\x80\x9D");
+
+  // The last playlist: nothing active, nothing loads.
+  f.h.loads.clear();
+  remove_playlist(f.app, 2);
+  EXPECT_FALSE(f.app.store.active);
+  EXPECT_FALSE(f.app.loading);
+  EXPECT_TRUE(f.h.loads.empty());
+}
+
+TEST(FrameRemoval, RemovingAnotherPlaylistKeepsPlaybackAndCatalogue) {
+  FramedApp f(two_playlists(1));
+  auto shown = std::make_shared<Catalog>();
+  f.app.catalog = shown;
+  f.play_live();
+  remove_playlist(f.app, 2);
+  EXPECT_TRUE(f.app.now_playing);
+  EXPECT_EQ(f.app.catalog, shown);
+  EXPECT_EQ(f.app.store.active, 1u);
+  EXPECT_TRUE(f.h.loads.empty());
+}
+
+TEST(FrameInstaller, InstallStartsOneDownloadAndTheOfferStays) {
+  FramedApp f;
+  start_installer(f.app);
+  EXPECT_TRUE(f.h.installer_jobs.empty());  // no offer
+  f.app.update_offer = UpdateInfo{"0.7.0", "https://dl.example/setup.exe", "Notes"};
+  start_installer(f.app);
+  start_installer(f.app);  // a download already runs
+  EXPECT_EQ(f.h.installer_jobs.size(), 1u);
+  EXPECT_TRUE(f.app.installer_download);
+  EXPECT_TRUE(f.app.update_offer);
+}
+
+TEST(FrameDialogs, EscapeClosesDetailsAndTheUpdateOfferStaysDuringADownload) {
+  FramedApp f;
+  f.app.details = make_item(Kind::Movie, "Film");
+  f.frame();
+  f.press(Key::Escape);
+  EXPECT_FALSE(f.app.details);
+
+  f.app.update_offer = UpdateInfo{"0.7.0", "https://dl.example/setup.exe", "Notes"};
+  f.app.installer_download = std::make_shared<DownloadProgress>();
+  f.frame();
+  f.press(Key::Escape);
+  EXPECT_TRUE(f.app.update_offer);
+  f.app.installer_download.reset();
+  f.press(Key::Escape);
+  EXPECT_FALSE(f.app.update_offer);
+}
+
+TEST(FrameDialogs, BackdropClickClosesTheRemovalQuestion) {
+  FramedApp f(two_playlists(1));
+  f.app.confirm_remove = 2;
+  f.frame();
+  f.frame();
+  f.gui.click(ImVec2(30, 30), [&] { f.app.update(f.h.ctx); });
+  EXPECT_FALSE(f.app.confirm_remove);
+  EXPECT_EQ(f.app.store.playlists.size(), 2u);
+}

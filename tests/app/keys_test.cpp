@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "frame_harness.hpp"
+
+namespace {
+
+CatalogHandle live_catalog(size_t count) {
+  auto catalog = std::make_shared<Catalog>();
+  std::vector<Item> items;
+  for (size_t i = 0; i < count; ++i) {
+    Item item = make_item(Kind::Live, "Channel " + std::to_string(i));
+    item.url = "http://tv.example/live/u/p/" + std::to_string(i) + ".ts";
+    item.stream_id = 100 + i;
+    items.push_back(item);
+  }
+  catalog->live = make_section(std::move(items));
+  return catalog;
+}
+
+void with_ctrl(FramedApp& f, Key key) {
+  f.gui.io().KeyCtrl = true;
+  f.press(key);
+  f.gui.io().KeyCtrl = false;
+}
+
+}  // namespace
+
+TEST(ShortcutKeys, SearchRefreshAndEscapeOutsideThePlayer) {
+  Store store;
+  store.playlists = {xtream_playlist(1)};
+  store.active = 1;
+  FramedApp f(store);
+  f.app.loading.reset();
+  f.app.last_pairing_poll = f.h.mono_now;
+  f.app.search = "news";
+  f.app.details = make_item(Kind::Movie, "Film");
+  with_ctrl(f, Key::F);
+  f.press(Key::F5);
+  EXPECT_FALSE(f.app.focus_search);  // a dialog is open
+  EXPECT_TRUE(f.h.loads.empty());
+  EXPECT_EQ(f.app.search, "news");
+  f.app.details.reset();
+  f.frame();
+
+  with_ctrl(f, Key::F);
+  f.frame();  // the top bar takes the request
+  f.press(Key::F5);
+  EXPECT_EQ(f.h.loads.size(), 1u);
+  f.app.loading.reset();
+  with_ctrl(f, Key::R);
+  EXPECT_EQ(f.h.loads.size(), 2u);
+  f.app.loading.reset();
+  f.press(Key::R);  // without Ctrl
+  EXPECT_EQ(f.h.loads.size(), 2u);
+  ImGui::SetWindowFocus(nullptr);  // leave the search box
+  f.press(Key::Escape);
+  EXPECT_EQ(f.app.search, "");
+}
+
+TEST(ShortcutKeys, ArrowsWalkTheLiveListAndEnterPlays) {
+  FramedApp f;
+  f.app.catalog = live_catalog(10);
+  f.app.screen = Screen::browse(Kind::Live);
+  ListState& state = f.app.list_state(Kind::Live);
+  state.view_height = 200;
+  f.press(Key::Down);
+  EXPECT_EQ(f.app.list_state(Kind::Live).selected, 0u);
+  ASSERT_EQ(f.h.guide_jobs.size(), 0u);  // no provider login without an active playlist
+  for (int i = 0; i < 4; ++i) f.press(Key::Down);
+  EXPECT_EQ(f.app.list_state(Kind::Live).selected, 4u);
+  EXPECT_FLOAT_EQ(*f.app.list_state(Kind::Live).scroll_to, 4 * 58.0f + 58 - 200);
+  f.press(Key::Enter);
+  ASSERT_TRUE(f.app.now_playing);
+  EXPECT_EQ(f.app.now_playing->item.name, "Channel 4");
+
+  // Arrows elsewhere do nothing here.
+  FramedApp g;
+  g.app.catalog = live_catalog(3);
+  g.app.screen = Screen::browse(Kind::Movie);
+  g.press(Key::Down);
+  EXPECT_FALSE(g.app.list_state(Kind::Live).selected);
+}
+
+TEST(PlayerKeys, EscapeClosesMenuThenFullscreenThenLeaves) {
+  FramedApp f;
+  f.app.screen = Screen{Screen::Home};
+  f.play_live();
+  f.app.player_menu = PlayerMenu::Audio;
+  f.app.fullscreen = true;
+  f.press(Key::Escape);
+  EXPECT_FALSE(f.app.player_menu);
+  EXPECT_TRUE(f.app.fullscreen);
+  f.press(Key::Escape);
+  EXPECT_FALSE(f.app.fullscreen);
+  EXPECT_TRUE(f.app.screen.is(Screen::Player));
+  f.press(Key::Escape);
+  EXPECT_TRUE(f.app.screen.is(Screen::Home));
+  EXPECT_TRUE(f.app.now_playing);  // goes on in the mini player
+}
+
+TEST(PlayerKeys, SpeedVolumeMuteSeekAndStats) {
+  FramedApp f;
+  Item movie = make_item(Kind::Movie, "Film");
+  movie.url = "http://tv.example/movie/u/p/1.mkv";
+  f.app.play_item(movie, "");
+  f.player->doubles["speed"] = 1.0;
+  f.press(Key::RightBracket);
+  EXPECT_EQ(f.player->written("speed"), "1.25");
+  f.press(Key::LeftBracket);
+  EXPECT_EQ(f.player->written("speed"), "0.75");
+  f.player->doubles["volume"] = 148;
+  f.press(Key::Up);
+  EXPECT_EQ(f.player->volumes.back(), 150);
+  EXPECT_EQ(f.app.store.settings.volume, 150);
+  f.player->doubles["volume"] = 3;
+  f.player->flags["mute"] = true;
+  f.press(Key::Down);
+  EXPECT_EQ(f.player->volumes.back(), 0);
+  EXPECT_TRUE(f.player->mutes.empty());  // 0 does not unmute
+  f.player->doubles["volume"] = 10;
+  f.press(Key::Up);
+  EXPECT_EQ(f.player->mutes, std::vector<bool>{false});
+  f.player->doubles["time-pos"] = 60;
+  f.press(Key::Right);
+  EXPECT_EQ(f.player->seeks, std::vector<double>{10});
+  f.press(Key::I);
+  EXPECT_TRUE(f.app.show_stats);
+  f.player->flags["pause"] = false;
+  f.press(Key::Space);
+  EXPECT_EQ(f.player->pauses, std::vector<bool>{true});
+}
+
+TEST(PlayerKeys, LiveArrowsChangeChannelAndLTogglesTheList) {
+  FramedApp f;
+  f.app.catalog = live_catalog(3);
+  f.app.screen = Screen::browse(Kind::Live);
+  const Item first = f.app.catalog->live.items[0];
+  f.app.play_item(first, "");
+  f.press(Key::Left);  // wraps to the last channel
+  EXPECT_EQ(f.app.now_playing->item.name, "Channel 2");
+  EXPECT_EQ(f.app.list_state(Kind::Live).selected, 2u);
+  f.press(Key::PageDown);
+  EXPECT_EQ(f.app.now_playing->item.name, "Channel 0");
+  EXPECT_TRUE(f.player->seeks.empty());
+  f.press(Key::L);
+  EXPECT_EQ(f.app.player_menu, PlayerMenu::ChannelList);
+  f.press(Key::L);
+  EXPECT_FALSE(f.app.player_menu);
+}
