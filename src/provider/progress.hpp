@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/waker.hpp"
-
-enum class StepState : uint8_t { Waiting = 0, Running = 1, Done = 2, Failed = 3 };
+#include "provider/progress_sink.hpp"
 
 struct ProgressStep {
   std::string message;  // the step's current line
@@ -24,15 +23,15 @@ struct ProgressStep {
 
 // Setters ignore an index beyond the steps (the ones that repaint still do). Every change the user
 // should see requests a repaint, made after the lock is released.
-class Progress {
+class Progress final : public ProgressSink {
  public:
   explicit Progress(WakerHandle waker = nullptr);
 
   void reset(const std::vector<std::string>& labels);
-  void update_step(size_t index, StepState state, std::string message);
-  void update_step_str(size_t index, StepState state, std::string_view message);
-  void set_total(size_t index, uint64_t bytes);  // 0 keeps the total; no repaint
-  void add_bytes(size_t index, uint64_t bytes);
+  void update_step(size_t index, StepState state, std::string message) override;
+  void update_step_str(size_t index, StepState state, std::string_view message) override;
+  void set_total(size_t index, uint64_t bytes) override;  // 0 keeps the total; no repaint
+  void add_bytes(size_t index, uint64_t bytes) override;
   // Takes the playlist's load-size file as the steps' totals when it holds one number per step.
   void load_sizes(uint64_t playlist_id);
 
