@@ -10,9 +10,11 @@
 #include <thread>
 #include <utility>
 
+#include "provider/detail_jobs.hpp"
 #include "provider/installer.hpp"
 #include "provider/online_jobs.hpp"
 #include "provider/pairing_client.hpp"
+#include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
 #include "ui/theme.hpp"
 
@@ -34,33 +36,24 @@ void spawn_detached(std::function<void()> body) {
   }
 }
 
-const char* const kUnavailable = "This feature isn't available in this build.";
-
-void answer(const JobEnv& env, WorkerMsg msg) {
-  env.tx.send(std::move(msg));
-  if (env.waker) env.waker->request_repaint();
-}
-
-// Until the provider's details and guide requests are part of the build, these answer at once, so that
-// their in-flight markers clear.
-template <class Msg, class Value>
-void answer_unavailable(const DetailJobInput& in, const JobEnv& env) {
-  answer(env, Msg{in.playlist_id, in.item_id, Result<Value>::failure(kUnavailable)});
-}
-
 JobLauncher default_jobs() {
   JobLauncher jobs;
-  // Until the playlist loader is part of the build, a load answers at once so that it ends.
   jobs.load = [](LoadJobInput in, JobEnv env) {
-    answer(env, worker::CatalogLoaded{Result<CatalogHandle>::failure(kUnavailable),
-                                      in.playlist_id, false, false, in.load_seq});
+    LoadJob job{env.tx,       std::move(in.source), env.waker,   std::move(in.progress), in.playlist_id,
+                in.use_cache, in.auto_refresh,      in.load_seq, std::move(in.registry)};
+    spawn_detached([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
   };
   jobs.series_info = [](DetailJobInput in, JobEnv env) {
-    answer_unavailable<worker::SeriesInfoReady, SeriesInfo>(in, env);
+    SeriesInfoJob job{env.tx, std::move(in.client), env.waker, in.playlist_id, in.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_series_info_job(std::move(job)); });
   };
-  jobs.movie_info = [](DetailJobInput in, JobEnv env) { answer_unavailable<worker::MovieInfoReady, MovieInfo>(in, env); };
+  jobs.movie_info = [](DetailJobInput in, JobEnv env) {
+    MovieInfoJob job{env.tx, std::move(in.client), env.waker, in.playlist_id, in.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_movie_info_job(std::move(job)); });
+  };
   jobs.guide = [](DetailJobInput in, JobEnv env) {
-    answer_unavailable<worker::GuideReady, std::vector<GuideEntry>>(in, env);
+    GuideJob job{env.tx, std::move(in.client), env.waker, in.playlist_id, in.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_guide_job(std::move(job)); });
   };
   jobs.pairing = [](PairingJobInput in, JobEnv env) {
     PairingJob job;
