@@ -30,6 +30,10 @@
 #include "playback/external_players.hpp"
 #include "provider/brand_images.hpp"
 #include "provider/image_cache.hpp"
+#include "provider/load_registry.hpp"
+#include "provider/pairing.hpp"
+#include "provider/progress.hpp"
+#include "provider/xtream_client.hpp"
 #include "provider/details.hpp"
 #include "provider/update.hpp"
 #include "provider/worker_msg.hpp"
@@ -50,7 +54,7 @@ struct ListState {
 // The running playlist load.
 struct LoadingState {
   double started = 0;                  // monotonic clock
-  std::shared_ptr<Progress> progress;  // written by the loader thread
+  ProgressHandle progress;             // written by the loader thread
   bool background = false;             // a catalogue is on screen while the load runs
   uint64_t load_seq = 0;
 };
@@ -99,15 +103,15 @@ class App final : public GuiApp {
   void expire_toasts(double now);
 
   // --- background jobs ---
-  void spawn_loader(Playlist playlist, bool use_cache, std::shared_ptr<Progress> progress);
+  void spawn_loader(Playlist playlist, bool use_cache, ProgressHandle progress);
   void open_details(const Item& item);
   void fetch_guide(uint64_t stream_id);
   void poll_pairing(bool register_device);
   void check_updates(bool silent);
   void start_installer_download(const UpdateInfo& info);
-  // The provider login of the active playlist (an Xtream source, or an M3U link recognised as a
+  // The provider client of the active playlist (an Xtream source, or an M3U link recognised as a
   // provider login); none for other playlists or without an active one.
-  std::optional<XtreamSource> provider_client() const;
+  std::optional<XtreamClient> provider_client() const;
 
   // --- playlists ---
   void switch_playlist(uint64_t id, bool use_cache);
@@ -198,9 +202,9 @@ class App final : public GuiApp {
   GuiContext ctx;
   AppServices services;
 
-  // Loads are numbered; only the newest load of each playlist may deliver its answers.
-  uint64_t last_load_seq = 0;
-  std::unordered_map<uint64_t, uint64_t> newest_load_of;
+  // Numbers every load; only the newest load of a playlist may deliver its answers and write its files.
+  // Whoever edits or removes a playlist tells it (playlist_edited, playlist_removed).
+  LoadRegistryHandle load_registry = std::make_shared<LoadRegistry>();
 
  private:
   bool is_active(uint64_t playlist_id) const;

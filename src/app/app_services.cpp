@@ -1,5 +1,4 @@
-// The program's own services. Entries whose subsystem is not part of the build yet answer at once,
-// so that every in-flight marker of the application is released.
+// The program's own services: the library file, the real player, textures, and jobs on detached threads.
 #include "app/app_services.hpp"
 
 #include <imgui.h>
@@ -11,12 +10,17 @@
 #include <thread>
 #include <utility>
 
+#include "provider/detail_jobs.hpp"
 #include "provider/installer.hpp"
+#include "provider/online_jobs.hpp"
+#include "provider/pairing_client.hpp"
+#include "provider/playlist_loader.hpp"
+#include "store/data_folder.hpp"
 #include "ui/theme.hpp"
 
 namespace {
 
-// Starts `body` on a detached thread. The body never lets an exception escape; a thread that cannot be
+// Starts `body` on a detached thread; the body never lets an exception escape. A thread that cannot be
 // started stops the program.
 void spawn_detached(std::function<void()> body) {
   try {
@@ -32,40 +36,48 @@ void spawn_detached(std::function<void()> body) {
   }
 }
 
-void answer(const JobEnv& env, WorkerMsg msg) {
-  env.tx.send(std::move(msg));
-  if (env.waker) env.waker->request_repaint();
-}
-
-const char* const kNotAvailable = "This feature isn't available in this build.";
-
 JobLauncher default_jobs() {
   JobLauncher jobs;
-  jobs.load = [](LoadJobInput request, JobEnv env) {
-    worker::CatalogLoaded msg{Result<CatalogHandle>::failure(kNotAvailable), request.playlist_id, false, false,
-                              request.load_seq};
-    answer(env, std::move(msg));
+  jobs.load = [](LoadJobInput in, JobEnv env) {
+    LoadJob job{env.tx,       std::move(in.source), env.waker,   std::move(in.progress), in.playlist_id,
+                in.use_cache, in.auto_refresh,      in.load_seq, std::move(in.registry)};
+    spawn_detached([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
   };
-  jobs.series_info = [](DetailJobInput request, JobEnv env) {
-    answer(env, worker::SeriesInfoReady{request.playlist_id, request.item_id,
-                                        Result<SeriesInfo>::failure(kNotAvailable)});
+  jobs.series_info = [](DetailJobInput in, JobEnv env) {
+    SeriesInfoJob job{env.tx, std::move(in.client), env.waker, in.playlist_id, in.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_series_info_job(std::move(job)); });
   };
-  jobs.movie_info = [](DetailJobInput request, JobEnv env) {
-    answer(env, worker::MovieInfoReady{request.playlist_id, request.item_id,
-                                       Result<MovieInfo>::failure(kNotAvailable)});
+  jobs.movie_info = [](DetailJobInput in, JobEnv env) {
+    MovieInfoJob job{env.tx, std::move(in.client), env.waker, in.playlist_id, in.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_movie_info_job(std::move(job)); });
   };
-  jobs.guide = [](DetailJobInput request, JobEnv env) {
-    answer(env, worker::GuideReady{request.playlist_id, request.item_id,
-                                   Result<std::vector<GuideEntry>>::failure(kNotAvailable)});
+  jobs.guide = [](DetailJobInput in, JobEnv env) {
+    GuideJob job{env.tx, std::move(in.client), env.waker, in.playlist_id, in.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_guide_job(std::move(job)); });
   };
-  jobs.pairing = [](PairingJobInput, JobEnv env) { answer(env, worker::RemotePlaylistPolled{}); };
+  jobs.pairing = [](PairingJobInput in, JobEnv env) {
+    PairingJob job;
+    job.tx = env.tx;
+    job.secret = std::move(in.secret);
+    job.ctx = env.waker;
+    job.register_first = in.register_device;
+    spawn_detached([job = std::move(job)]() mutable { run_pairing_job(std::move(job)); });
+  };
   jobs.update_check = [](bool silent, JobEnv env) {
-    answer(env, worker::UpdateChecked{Result<std::optional<UpdateInfo>>::failure(kNotAvailable), silent});
+    UpdateCheckJob job;
+    job.tx = env.tx;
+    job.ctx = env.waker;
+    job.silent = silent;
+    spawn_detached([job = std::move(job)]() mutable { run_update_check_job(std::move(job)); });
   };
-  jobs.installer = [](InstallerJobInput, JobEnv env) {
-    answer(env, worker::InstallerReady{Result<std::string>::failure(kNotAvailable)});
+  jobs.installer = [](InstallerJobInput in, JobEnv env) {
+    InstallerJob job;
+    job.tx = env.tx;
+    job.info = std::move(in.info);
+    job.progress = std::move(in.progress);
+    job.ctx = env.waker;
+    spawn_detached([job = std::move(job)]() mutable { run_installer_job(std::move(job)); });
   };
-  (void)spawn_detached;
   return jobs;
 }
 
@@ -74,21 +86,22 @@ JobLauncher default_jobs() {
 AppServices default_services() {
   AppServices services;
   services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
-  services.load_store = [] { return Store{}; };
-  services.save_store = [](const Store&) {};
-  services.make_player = [](const WakerHandle&, double, double) -> Result<std::shared_ptr<MpvPlayer>> {
-    return Result<std::shared_ptr<MpvPlayer>>::failure("The built-in player isn't part of this build.");
+  services.load_store = [] { return Store::load(); };
+  services.save_store = [](const Store& store) { store.save(); };
+  services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
+    MpvSetup setup;
+    setup.data_dir = data_dir();
+    return MpvPlayer::create(waker, volume, sub_scale, setup);
   };
-  services.player_command = [](MpvPlayer&, const std::vector<std::string>&) {};
-  services.player_shutdown = [](MpvPlayer&) {};
+  services.player_command = [](MpvPlayer& player, const std::vector<std::string>& words) { player.command(words); };
+  services.player_shutdown = [](MpvPlayer& player) { player.shutdown(true); };
   services.make_textures = [] { return std::make_shared<TextureStore>(gl_texture_backend()); };
   services.make_images = [](const WakerHandle& waker, const TextureStoreHandle& textures) {
     return std::make_unique<ImageCache>(waker, textures);
   };
   services.load_brand = [](const TextureStoreHandle& textures) { return load_brand_textures(*textures); };
   services.find_players = [] { return find_external_players(); };
-  services.make_load_progress = [](const WakerHandle&) { return std::shared_ptr<Progress>(); };
-  services.new_device_secret = [] { return std::string(); };
+  services.new_device_secret = [] { return new_device_secret().value_or(std::string()); };
   services.run_installer = [](const std::string& path) -> std::optional<std::string> {
     std::optional<ErrorText> failure = run_installer(path);
     if (failure) return failure->text;

@@ -11,9 +11,13 @@
 
 #include "app/pending_types.hpp"
 #include "platform/texture.hpp"
+#include "playback/mpv_player.hpp"
 #include "playback/external_players.hpp"
 #include "provider/brand_images.hpp"
 #include "provider/image_cache.hpp"
+#include "provider/load_registry.hpp"
+#include "provider/progress.hpp"
+#include "provider/xtream_client.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
 #include "provider/update.hpp"
@@ -28,16 +32,17 @@ struct JobEnv {
 
 struct LoadJobInput {
   Source source;
-  std::shared_ptr<Progress> progress;
+  ProgressHandle progress;
   uint64_t playlist_id = 0;
   bool use_cache = false;
   bool auto_refresh = false;
-  uint64_t load_seq = 0;  // carried back in the load's answers
+  uint64_t load_seq = 0;            // carried back in the load's answers
+  LoadRegistryHandle registry;      // only the playlist's newest load writes its files
 };
 
 // One details or TV-guide fetch from the active provider.
 struct DetailJobInput {
-  XtreamSource login;
+  XtreamClient client;
   uint64_t playlist_id = 0;
   uint64_t item_id = 0;  // series id, movie stream id or channel stream id
 };
@@ -76,8 +81,7 @@ struct AppServices {
   std::function<std::unique_ptr<ImageCache>(const WakerHandle&, const TextureStoreHandle&)> make_images;
   std::function<BrandTextures(const TextureStoreHandle&)> load_brand;
   std::function<FoundPlayers()> find_players;
-  // A load's progress bound to the repaint handle, reset to its four steps.
-  std::function<std::shared_ptr<Progress>(const WakerHandle&)> make_load_progress;
+  // A fresh pairing secret; empty when the system's secure random source fails.
   std::function<std::string()> new_device_secret;
   // Starts the installer; an error text when it cannot be started.
   std::function<std::optional<std::string>(const std::string& path)> run_installer;

@@ -2,36 +2,38 @@
 #include <utility>
 
 #include "app/app.hpp"
+#include "provider/m3u_import.hpp"
 
 namespace {
 
 using GuideState = FetchState<std::vector<GuideEntry>>;
 
-// The provider login inside an M3U link ("get.php" with user name and password); recognition joins
-// with the M3U importer's link parser.
-std::optional<XtreamSource> provider_login_of_link(const std::string&) { return std::nullopt; }
+std::optional<XtreamClient> client_of(const std::optional<XtreamSource>& login) {
+  if (!login) return std::nullopt;
+  return XtreamClient(login->server, login->username, login->password);
+}
 
 }  // namespace
 
 JobEnv App::job_env() const { return JobEnv{worker_tx, ctx.waker}; }
 
-std::optional<XtreamSource> App::provider_client() const {
+std::optional<XtreamClient> App::provider_client() const {
   const Playlist* playlist = active_playlist();
   if (!playlist) return std::nullopt;
-  if (const auto* xtream = std::get_if<XtreamSource>(&playlist->source)) return *xtream;
-  if (const auto* link = std::get_if<M3uUrlSource>(&playlist->source)) return provider_login_of_link(link->url);
+  if (const auto* xtream = std::get_if<XtreamSource>(&playlist->source)) return client_of(*xtream);
+  if (const auto* link = std::get_if<M3uUrlSource>(&playlist->source)) return client_of(parse_xtream_link(link->url));
   return std::nullopt;
 }
 
-void App::spawn_loader(Playlist playlist, bool use_cache, std::shared_ptr<Progress> progress) {
+void App::spawn_loader(Playlist playlist, bool use_cache, ProgressHandle progress) {
   LoadJobInput request;
   request.source = std::move(playlist.source);
   request.progress = std::move(progress);
   request.playlist_id = playlist.id;
   request.use_cache = use_cache;
   request.auto_refresh = store.settings.auto_refresh;
-  request.load_seq = ++last_load_seq;
-  newest_load_of[playlist.id] = request.load_seq;
+  request.load_seq = load_registry->begin_load(playlist.id);
+  request.registry = load_registry;
   if (loading) loading->load_seq = request.load_seq;
   services.jobs.load(std::move(request), job_env());
 }
@@ -40,19 +42,19 @@ void App::open_details(const Item& item) {
   if (item.series_id) {
     const uint64_t id = *item.series_id;
     if (!series_info.contains(id)) {
-      auto login = provider_client();
-      if (login && store.active) {
+      auto client = provider_client();
+      if (client && store.active) {
         series_info.insert_or_assign(id, FetchState<SeriesInfo>::loading());
-        services.jobs.series_info(DetailJobInput{std::move(*login), *store.active, id}, job_env());
+        services.jobs.series_info(DetailJobInput{std::move(*client), *store.active, id}, job_env());
       }
     }
   } else if (item.kind == Kind::Movie && item.stream_id) {
     const uint64_t id = *item.stream_id;
     if (!movie_info.contains(id)) {
-      auto login = provider_client();
-      if (login && store.active) {
+      auto client = provider_client();
+      if (client && store.active) {
         movie_info.insert_or_assign(id, FetchState<MovieInfo>::loading());
-        services.jobs.movie_info(DetailJobInput{std::move(*login), *store.active, id}, job_env());
+        services.jobs.movie_info(DetailJobInput{std::move(*client), *store.active, id}, job_env());
       }
     }
   }
@@ -73,20 +75,23 @@ void App::fetch_guide(uint64_t stream_id) {
       return;
     }
   }
-  auto login = provider_client();
-  if (!login || !store.active) return;
+  auto client = provider_client();
+  if (!client || !store.active) return;
   guide.insert_or_assign(stream_id, GuideSlot{GuideState::loading(), services.monotonic_now()});
-  services.jobs.guide(DetailJobInput{std::move(*login), *store.active, stream_id}, job_env());
+  services.jobs.guide(DetailJobInput{std::move(*client), *store.active, stream_id}, job_env());
 }
 
 void App::poll_pairing(bool register_device) {
   if (pairing_poll_running) return;
-  pairing_poll_running = true;
-  last_pairing_poll = services.monotonic_now();
   if (store.device_secret.empty()) {
-    store.device_secret = services.new_device_secret();
+    std::string secret = services.new_device_secret();
+    // Without secure randomness there is no secret, and a guessable one is never made: no pairing.
+    if (secret.empty()) return;
+    store.device_secret = std::move(secret);
     save_store();
   }
+  pairing_poll_running = true;
+  last_pairing_poll = services.monotonic_now();
   PairingJobInput request{store.device_secret, register_device || !store.device};
   services.jobs.pairing(std::move(request), job_env());
 }

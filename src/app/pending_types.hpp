@@ -1,16 +1,7 @@
 #pragma once
-// Types of the playback and provider subsystems that the application holds, declared here only until
-// their own headers exist; each block goes away when its owner's header is included instead.
+// The player's track list entry, declared here until the playback subsystem's own header exists.
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
-
-#include "provider/pairing.hpp"  // QrMatrix
-
-class MpvPlayer;   // built-in player (playback)
-class Progress;    // a playlist load's shared progress (provider)
 
 struct Track {
   std::string type;  // "video", "audio" or "sub"
@@ -25,4 +16,3 @@ struct Track {
   int64_t height = 0;
   int64_t bitrate = 0;
 };
-

@@ -53,7 +53,8 @@ void App::refresh_playlist() {
 }
 
 void App::start_load(const Playlist& playlist, bool use_cache, bool background) {
-  std::shared_ptr<Progress> progress = services.make_load_progress(ctx.waker);
+  auto progress = std::make_shared<Progress>(ctx.waker);
+  progress->reset({"Subscription", "Live TV", "Movies", "Series"});
   loading = LoadingState{services.monotonic_now(), progress, background, 0};
   spawn_loader(playlist, use_cache, std::move(progress));
 }

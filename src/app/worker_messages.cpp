@@ -62,8 +62,7 @@ void App::apply(WorkerMsg msg) {
 }
 
 bool App::is_newest_load(uint64_t playlist_id, uint64_t load_seq) const {
-  auto found = newest_load_of.find(playlist_id);
-  return found == newest_load_of.end() || found->second == load_seq;
+  return load_registry->may_write(playlist_id, load_seq);
 }
 
 void App::apply_catalog(worker::CatalogLoaded msg) {

@@ -55,7 +55,6 @@ struct AppHarness {
     s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
     s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
     s.find_players = [] { return FoundPlayers{std::string("/usr/bin/vlc"), std::nullopt}; };
-    s.make_load_progress = [](const WakerHandle&) { return std::shared_ptr<Progress>(); };
     s.new_device_secret = [this] {
       ++secrets_made;
       return std::string("secret-") + std::to_string(secrets_made);

@@ -32,7 +32,8 @@ TEST(OpenDetails, SeriesTwiceStartsOneFetchAndResetsTheSeason) {
   ASSERT_EQ(h.series_jobs.size(), 1u);
   EXPECT_EQ(h.series_jobs[0].item_id, 30u);
   EXPECT_EQ(h.series_jobs[0].playlist_id, 1u);
-  EXPECT_EQ(h.series_jobs[0].login.username, "user");
+  EXPECT_EQ(h.series_jobs[0].client.username(), "user");
+  EXPECT_EQ(h.series_jobs[0].client.base(), "http://tv.example:8080");
   EXPECT_TRUE(app.series_info.at(30).is_loading());
   EXPECT_EQ(app.selected_season, 0u);
   ASSERT_TRUE(app.details.has_value());
@@ -158,4 +159,35 @@ TEST(CheckUpdates, EveryCallStartsACheck) {
   app.check_updates(false);
   app.check_updates(false);
   EXPECT_EQ(h.update_checks, (std::vector<bool>{true, false, false}));
+}
+
+TEST(ProviderClient, RecognisedProviderLinkGivesItsLogin) {
+  AppHarness h;
+  Store store = provider_store();
+  store.playlists.push_back(
+      Playlist{9, "Link", M3uUrlSource{"http://tv.example:8080/get.php?username=al&password=pw&type=m3u_plus"}, 1,
+               std::nullopt});
+  store.playlists.push_back(Playlist{10, "Plain", M3uUrlSource{"http://lists.example/tv.m3u"}, 1, std::nullopt});
+  store.active = 9;
+  App& app = h.start(store);
+  auto client = app.provider_client();
+  ASSERT_TRUE(client.has_value());
+  EXPECT_EQ(client->username(), "al");
+  EXPECT_EQ(client->password(), "pw");
+  app.store.active = 10;
+  EXPECT_FALSE(app.provider_client().has_value());
+  app.store.active = 77;
+  EXPECT_FALSE(app.provider_client().has_value());
+}
+
+TEST(PollPairing, NoSecretWithoutRandomnessMeansNoPoll) {
+  AppHarness h;
+  Store store = provider_store();
+  store.device_secret.clear();
+  AppServices services = h.services(store);
+  services.new_device_secret = [] { return std::string(); };
+  App app(h.ctx, std::move(services));
+  EXPECT_TRUE(h.pairing_jobs.empty());
+  EXPECT_FALSE(app.pairing_poll_running);
+  EXPECT_TRUE(app.store.device_secret.empty());
 }

@@ -155,12 +155,17 @@ TEST(CatalogMessage, AnswersOfASupersededLoadOfTheSamePlaylistAreDropped) {
 
 TEST(AccountMessage, UpdatesAnInactivePlaylistAndSaves) {
   Started s;
-  s.app->apply(worker::AccountChecked{2, Account{"Active", 1, "1", "0"}, 0});
+  s.app->switch_playlist(2, true);
+  const uint64_t seq_of_two = s.h.loads.back().load_seq;
+  s.app->switch_playlist(1, true);
+  s.h.saves = 0;
+  s.app->apply(worker::AccountChecked{2, Account{"Active", 1, "1", "0"}, seq_of_two});
   ASSERT_TRUE(s.app->store.playlists[1].account.has_value());
   EXPECT_EQ(s.app->store.playlists[1].account->status, "Active");
   EXPECT_EQ(s.h.saves, 1);
   EXPECT_EQ(s.h.last_saved.playlists[1].account->status, "Active");
-  s.app->apply(worker::AccountChecked{77, Account{}, 0});
+  s.app->load_registry->begin_load(77);
+  s.app->apply(worker::AccountChecked{77, Account{}, s.app->load_registry->begin_load(77)});
   EXPECT_EQ(s.h.saves, 1);
 }
 

@@ -1,0 +1,73 @@
+// The test variant of the program under X against the fake provider: the active playlist loads at
+// start, its catalogue and load sizes are cached, the account is stored, a second start shows the
+// cached catalogue without asking the provider, and SIGTERM saves and exits cleanly.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "store/data_folder.hpp"
+#include "store/model.hpp"
+#include "support/fake_provider.hpp"
+#include "support/program_runner.hpp"
+#include "support/temp_home.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+}  // namespace
+
+TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  TempHome home;
+  fake::Provider provider;
+  fake::Catalogue catalogue;
+  catalogue.live = 12;
+  catalogue.movies = 5;
+  catalogue.series = 4;
+  provider.set_catalogue(catalogue);
+
+  Store store;
+  store.playlists = {Playlist{1, "Fake", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
+  store.active = 1;
+  store.save();
+
+  const auto cache_file = cache_path(1);
+  const auto sizes_file = data_dir() / "sizes_1.txt";
+  {
+    ProgramRunner program({});
+    ASSERT_TRUE(program.wait_for_window(60s).has_value());
+    EXPECT_TRUE(wait_for([&] { return std::filesystem::exists(cache_file) && std::filesystem::exists(sizes_file); },
+                         60s));
+    EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
+  }
+  Store saved = Store::load();
+  ASSERT_EQ(saved.playlists.size(), 1u);
+  ASSERT_TRUE(saved.playlists[0].account.has_value());
+  EXPECT_EQ(saved.playlists[0].account->status, "Active");
+  EXPECT_EQ(saved.active, 1u);
+  EXPECT_FALSE(saved.device_secret.empty());  // made for the pairing poll at start
+
+  const size_t requests = provider.requested_actions().size();
+  EXPECT_GE(requests, 4u);
+  {
+    ProgramRunner program({});
+    ASSERT_TRUE(program.wait_for_window(60s).has_value());
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
+  }
+  EXPECT_EQ(provider.requested_actions().size(), requests);
+}
