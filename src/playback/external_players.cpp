@@ -1,8 +1,6 @@
 #include "playback/external_players.hpp"
 
 #include <sys/stat.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "provider/utf8_text.hpp"
+#include "provider/white_space.hpp"
 
 namespace fs = std::filesystem;
 
@@ -54,44 +54,6 @@ std::optional<std::string> find_player(const PlayerSearchPlaces& places, std::st
   return find_on_path(program, places.path);
 }
 
-// Replaces bytes that are not UTF-8 with U+FFFD so that a label is always showable text.
-std::string valid_utf8(std::string_view bytes) {
-  std::string out;
-  int32_t i = 0;
-  const auto length = static_cast<int32_t>(bytes.size());
-  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-  while (i < length) {
-    int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) out += "\xEF\xBF\xBD";
-    else out.append(bytes.substr(start, i - start));
-  }
-  return out;
-}
-
-// Unicode white space removed from both ends.
-std::string trim_white_space(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t begin = 0;
-  while (begin < length) {
-    int32_t next = begin;
-    UChar32 c = 0;
-    U8_NEXT(s, next, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = next;
-  }
-  int32_t end = length;
-  while (end > begin) {
-    int32_t previous = end;
-    UChar32 c = 0;
-    U8_PREV(s, begin, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = previous;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
 
 bool starts_with_ascii_nocase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -166,7 +128,7 @@ std::string custom_player_label(const fs::path& program) {
   if (!program.has_filename()) return "your player";
   std::string stem = program.stem().string();
   if (stem.empty()) return "your player";
-  return valid_utf8(stem);
+  return utf8_lossy(stem);
 }
 
 Result<std::string> launch_vlc(const std::string& vlc_path, const std::string& address, const std::string& title) {
@@ -182,7 +144,7 @@ Result<std::string> launch_mpv(const std::string& mpv_path, const std::string& a
 
 Result<std::string> launch_custom_player(const std::string& custom_path, const std::string& address) {
   if (!is_streamable_address(address)) return refused();
-  std::string trimmed = trim_white_space(custom_path);
+  std::string trimmed(trim_white_space(custom_path));
   if (trimmed.empty() || !is_program_file(trimmed)) {
     return Result<std::string>::failure("The custom player in Settings wasn't found. Choose the program again.");
   }

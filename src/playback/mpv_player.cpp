@@ -8,6 +8,7 @@
 
 #include "playback/c_string.hpp"
 #include "playback/stream_address.hpp"
+#include "provider/utf8_text.hpp"
 
 namespace {
 
@@ -25,46 +26,6 @@ void on_mpv_wakeup(void* data) noexcept {
 void keep_c_numeric_locale() {
   const char* current = std::setlocale(LC_NUMERIC, nullptr);
   if (!current || std::strcmp(current, "C") != 0) std::setlocale(LC_NUMERIC, "C");
-}
-
-// Length of the valid UTF-8 sequence at the start of `text`, or, when it is invalid, minus the length of
-// its longest valid-looking prefix (at least 1), which is replaced as a whole.
-int utf8_sequence(std::string_view text) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-  if (length == 0) return -1;
-  for (int k = 1; k < length; ++k) {
-    if (static_cast<size_t>(k) >= text.size()) return -k;
-    unsigned char next = byte(k);
-    unsigned char low = 0x80, high = 0xBF;
-    if (k == 1) {
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    if (next < low || next > high) return -k;
-  }
-  return length;
-}
-
-// Texts from libmpv are copied with invalid UTF-8 sequences replaced by U+FFFD.
-std::string utf8_copy(std::string_view text) {
-  std::string copy;
-  copy.reserve(text.size());
-  while (!text.empty()) {
-    int length = utf8_sequence(text);
-    if (length > 0) {
-      copy.append(text.substr(0, length));
-    } else {
-      copy.append("\xEF\xBF\xBD");
-      length = -length;
-    }
-    text.remove_prefix(static_cast<size_t>(length));
-  }
-  return copy;
 }
 
 }  // namespace
@@ -159,7 +120,7 @@ std::optional<std::string> MpvPlayer::get_string(std::string_view name) {
   if (!handle_) return std::nullopt;
   char* text = entry_.mpv_get_property_string(handle_, to_c_string(name).c_str());
   if (!text) return std::nullopt;
-  std::string copy = utf8_copy(text);
+  std::string copy = utf8_lossy(text);
   entry_.mpv_free(text);
   return copy;
 }
@@ -217,7 +178,7 @@ std::vector<PlayerEvent> MpvPlayer::drain_events() {
         events.push_back({PlayerEvent::EndOfFile, {}});
       } else if (end.reason == MPV_END_FILE_REASON_ERROR) {
         const char* text = entry_.mpv_error_string(end.error);
-        events.push_back(PlayerEvent::error(utf8_copy(text ? text : "")));
+        events.push_back(PlayerEvent::error(utf8_lossy(text ? text : "")));
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/result.hpp"
+#include "provider/utf8_text.hpp"
 #include "provider/json_value.hpp"
 
 using Bytes = std::string;  // raw body bytes
@@ -72,5 +73,3 @@ std::optional<uint64_t> parse_content_length(std::string_view value);
 // Whether `url` may be reached under `reach`: https, or http to localhost, 127.0.0.0/8 or [::1].
 bool reachable(const std::string& url, Reach reach);
 
-// `bytes` as UTF-8 text, each invalid sequence replaced with U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
