@@ -47,7 +47,7 @@ TEST(JsonValue, ParseRules) {
 TEST(JsonValue, IntegersBeyondSixtyFourBitsAreReadAsFloats) {
   JsonValue v = parsed(R"({"big":99999999999999999999,"neg":-99999999999999999999,"list":[1,99999999999999999999,
                            {"deep":-99999999999999999999}],"above":18446744073709551616,"below":-9223372036854775809,
-                           "top":18446744073709551615,"bottom":-9223372036854775808})");
+                           "top":18446744073709551615,"bottom":-9223372036854775808,"mz":-0})");
   struct Case {
     const JsonValue* value;
     JsonValue::Type type;
@@ -57,7 +57,7 @@ TEST(JsonValue, IntegersBeyondSixtyFourBitsAreReadAsFloats) {
                  {&list[0], JsonValue::Type::Unsigned}, {&list[1], JsonValue::Type::Float},
                  {list[2].find("deep"), JsonValue::Type::Float}, {v.find("above"), JsonValue::Type::Float},
                  {v.find("below"), JsonValue::Type::Float}, {v.find("top"), JsonValue::Type::Unsigned},
-                 {v.find("bottom"), JsonValue::Type::Negative}}) {
+                 {v.find("bottom"), JsonValue::Type::Negative}, {v.find("mz"), JsonValue::Type::Unsigned}}) {
     ASSERT_NE(c.value, nullptr);
     EXPECT_EQ(c.value->type(), c.type);
   }
