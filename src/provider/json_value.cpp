@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/json_integer_rewrite.hpp"
 #include "provider/white_space.hpp"
 
 namespace {
@@ -192,6 +193,18 @@ std::optional<JsonDocument> JsonDocument::parse(std::string text) {
   impl->text.resize(length + simdjson::SIMDJSON_PADDING, '\0');
   if (impl->parser.allocate(std::max<size_t>(length, 64), kMaxDepth) != simdjson::SUCCESS) return std::nullopt;
   auto parsed = impl->parser.parse(impl->text.data(), length, false);
+  if (parsed.error() == simdjson::NUMBER_ERROR) {
+    // The parser refuses integers beyond 64 bits, which providers do send; with a ".0" ending they are
+    // read as floats, and the field readers treat them as numbers that do not fit.
+    std::string rewritten;
+    if (add_fraction_to_integers(std::string_view(impl->text.data(), length), rewritten,
+                                 IntegerRewrite::BeyondSixtyFourBits)) {
+      length = rewritten.size();
+      rewritten.resize(length + simdjson::SIMDJSON_PADDING, '\0');
+      impl->text = std::move(rewritten);
+      parsed = impl->parser.parse(impl->text.data(), length, false);
+    }
+  }
   if (parsed.error() != simdjson::SUCCESS) return std::nullopt;
   impl->root = parsed.value_unsafe();
   // The parser holds its own copy of strings and structure; the text is no longer needed.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/json_integer_rewrite.hpp"
+
 void fail_read(std::string reason) { throw JsonReadError{std::move(reason)}; }
 
 std::string JsonValue::text() const {
@@ -69,62 +71,6 @@ JsonValue JsonValue::child(simdjson::dom::element nested) const {
 namespace json_read_detail {
 namespace {
 
-bool is_number_char(char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-bool is_integer_token(std::string_view token) {
-  size_t start = (!token.empty() && token[0] == '-') ? 1 : 0;
-  if (start == token.size()) return false;
-  for (size_t i = start; i < token.size(); ++i)
-    if (token[i] < '0' || token[i] > '9') return false;
-  return true;
-}
-
-// Digits beyond what the parser's 64-bit integers hold (negative below -2^63, positive above 2^64-1).
-bool integer_overflows(std::string_view token) {
-  bool negative = token[0] == '-';
-  std::string_view digits = token.substr(negative ? 1 : 0);
-  std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
-  if (digits.size() != limit.size()) return digits.size() > limit.size();
-  return digits > limit;
-}
-
-// Integers that the parser would misread are given a fraction, so that integer fields refuse them and
-// float fields and skipped values take them: "-0" (read as 0 otherwise) and integers beyond 64 bits.
-bool rewrite_special_integers(std::string_view text, std::string& out) {
-  bool changed = false;
-  out.clear();
-  out.reserve(text.size() + 16);
-  bool in_string = false;
-  for (size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (in_string) {
-      out.push_back(c);
-      ++i;
-      if (c == '\\' && i < text.size()) out.push_back(text[i++]);
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') in_string = true;
-    if (!is_number_char(c)) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && is_number_char(text[end])) ++end;
-    std::string_view token = text.substr(i, end - i);
-    out.append(token);
-    if (is_integer_token(token) && (token == "-0" || integer_overflows(token))) {
-      out += ".0";
-      changed = true;
-    }
-    i = end;
-  }
-  return changed;
-}
-
 // The deepest nesting of arrays and objects; only asked for texts beyond the parser's default.
 size_t nesting_depth(std::string_view text) {
   size_t depth = 0, deepest = 0;
@@ -153,7 +99,7 @@ simdjson::error_code parse_strict(std::string_view text, bool padded, simdjson::
                                   std::string& storage, simdjson::dom::element& root) {
   bool rewritten = false;
   if (may_hold_minus_zero(text)) {
-    rewritten = rewrite_special_integers(text, storage);
+    rewritten = add_fraction_to_integers(text, storage, IntegerRewrite::BeyondSixtyFourBitsAndMinusZero);
     if (rewritten) {
       text = storage;
       padded = false;
@@ -165,7 +111,7 @@ simdjson::error_code parse_strict(std::string_view text, bool padded, simdjson::
     error = parser.parse(text.data(), text.size(), !padded).get(root);
     if (error == simdjson::NUMBER_ERROR && !rewritten) {
       rewritten = true;
-      if (!rewrite_special_integers(text, storage)) break;
+      if (!add_fraction_to_integers(text, storage, IntegerRewrite::BeyondSixtyFourBitsAndMinusZero)) break;
       text = storage;
       padded = false;
     } else if (error == simdjson::DEPTH_ERROR && !deepened) {

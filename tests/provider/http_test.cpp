@@ -155,7 +155,9 @@ TEST(HttpGetJson, BodiesThatAreNotOneJsonValue) {
     bool ok;
   };
   for (const Case& c : std::vector<Case>{{"", false}, {"{\"a\":1} x", false}, {"{\"a\":1}\n\n  \r\n", true},
-                                         {"<html><body>Error</body></html>", false}, {"[1,2", false}}) {
+                                         {"<html><body>Error</body></html>", false}, {"[1,2", false},
+                                         {"[{\"a\":99999999999999999999,\"b\":-99999999999999999999}]", true},
+                                         {"[99999999999999999999", false}}) {
     provider.set_action_body("get_vod_streams", c.body);
     Result<JsonValue> answer = http_get_json(provider.api_url("get_vod_streams"), kIgnore, kIgnore);
     EXPECT_EQ(answer.ok(), c.ok) << c.body;
@@ -163,6 +165,12 @@ TEST(HttpGetJson, BodiesThatAreNotOneJsonValue) {
       EXPECT_EQ(answer.error(), kUnreadable);
     }
   }
+  provider.set_action_body("get_vod_streams", R"({"1":{"id":99999999999999999999},"2":{"id":-99999999999999999999}})");
+  Result<JsonDocument> document = http_get_json_document(provider.api_url("get_vod_streams"), kIgnore, kIgnore);
+  ASSERT_TRUE(document.ok()) << document.error();
+  std::vector<std::optional<int64_t>> ids;
+  document.value().for_each_list_entry([&](const JsonValue& entry) { ids.push_back(json_int(entry, "id")); });
+  EXPECT_EQ(ids, (std::vector<std::optional<int64_t>>{INT64_MAX, INT64_MIN}));
   provider.set_fault("get_vod_streams", fake::Fault{.html = true});
   Result<JsonValue> html = http_get_json(provider.api_url("get_vod_streams"), kIgnore, kIgnore);
   ASSERT_FALSE(html);

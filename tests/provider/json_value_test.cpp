@@ -44,6 +44,53 @@ TEST(JsonValue, ParseRules) {
   for (const Case& c : cases) EXPECT_EQ(parse_json(c.text).has_value(), c.ok) << c.text.substr(0, 20);
 }
 
+TEST(JsonValue, IntegersBeyondSixtyFourBitsAreReadAsFloats) {
+  JsonValue v = parsed(R"({"big":99999999999999999999,"neg":-99999999999999999999,"list":[1,99999999999999999999,
+                           {"deep":-99999999999999999999}],"above":18446744073709551616,"below":-9223372036854775809,
+                           "top":18446744073709551615,"bottom":-9223372036854775808,"mz":-0})");
+  struct Case {
+    const JsonValue* value;
+    JsonValue::Type type;
+  };
+  const JsonValue::Array& list = *v.find("list")->as_array();
+  for (Case c : {Case{v.find("big"), JsonValue::Type::Float}, {v.find("neg"), JsonValue::Type::Float},
+                 {&list[0], JsonValue::Type::Unsigned}, {&list[1], JsonValue::Type::Float},
+                 {list[2].find("deep"), JsonValue::Type::Float}, {v.find("above"), JsonValue::Type::Float},
+                 {v.find("below"), JsonValue::Type::Float}, {v.find("top"), JsonValue::Type::Unsigned},
+                 {v.find("bottom"), JsonValue::Type::Negative}, {v.find("mz"), JsonValue::Type::Unsigned}}) {
+    ASSERT_NE(c.value, nullptr);
+    EXPECT_EQ(c.value->type(), c.type);
+  }
+  EXPECT_EQ(*v.find("big")->as_float(), 1e20);
+  EXPECT_EQ(*v.find("neg")->as_float(), -1e20);
+  EXPECT_EQ(*v.find("above")->as_float(), 18446744073709551616.0);
+  EXPECT_EQ(json_text(v, "big"), "1e+20");
+  EXPECT_EQ(json_text(v, "neg"), "-1e+20");
+  EXPECT_EQ(json_int(v, "big"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(json_int(v, "neg"), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(json_int(list[2], "deep"), std::numeric_limits<int64_t>::min());
+}
+
+TEST(JsonValue, BigIntegerDigitsInsideStringsAndKeysStayAsSent) {
+  JsonValue v = parsed(R"({"99999999999999999999":"99999999999999999999","q":"say \"-99999999999999999999\"",
+                           "n":99999999999999999999})");
+  EXPECT_EQ(*v.find("99999999999999999999")->as_string(), "99999999999999999999");
+  EXPECT_EQ(*v.find("q")->as_string(), "say \"-99999999999999999999\"");
+  EXPECT_EQ(json_text(v, "99999999999999999999"), "99999999999999999999");
+  EXPECT_EQ(json_int(v, "99999999999999999999"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(v.find("n")->type(), JsonValue::Type::Float);
+}
+
+TEST(JsonValue, InvalidTextWithBigIntegersIsStillRefused) {
+  for (std::string text : {"[99999999999999999999,]", "[099999999999999999999]", "{\"a\":99999999999999999999x}",
+                           "[99999999999999999999] 1", "[99999999999999999999.]", "[--99999999999999999999]",
+                           "[99999999999999999999, 01]", "[01]", "[1.]", "[-]", "{\"a\":99999999999999999999",
+                           "[\"99999999999999999999]"}) {
+    EXPECT_FALSE(parse_json(text).has_value()) << text;
+    EXPECT_FALSE(JsonDocument::parse(text).has_value()) << text;
+  }
+}
+
 TEST(JsonText, TableOfValues) {
   JsonValue v = parsed(R"({"i":7,"neg":-12,"f":7.0,"g":7.5,"s":"  word \u00a0","t":true,"n":null,"a":[1],"o":{},
                            "big":1e16,"small":0.000001})");
@@ -88,7 +135,9 @@ TEST(JsonValues, ObjectValuesInKeyOrderAndListReading) {
 }
 
 TEST(JsonDocument, ListWalkMatchesTheValueReading) {
-  for (std::string text : {R"([{"a":1},{"a":2}])", R"({"10":{"a":1},"9":{"a":2},"10":{"a":3}})", R"(5)"}) {
+  for (std::string text : {R"([{"a":1},{"a":2}])", R"({"10":{"a":1},"9":{"a":2},"10":{"a":3}})", R"(5)",
+                           R"([{"a":99999999999999999999},{"a":-99999999999999999999},{"a":3}])",
+                           R"({"x":{"a":-99999999999999999999},"w":{"a":99999999999999999999}})"}) {
     std::optional<JsonDocument> doc = JsonDocument::parse(text);
     ASSERT_TRUE(doc);
     JsonValue whole = doc->value();
@@ -96,7 +145,18 @@ TEST(JsonDocument, ListWalkMatchesTheValueReading) {
     doc->for_each_list_entry([&](const JsonValue& e) { walked.push_back(json_int(e, "a")); });
     for (const JsonValue* e : json_list(whole)) read.push_back(json_int(*e, "a"));
     EXPECT_EQ(walked, read) << text;
+    EXPECT_GE(doc->list_size_hint(), read.size()) << text;
   }
+}
+
+TEST(JsonDocument, ListsWithBigIntegersAreWalked) {
+  std::optional<JsonDocument> doc =
+      JsonDocument::parse(R"([{"id":99999999999999999999,"name":"a"},{"id":-99999999999999999999},{"id":7}])");
+  ASSERT_TRUE(doc);
+  std::vector<std::optional<int64_t>> ids;
+  doc->for_each_list_entry([&](const JsonValue& e) { ids.push_back(json_int(e, "id")); });
+  EXPECT_EQ(ids, (std::vector<std::optional<int64_t>>{std::numeric_limits<int64_t>::max(),
+                                                      std::numeric_limits<int64_t>::min(), 7}));
 }
 
 }  // namespace
