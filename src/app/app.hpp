@@ -201,6 +201,8 @@ class App final : public GuiApp {
   // Loads are numbered; only the newest load of each playlist may deliver its answers.
   uint64_t last_load_seq = 0;
   std::unordered_map<uint64_t, uint64_t> newest_load_of;
+  // Shared with the loader threads: which load may still write a playlist's cache files.
+  LoadRegistryHandle load_registry = std::make_shared<LoadRegistry>();
 
  private:
   bool is_active(uint64_t playlist_id) const;
@@ -214,7 +216,6 @@ class App final : public GuiApp {
   void install_catalog(CatalogHandle next);
   void start_load(const Playlist& playlist, bool use_cache, bool background);
   JobEnv job_env() const;
-  void stop_playback_for_switch();
 };
 
 // One filtered list per kind with the all-categories flag set, in the given order (the search screen).

@@ -1,5 +1,5 @@
-// The program's own services. Entries whose subsystem is not part of the build yet answer at once,
-// so that every in-flight marker of the application is released.
+// The program's own services: the library file, the real player, and every background job on a detached
+// thread of its own.
 #include "app/app_services.hpp"
 
 #include <imgui.h>
@@ -11,7 +11,15 @@
 #include <thread>
 #include <utility>
 
+#include "playback/mpv_player.hpp"
+#include "provider/detail_jobs.hpp"
 #include "provider/installer.hpp"
+#include "provider/online_jobs.hpp"
+#include "provider/pairing_client.hpp"
+#include "provider/playlist_loader.hpp"
+#include "provider/progress.hpp"
+#include "provider/xtream_client.hpp"
+#include "store/data_folder.hpp"
 #include "ui/theme.hpp"
 
 namespace {
@@ -32,40 +40,56 @@ void spawn_detached(std::function<void()> body) {
   }
 }
 
-void answer(const JobEnv& env, WorkerMsg msg) {
-  env.tx.send(std::move(msg));
-  if (env.waker) env.waker->request_repaint();
+XtreamClient client_of(const XtreamSource& login) {
+  return XtreamClient(login.server, login.username, login.password);
 }
-
-const char* const kNotAvailable = "This feature isn't available in this build.";
 
 JobLauncher default_jobs() {
   JobLauncher jobs;
   jobs.load = [](LoadJobInput request, JobEnv env) {
-    worker::CatalogLoaded msg{Result<CatalogHandle>::failure(kNotAvailable), request.playlist_id, false, false,
-                              request.load_seq};
-    answer(env, std::move(msg));
+    LoadJob job{std::move(env.tx),       std::move(request.source), std::move(env.waker),
+                std::move(request.progress), request.playlist_id,  request.use_cache,
+                request.auto_refresh,    request.load_seq,          std::move(request.loads)};
+    spawn_detached([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
   };
   jobs.series_info = [](DetailJobInput request, JobEnv env) {
-    answer(env, worker::SeriesInfoReady{request.playlist_id, request.item_id,
-                                        Result<SeriesInfo>::failure(kNotAvailable)});
+    SeriesInfoJob job{std::move(env.tx), client_of(request.login), std::move(env.waker), request.playlist_id,
+                      request.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_series_info_job(std::move(job)); });
   };
   jobs.movie_info = [](DetailJobInput request, JobEnv env) {
-    answer(env, worker::MovieInfoReady{request.playlist_id, request.item_id,
-                                       Result<MovieInfo>::failure(kNotAvailable)});
+    MovieInfoJob job{std::move(env.tx), client_of(request.login), std::move(env.waker), request.playlist_id,
+                     request.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_movie_info_job(std::move(job)); });
   };
   jobs.guide = [](DetailJobInput request, JobEnv env) {
-    answer(env, worker::GuideReady{request.playlist_id, request.item_id,
-                                   Result<std::vector<GuideEntry>>::failure(kNotAvailable)});
+    GuideJob job{std::move(env.tx), client_of(request.login), std::move(env.waker), request.playlist_id,
+                 request.item_id};
+    spawn_detached([job = std::move(job)]() mutable { run_guide_job(std::move(job)); });
   };
-  jobs.pairing = [](PairingJobInput, JobEnv env) { answer(env, worker::RemotePlaylistPolled{}); };
+  jobs.pairing = [](PairingJobInput request, JobEnv env) {
+    PairingJob job;
+    job.tx = std::move(env.tx);
+    job.secret = std::move(request.secret);
+    job.ctx = std::move(env.waker);
+    job.register_first = request.register_device;
+    spawn_detached([job = std::move(job)]() mutable { run_pairing_job(std::move(job)); });
+  };
   jobs.update_check = [](bool silent, JobEnv env) {
-    answer(env, worker::UpdateChecked{Result<std::optional<UpdateInfo>>::failure(kNotAvailable), silent});
+    UpdateCheckJob job;
+    job.tx = std::move(env.tx);
+    job.ctx = std::move(env.waker);
+    job.silent = silent;
+    spawn_detached([job = std::move(job)]() mutable { run_update_check_job(std::move(job)); });
   };
-  jobs.installer = [](InstallerJobInput, JobEnv env) {
-    answer(env, worker::InstallerReady{Result<std::string>::failure(kNotAvailable)});
+  jobs.installer = [](InstallerJobInput request, JobEnv env) {
+    InstallerJob job;
+    job.tx = std::move(env.tx);
+    job.info = std::move(request.info);
+    job.progress = std::move(request.progress);
+    job.ctx = std::move(env.waker);
+    spawn_detached([job = std::move(job)]() mutable { run_installer_job(std::move(job)); });
   };
-  (void)spawn_detached;
   return jobs;
 }
 
@@ -74,21 +98,28 @@ JobLauncher default_jobs() {
 AppServices default_services() {
   AppServices services;
   services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
-  services.load_store = [] { return Store{}; };
-  services.save_store = [](const Store&) {};
-  services.make_player = [](const WakerHandle&, double, double) -> Result<std::shared_ptr<MpvPlayer>> {
-    return Result<std::shared_ptr<MpvPlayer>>::failure("The built-in player isn't part of this build.");
+  services.load_store = [] { return Store::load(); };
+  services.save_store = [](const Store& store) { store.save(); };
+  services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
+    MpvSetup setup;
+    setup.data_dir = data_dir();
+    return MpvPlayer::create(waker, volume, sub_scale, setup);
   };
-  services.player_command = [](MpvPlayer&, const std::vector<std::string>&) {};
-  services.player_shutdown = [](MpvPlayer&) {};
+  services.player_command = [](MpvPlayer& player, const std::vector<std::string>& words) { player.command(words); };
+  // The application is released at exit with the GL context still current.
+  services.player_shutdown = [](MpvPlayer& player) { player.shutdown(true); };
   services.make_textures = [] { return std::make_shared<TextureStore>(gl_texture_backend()); };
   services.make_images = [](const WakerHandle& waker, const TextureStoreHandle& textures) {
     return std::make_unique<ImageCache>(waker, textures);
   };
   services.load_brand = [](const TextureStoreHandle& textures) { return load_brand_textures(*textures); };
   services.find_players = [] { return find_external_players(); };
-  services.make_load_progress = [](const WakerHandle&) { return std::shared_ptr<Progress>(); };
-  services.new_device_secret = [] { return std::string(); };
+  services.make_load_progress = [](const WakerHandle& waker) {
+    auto progress = std::make_shared<Progress>(waker);
+    progress->reset({"Subscription", "Live TV", "Movies", "Series"});
+    return progress;
+  };
+  services.new_device_secret = [] { return new_device_secret().value_or(std::string()); };
   services.run_installer = [](const std::string& path) -> std::optional<std::string> {
     std::optional<ErrorText> failure = run_installer(path);
     if (failure) return failure->text;

@@ -14,6 +14,7 @@
 #include "playback/external_players.hpp"
 #include "provider/brand_images.hpp"
 #include "provider/image_cache.hpp"
+#include "provider/load_registry.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
 #include "provider/update.hpp"
@@ -33,6 +34,7 @@ struct LoadJobInput {
   bool use_cache = false;
   bool auto_refresh = false;
   uint64_t load_seq = 0;  // carried back in the load's answers
+  LoadRegistryHandle loads;  // only the playlist's newest load, while it exists, writes its files
 };
 
 // One details or TV-guide fetch from the active provider.
@@ -78,6 +80,7 @@ struct AppServices {
   std::function<FoundPlayers()> find_players;
   // A load's progress bound to the repaint handle, reset to its four steps.
   std::function<std::shared_ptr<Progress>(const WakerHandle&)> make_load_progress;
+  // A fresh pairing secret, or an empty text when no secure randomness is available.
   std::function<std::string()> new_device_secret;
   // Starts the installer; an error text when it cannot be started.
   std::function<std::optional<std::string>(const std::string& path)> run_installer;

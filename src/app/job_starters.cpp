@@ -33,6 +33,8 @@ void App::spawn_loader(Playlist playlist, bool use_cache, std::shared_ptr<Progre
   request.load_seq = ++last_load_seq;
   newest_load_of[playlist.id] = request.load_seq;
   if (loading) loading->load_seq = request.load_seq;
+  load_registry->note_load(playlist.id, request.load_seq);
+  request.loads = load_registry;
   services.jobs.load(std::move(request), job_env());
 }
 
@@ -81,13 +83,14 @@ void App::fetch_guide(uint64_t stream_id) {
 
 void App::poll_pairing(bool register_device) {
   if (pairing_poll_running) return;
-  pairing_poll_running = true;
   last_pairing_poll = services.monotonic_now();
-  if (store.device_secret.empty()) {
-    store.device_secret = services.new_device_secret();
-    save_store();
-  }
-  PairingJobInput request{store.device_secret, register_device || !store.device};
+  const bool had_secret = !store.device_secret.empty();
+  std::string secret = store.ensure_device_secret(services.new_device_secret);
+  // Without secure randomness there is no secret to pair with; the next timed poll tries again.
+  if (secret.empty()) return;
+  if (!had_secret) save_store();
+  pairing_poll_running = true;
+  PairingJobInput request{std::move(secret), register_device || !store.device};
   services.jobs.pairing(std::move(request), job_env());
 }
 
