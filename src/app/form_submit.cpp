@@ -105,6 +105,7 @@ void change_playlist(App& app, uint64_t id, FormPlaylist made) {
     app.toast_str("Playlist saved", ToastKind::Success);
     return;
   }
+  app.load_registry->playlist_edited(id);  // a load of the old source must not write the new one's cache
   delete_catalog_cache(id);
   app.switch_playlist(id, false);
   app.toast("Loading " + in_quotes(made.name) + "\xE2\x80\xA6", ToastKind::Info);

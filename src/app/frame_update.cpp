@@ -206,6 +206,7 @@ void remove_playlist(App& app, uint64_t playlist_id) {
   const std::string name = playlist_name(app, playlist_id);
   const bool was_active = app.store.active == playlist_id;
   if (was_active) app.stop_playback();
+  app.load_registry->playlist_removed(playlist_id);  // a load still running must not bring its cache back
   app.store.delete_playlist(playlist_id);
   app.save_store();
   if (was_active) {

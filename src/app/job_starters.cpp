@@ -83,16 +83,14 @@ void App::fetch_guide(uint64_t stream_id) {
 
 void App::poll_pairing(bool register_device) {
   if (pairing_poll_running) return;
-  if (store.device_secret.empty()) {
-    std::string secret = services.new_device_secret();
-    // Without secure randomness there is no secret, and a guessable one is never made: no pairing.
-    if (secret.empty()) return;
-    store.device_secret = std::move(secret);
-    save_store();
-  }
-  pairing_poll_running = true;
   last_pairing_poll = services.monotonic_now();
-  PairingJobInput request{store.device_secret, register_device || !store.device};
+  const bool had_secret = !store.device_secret.empty();
+  std::string secret = store.ensure_device_secret(services.new_device_secret);
+  // Without secure randomness there is no secret to pair with; the next timed poll tries again.
+  if (secret.empty()) return;
+  if (!had_secret) save_store();
+  pairing_poll_running = true;
+  PairingJobInput request{std::move(secret), register_device || !store.device};
   services.jobs.pairing(std::move(request), job_env());
 }
 

@@ -3,20 +3,6 @@
 
 #include "app/app.hpp"
 
-void App::stop_playback_for_switch() {
-  std::optional<Screen> return_screen;
-  const bool was_playing = now_playing.has_value();
-  if (player && was_playing && services.player_command) services.player_command(*player, {"stop"});
-  if (now_playing) return_screen = now_playing->return_screen;
-  now_playing.reset();
-  if (screen.is(Screen::Player)) screen = was_playing && return_screen ? *return_screen : Screen{Screen::Home};
-  if (fullscreen) {
-    fullscreen = false;
-    if (ctx.viewport.set_fullscreen) ctx.viewport.set_fullscreen(false);
-  }
-  seek_drag.reset();
-}
-
 void App::switch_playlist(uint64_t id, bool use_cache) {
   const Playlist* found = nullptr;
   for (const Playlist& playlist : store.playlists)
@@ -26,7 +12,7 @@ void App::switch_playlist(uint64_t id, bool use_cache) {
     }
   if (!found) return;
   Playlist chosen = *found;
-  stop_playback_for_switch();
+  stop_playback();
   if (!store.active || *store.active != id) {
     store.active = id;
     save_store();

@@ -1,14 +1,17 @@
 #pragma once
 // An App without a window: fixed clocks, an in-memory library, and a job launcher that records what
 // would have started instead of starting threads. Tests answer jobs by applying messages themselves.
+// Store operations that write the library file themselves write into a private temporary home.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app.hpp"
+#include "support/temp_home.hpp"
 
 struct AppHarness {
+  TempHome home;
   double gui_now = 10.0;
   double mono_now = 5000.0;
   int64_t unix_now = 1'700'000'000;

@@ -180,14 +180,51 @@ TEST(ProviderClient, RecognisedProviderLinkGivesItsLogin) {
   EXPECT_FALSE(app.provider_client().has_value());
 }
 
-TEST(PollPairing, NoSecretWithoutRandomnessMeansNoPoll) {
+TEST(PollPairing, WithoutSecureRandomnessNoPairingStarts) {
   AppHarness h;
+  bool random_works = false;
   Store store = provider_store();
   store.device_secret.clear();
   AppServices services = h.services(store);
-  services.new_device_secret = [] { return std::string(); };
-  App app(h.ctx, std::move(services));
+  services.new_device_secret = [&] { return random_works ? std::string("made-later") : std::string(); };
+  h.app = std::make_unique<App>(h.ctx, std::move(services));
+  App& app = *h.app;
   EXPECT_TRUE(h.pairing_jobs.empty());
-  EXPECT_FALSE(app.pairing_poll_running);
+  EXPECT_FALSE(app.pairing_poll_running) << "a poll that never started must not block the next one";
   EXPECT_TRUE(app.store.device_secret.empty());
+  EXPECT_EQ(app.last_pairing_poll, h.mono_now) << "the timed poll tries again a minute later";
+  EXPECT_EQ(h.saves, 0);
+
+  random_works = true;
+  h.mono_now += 60;
+  app.poll_pairing(false);
+  ASSERT_EQ(h.pairing_jobs.size(), 1u);
+  EXPECT_EQ(h.pairing_jobs[0].secret, "made-later");
+  EXPECT_EQ(h.last_saved.device_secret, "made-later");
+}
+
+TEST(PollPairing, AKeptSecretIsReusedWithoutASave) {
+  AppHarness h;
+  App& app = h.start(provider_store());
+  h.forget_startup();
+  app.apply(worker::RemotePlaylistPolled{});
+  app.poll_pairing(false);
+  ASSERT_EQ(h.pairing_jobs.size(), 1u);
+  EXPECT_EQ(h.pairing_jobs[0].secret, "kept");
+  EXPECT_EQ(h.saves, 0);
+  EXPECT_EQ(h.secrets_made, 0);
+}
+
+TEST(SpawnLoader, EveryLoadIsTheNewestInTheSharedRegistryAndCarriesIt) {
+  AppHarness h;
+  App& app = h.start(provider_store());
+  ASSERT_EQ(h.loads.size(), 1u);
+  const LoadJobInput first = h.loads[0];
+  EXPECT_EQ(first.registry, app.load_registry);
+  EXPECT_TRUE(app.load_registry->may_write(first.playlist_id, first.load_seq));
+  app.loading.reset();
+  app.refresh_playlist();
+  ASSERT_EQ(h.loads.size(), 2u);
+  EXPECT_FALSE(app.load_registry->may_write(first.playlist_id, first.load_seq));
+  EXPECT_TRUE(app.load_registry->may_write(h.loads[1].playlist_id, h.loads[1].load_seq));
 }
