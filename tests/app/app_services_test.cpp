@@ -57,18 +57,18 @@ TEST(DefaultJobs, LoaderAndProviderJobsRunTheirRealBodies) {
   EXPECT_TRUE(loads.waker->take_deadline()) << "the answer asks for a repaint";
 
   Inbox details;
-  jobs.guide(DetailJobInput{login, 4, fake::kLiveIdBase}, details.env());
+  jobs.guide(DetailJobInput{XtreamClient(login.server, login.username, login.password), 4, fake::kLiveIdBase}, details.env());
   auto guide = details.wait_for<worker::GuideReady>();
   ASSERT_TRUE(guide);
   EXPECT_EQ(guide->playlist_id, 4u);
   EXPECT_EQ(guide->stream_id, fake::kLiveIdBase);
 
-  jobs.movie_info(DetailJobInput{login, 4, fake::kMovieIdBase}, details.env());
+  jobs.movie_info(DetailJobInput{XtreamClient(login.server, login.username, login.password), 4, fake::kMovieIdBase}, details.env());
   auto movie = details.wait_for<worker::MovieInfoReady>();
   ASSERT_TRUE(movie);
   EXPECT_EQ(movie->stream_id, fake::kMovieIdBase);
 
-  jobs.series_info(DetailJobInput{login, 4, fake::kSeriesIdBase}, details.env());
+  jobs.series_info(DetailJobInput{XtreamClient(login.server, login.username, login.password), 4, fake::kSeriesIdBase}, details.env());
   auto series = details.wait_for<worker::SeriesInfoReady>();
   ASSERT_TRUE(series);
   EXPECT_EQ(series->series_id, fake::kSeriesIdBase);
