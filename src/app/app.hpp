@@ -21,7 +21,7 @@
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
 #include "app/player_control.hpp"
-#include "app/pending_types.hpp"
+#include "playback/track.hpp"
 #include "app/playlist_form.hpp"
 #include "app/screen.hpp"
 #include "app/toast.hpp"

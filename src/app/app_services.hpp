@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pending_types.hpp"
+#include "playback/track.hpp"
 #include "platform/texture.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/external_players.hpp"

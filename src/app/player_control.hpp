@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/pending_types.hpp"
+#include "playback/track.hpp"
 #include "app/player_properties.hpp"
 #include "playback/player_event.hpp"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The player's track list entry, declared here until the playback subsystem's own header exists.
+// One entry of the player's track list.
 #include <cstdint>
 #include <string>
 
