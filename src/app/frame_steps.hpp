@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/now_playing.hpp"
+#include "ui/player_snapshot.hpp"
 
 class App;
 class PlayerControl;
@@ -20,6 +21,9 @@ void apply_aspect_mode(PlayerControl& player, AspectMode mode);
 void handle_player_keys(App& app, PlayerControl* player);
 // The shortcuts of every other screen.
 void handle_shortcut_keys(App& app);
+
+// The player values the player view and the mini player draw from.
+PlayerSnapshot player_snapshot(const App& app);
 
 // The player screen: the black central panel with the player view, the statistics overlay and the open
 // player menu or channel list.

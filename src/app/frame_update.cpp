@@ -32,11 +32,6 @@ void run_pairing_timer(App& app) {
   app.ctx.waker->request_repaint_after(kPairingPollSeconds);
 }
 
-PlayerSnapshot snapshot(const App& app) {
-  return PlayerSnapshot{app.video_size, app.time_pos, app.duration,  app.volume,
-                        app.cache_percent, app.paused, app.muted, app.buffering};
-}
-
 void apply_mini_player(App& app, const MiniPlayerRequests& requests) {
   PlayerControl* player = built_in_player(app);
   if (requests.toggle_pause && player && app.now_playing &&
@@ -126,7 +121,7 @@ void lay_out_browsing(App& app) {
   if (!app.screen.is(Screen::Player) && app.now_playing) {
     const Item item = app.now_playing->item;
     const PlaybackStatus status = app.now_playing->status;
-    apply_mini_player(app, mini_player_window(app, item, status, snapshot(app)));
+    apply_mini_player(app, mini_player_window(app, item, status, player_snapshot(app)));
   }
   details_window(app);
   subscription_window(app);
@@ -221,4 +216,9 @@ void remove_playlist(App& app, uint64_t playlist_id) {
 void start_installer(App& app) {
   if (!app.update_offer || app.installer_download) return;
   app.start_installer_download(*app.update_offer);
+}
+
+PlayerSnapshot player_snapshot(const App& app) {
+  return PlayerSnapshot{app.video_size, app.time_pos, app.duration,  app.volume,
+                        app.cache_percent, app.paused, app.muted, app.buffering};
 }

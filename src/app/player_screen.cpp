@@ -82,8 +82,7 @@ void lay_out_player_screen(App& app, PlayerControl* player) {
   const NowPlaying& playing = *app.now_playing;
   PlayerViewInput input{playing.item, playing.subtitle, playing.status, playing.item.kind == Kind::Live,
                         app.gui_time(),
-                        PlayerSnapshot{app.video_size, app.time_pos, app.duration, app.volume, app.cache_percent,
-                                       app.paused, app.muted, app.buffering}};
+                        player_snapshot(app)};
   PanelLayout layout = PanelLayout::window();
   show_central_panel(layout, "##player", kPlayerCentralFrame, [&] { player_view(app, input); });
   if (!app.now_playing) return;  // the view may have stopped playback
