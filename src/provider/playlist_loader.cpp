@@ -45,14 +45,19 @@ class PlaylistLoad {
     job_.progress->load_sizes(job_.playlist_id);
     Result<Catalog> fresh = load_fresh();
     if (fresh.ok() && item_count(fresh.value()) == 0) fresh = Result<Catalog>::failure(kEmptyPlaylist);
-    if (fresh.ok()) keep_in_cache(fresh.value());
-    finish(std::move(fresh));
+    if (!fresh.ok()) return finish(ErrorText{fresh.error()});
+    // The window gets the catalogue first and its cache file is written afterwards from the same shared
+    // catalogue: writing a big catalogue's protected file takes several times as long as importing it,
+    // and only a later start reads that file.
+    const CatalogHandle catalog = std::make_shared<const Catalog>(std::move(fresh.value()));
+    finish(catalog);
+    keep_in_cache(*catalog);
   }
 
   // Ends the load with an error when it has not ended yet (an exception escaped the steps above).
   void fail_if_unfinished(const std::string& reason) {
     if (finished_) return;
-    finish(Result<Catalog>::failure("The playlist couldn't be loaded (" + reason + ")."));
+    finish(ErrorText{"The playlist couldn't be loaded (" + reason + ")."});
   }
 
  private:
@@ -132,10 +137,9 @@ class PlaylistLoad {
 
   bool may_write() const { return !job_.loads || job_.loads->may_write(job_.playlist_id, job_.load_seq); }
 
-  void finish(Result<Catalog> result) {
+  void finish(Result<CatalogHandle> result) {
     finished_ = true;
-    if (result.ok()) send_catalog(std::make_shared<const Catalog>(std::move(result.value())), false, false);
-    else send_catalog(ErrorText{result.error()}, false, false);
+    send_catalog(std::move(result), false, false);
     repaint();
   }
 
@@ -160,29 +164,37 @@ Result<std::string> read_playlist_file(const std::string& path, uint64_t limit) 
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failure(errno);
-  std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0)
-    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), limit)));
+  // One read of the size the file announces into a buffer that also holds a small probe: growing the
+  // text piece by piece would copy a big file over and over and hold twice its size.
+  constexpr size_t kProbe = 4096;
   constexpr size_t kPiece = 1 << 20;
-  while (bytes.size() < limit) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(kPiece, limit - bytes.size()));
-    const size_t old_size = bytes.size();
-    bytes.resize(old_size + want);
-    const ssize_t got = ::read(fd, bytes.data() + old_size, want);
-    if (got < 0 && errno == EINTR) {
-      bytes.resize(old_size);
-      continue;
+  struct stat info {};
+  const size_t announced = ::fstat(fd, &info) == 0 && info.st_size > 0
+                               ? static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), limit))
+                               : 0;
+  std::string bytes;
+  bytes.reserve(announced + kProbe);
+  bytes.resize(announced);
+  size_t filled = 0;
+  while (filled < limit) {
+    if (filled == bytes.size()) {
+      // Everything announced is read: probe for more (a file that grew, or one without a size), then go
+      // on in bigger pieces while there is more.
+      const size_t want = filled == announced ? kProbe : kPiece;
+      bytes.resize(filled + static_cast<size_t>(std::min<uint64_t>(want, limit - filled)));
     }
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
       ::close(fd);
       return failure(error);
     }
-    bytes.resize(old_size + static_cast<size_t>(got));
     if (got == 0) break;
+    filled += static_cast<size_t>(got);
   }
   ::close(fd);
+  bytes.resize(filled);
   return bytes;
 }
 

@@ -25,7 +25,7 @@ std::shared_ptr<std::mutex> cache_file_lock(uint64_t playlist_id) {
 
 Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
   std::string text;
-  text.reserve(128);
+  text.reserve(catalog_json_size_estimate(catalog));
   serialize_catalog(catalog, text);
   auto protected_bytes = protect_stored_text(text);
   if (!protected_bytes) return error_text(protected_bytes.error());

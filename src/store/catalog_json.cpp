@@ -68,6 +68,25 @@ void serialize_item_compact(const Item& item, std::string& out) {
   out.push_back('}');
 }
 
+size_t item_text_bytes(const Item& item) {
+  return item.key.size() + item.name.size() + item.logo.size() + item.group.size() + item.url.size() +
+         item.rating.size() + item.year.size() + item.plot.size();
+}
+
+size_t catalog_json_size_estimate(const Catalog& catalog) {
+  // The keys, quotes and separators of one compact item with two null ids and a five-digit number.
+  constexpr size_t kItemFrame = 140;
+  constexpr size_t kSectionFrame = 40;
+  size_t total = 64;
+  for (const Section* section : {&catalog.live, &catalog.movies, &catalog.series}) {
+    total += kSectionFrame + section->items.size() * kItemFrame;
+    for (const Item& item : section->items) total += item_text_bytes(item);
+    for (const std::string& group : section->groups) total += group.size() + 3;
+    total += section->counts.size() * 8;
+  }
+  return total;
+}
+
 void serialize_section(const Section& section, std::string& out) {
   out.push_back('{');
   append_key(out, "items", true);
@@ -214,7 +233,7 @@ Result<Catalog> Catalog::from_json(std::string_view text) { return catalog_from_
 
 std::string Catalog::to_json() const {
   std::string out;
-  out.reserve(128);
+  out.reserve(catalog_json_size_estimate(*this));
   serialize_catalog(*this, out);
   return out;
 }

@@ -13,6 +13,11 @@ struct JsonValue;
 const char* kind_name(Kind kind);
 
 void serialize_catalog(const Catalog& catalog, std::string& out);
+// About the length of the compact form of `catalog` (exact when no text needs an escape), to reserve
+// the output text once instead of growing it through many copies.
+size_t catalog_json_size_estimate(const Catalog& catalog);
+// The bytes of the item's texts alone, for such estimates.
+size_t item_text_bytes(const Item& item);
 void serialize_section(const Section& section, std::string& out);
 void serialize_item_compact(const Item& item, std::string& out);
 // The item's object at the writer's current depth.

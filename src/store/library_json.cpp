@@ -361,9 +361,24 @@ Result<Store> store_from_json(std::string_view text) {
 
 Result<Store> Store::from_json(std::string_view text) { return store_from_json(text); }
 
+namespace {
+
+// About the length of the indented form, to reserve the output text once.
+size_t store_json_size_estimate(const Store& store) {
+  // The indented keys and layout of one saved entry, and of one playlist with its account.
+  constexpr size_t kSavedFrame = 480;
+  constexpr size_t kPlaylistFrame = 640;
+  size_t total = 1024 + store.playlists.size() * kPlaylistFrame;
+  for (const auto* list : {&store.favorites, &store.recent})
+    for (const Saved& saved : *list) total += kSavedFrame + item_text_bytes(saved.item) + saved.subtitle.size();
+  return total;
+}
+
+}  // namespace
+
 std::string Store::to_json() const {
   std::string out;
-  out.reserve(128);
+  out.reserve(store_json_size_estimate(*this));
   serialize_store(*this, out);
   return out;
 }
