@@ -1,14 +1,17 @@
-// A whole playlist load from an M3U file of 100,000 entries: reading, import, the protected cache write
-// and the load-size file, as the loader thread does it.
+// A whole playlist load from an M3U file of 100,000 entries as the loader thread does it: reading and
+// import until the catalogue reaches the window, then the protected cache write and the load-size file.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "provider/m3u_import.hpp"
 #include "provider/playlist_loader.hpp"
@@ -49,15 +52,25 @@ BenchHome& home() {
   return instance;
 }
 
-double g_load_seconds = 0;
-double g_parse_seconds = 0;
-double g_cache_seconds = 0;
-double g_read_seconds = 0;
+// Every timed run of each benchmark; the summary takes medians.
+std::vector<double> g_catalog_seconds;  // load start to the catalogue message
+std::vector<double> g_load_seconds;     // load start to the end of the loader's work
+std::vector<double> g_parse_seconds;
+std::vector<double> g_cache_seconds;
+std::vector<double> g_read_seconds;
 
-void record_best(double& best, double seconds) {
-  if (best == 0 || seconds < best) best = seconds;
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The loader runs on its own thread, as in the program; this thread waits for the catalogue message
+// the way the window would see it.
 void BM_playlist_load_from_file(benchmark::State& state) {
   BenchHome& bench = home();
   auto loads = std::make_shared<LoadRegistry>();
@@ -73,10 +86,13 @@ void BM_playlist_load_from_file(benchmark::State& state) {
     job.load_seq = loads->begin_load(kPlaylist);
     job.loads = loads;
     const auto start = std::chrono::steady_clock::now();
-    run_playlist_load(std::move(job));
-    auto message = rx.try_recv();
-    record_best(g_load_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    const auto* loaded = message ? std::get_if<worker::CatalogLoaded>(&*message) : nullptr;
+    std::thread loader([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
+    std::optional<WorkerMsg> message;
+    while (!(message = rx.try_recv())) std::this_thread::yield();
+    g_catalog_seconds.push_back(seconds_since(start));
+    loader.join();
+    g_load_seconds.push_back(seconds_since(start));
+    const auto* loaded = std::get_if<worker::CatalogLoaded>(&*message);
     if (!loaded || !loaded->catalog.ok()) {
       state.SkipWithError("the load failed");
       break;
@@ -91,7 +107,7 @@ void BM_parse_alone(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     Catalog catalog = parse_m3u(text);
-    record_best(g_parse_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    g_parse_seconds.push_back(seconds_since(start));
     benchmark::DoNotOptimize(catalog);
   }
 }
@@ -101,7 +117,7 @@ void BM_cache_write_alone(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     save_catalog_cache(kPlaylist, catalog);
-    record_best(g_cache_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    g_cache_seconds.push_back(seconds_since(start));
   }
 }
 
@@ -111,7 +127,7 @@ void BM_read_file_alone(benchmark::State& state) {
     Result<std::string> bytes = read_playlist_file(home().playlist.string());
     std::string text = std::move(bytes.value());
     if (!simdjson::validate_utf8(text.data(), text.size())) text = utf8_lossy(text);
-    record_best(g_read_seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    g_read_seconds.push_back(seconds_since(start));
     benchmark::DoNotOptimize(text);
   }
 }
@@ -129,11 +145,14 @@ int main(int argc, char** argv) {
   home();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_load_seconds <= 0 || g_parse_seconds <= 0) return 0;
-  std::printf("playlist file: %zu entries, %.1f MB\n", kEntries, static_cast<double>(home().text.size()) / 1e6);
-  std::printf("run_playlist_load total (read, import, cache and size files): %.1f ms best\n", g_load_seconds * 1e3);
-  std::printf("of which, measured alone: file read and UTF-8 check %.1f ms, parse_m3u %.1f ms, cache write %.1f ms\n",
-              g_read_seconds * 1e3, g_parse_seconds * 1e3, g_cache_seconds * 1e3);
-  std::printf("ratio playlist_load_vs_parse = %.2f\n", g_load_seconds / g_parse_seconds);
+  if (g_catalog_seconds.empty() || g_parse_seconds.empty()) return 0;  // a filter left one of them out
+  const double to_catalog = median(g_catalog_seconds), parse = median(g_parse_seconds);
+  std::printf("playlist file: %zu entries, %.1f MB; medians of each benchmark's runs\n", kEntries,
+              static_cast<double>(home().text.size()) / 1e6);
+  std::printf("load start to the catalogue message: %.1f ms; to the loader's end (cache and size files): %.1f ms\n",
+              to_catalog * 1e3, median(g_load_seconds) * 1e3);
+  std::printf("measured alone: file read and UTF-8 check %.1f ms, parse_m3u %.1f ms, cache write %.1f ms\n",
+              median(g_read_seconds) * 1e3, parse * 1e3, median(g_cache_seconds) * 1e3);
+  std::printf("ratio load_to_catalog_vs_parse = %.2f (goal <= 1.5)\n", to_catalog / parse);
   return 0;
 }

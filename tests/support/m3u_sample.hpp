@@ -4,11 +4,17 @@
 #include <cstddef>
 #include <string>
 
-// `entries` entries, about 250 bytes each; every address is distinct.
+// `entries` entries, about 260 bytes each, 26% of the names
+// with non-ASCII letters; every address is distinct.
 inline std::string make_m3u_sample(size_t entries) {
   static const char* const kWords[] = {"News", "Sport", "Cinema", "Kids", "Music", "Documentary", "Drama",
                                        "Comedy", "World", "Nature", "History", "Science", "Travel", "Food"};
   constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+  // About a quarter of the names carry a word beyond ASCII, as in international provider lists.
+  static const char* const kForeignWords[] = {"Caf\u00e9", "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1",
+                                              "\u0420\u043e\u0441\u0441\u0438\u044f", "T\u00fcrk\u00e7e",
+                                              "Espa\u00f1a", "\u65e5\u672c", "\u00c9cole"};
+  constexpr size_t kForeignCount = sizeof(kForeignWords) / sizeof(kForeignWords[0]);
   std::string text = "#EXTM3U url-tvg=\"http://guide.example.net/epg.xml.gz\"\n";
   text.reserve(entries * 260 + 64);
   for (size_t i = 0; i < entries; ++i) {
@@ -33,6 +39,7 @@ inline std::string make_m3u_sample(size_t entries) {
         address = "http://provider.example.net:8080/series/subscriber/secretpass/" + id + ".mp4";
         break;
     }
+    if (i % 50 < 13) name += std::string(" ") + kForeignWords[i % kForeignCount];
     text += "#EXTINF:-1 tvg-id=\"" + word + "." + id + ".example\" tvg-name=\"" + name +
             "\" tvg-logo=\"http://images.example.net/logos/" + id + ".png\" group-title=\"" + group + "\"," +
             name + "\n" + address + "\n";
