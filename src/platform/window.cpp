@@ -99,6 +99,13 @@ void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
   glfwSwapBuffers(window);
 }
 
+// Once the renderer has copied the font atlas into its texture, the atlas's own pixels (an 8-bit and a
+// 32-bit copy of a large picture) are no longer needed; the glyph tables stay.
+void release_font_pixels() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (atlas.TexID && (atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)) atlas.ClearTexData();
+}
+
 // Sleeps until input arrives, a requested repaint time comes, or a close is asked for. A wake-up that
 // brings none of these waits again.
 void wait_for_next_frame(GLFWwindow* window, LoopState& state, Waker& waker) {
@@ -166,6 +173,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
       frames_left = kFramesAfterInput;
     }
     render_frame(window, *app, ctx);
+    release_font_pixels();
     if (frames_left > 0) {
       --frames_left;
       continue;

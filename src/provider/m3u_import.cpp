@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "provider/white_space.hpp"
@@ -56,19 +57,28 @@ bool is_key_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
+// The position of the first comma outside double quotes in `text`, jumping from quote to quote; npos
+// when there is none (also when a quote is left open before any such comma).
+size_t title_comma(std::string_view text) {
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    if (comma == std::string_view::npos) return comma;
+    const void* quote = std::memchr(text.data() + from, '"', comma - from);
+    if (!quote) return comma;
+    const size_t close = text.find('"', static_cast<size_t>(static_cast<const char*>(quote) - text.data()) + 1);
+    if (close == std::string_view::npos) return close;
+    from = close + 1;
+  }
+}
+
 // Title and attributes of an "#EXTINF" line; `rest` is the text after "#EXTINF".
 PendingEntry read_extinf(std::string_view rest) {
   PendingEntry entry;
   std::string_view region = rest;
-  bool in_quotes = false;
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '"') {
-      in_quotes = !in_quotes;
-    } else if (rest[i] == ',' && !in_quotes) {
-      entry.title = trim_white_space(rest.substr(i + 1));
-      region = rest.substr(0, i);
-      break;
-    }
+  if (const size_t comma = title_comma(rest); comma != std::string_view::npos) {
+    entry.title = trim_white_space(rest.substr(comma + 1));
+    region = rest.substr(0, comma);
   }
   size_t pos = 0;
   while (true) {
@@ -93,43 +103,40 @@ std::string_view before_query_or_fragment(std::string_view address) {
   return address.substr(0, address.find_first_of("?#"));
 }
 
-bool group_names_series(std::string_view group) {
-  const std::string lower = full_lower_case(group);
+bool group_names_series(std::string_view lower_group) {
   // "series" contains "serie", so two searches cover the three words.
-  return lower.find("serie") != std::string::npos || lower.find("s\xC3\xA9rie") != std::string::npos;
+  return lower_group.find("serie") != std::string::npos || lower_group.find("s\xC3\xA9rie") != std::string::npos;
 }
 
-Kind kind_of(std::string_view address, std::string_view group) {
-  if (contains_slashed_ascii_ci(address, "/movie/")) return Kind::Movie;
-  if (contains_slashed_ascii_ci(address, "/series/")) return Kind::Series;
+bool has_video_ending(std::string_view address) {
   const std::string_view path = before_query_or_fragment(address);
   static constexpr std::array<std::string_view, 6> kVideoEndings = {".mp4", ".mkv", ".avi",
                                                                    ".mov", ".m4v", ".wmv"};
-  if (path.size() >= 4) {
-    for (std::string_view ending : kVideoEndings)
-      if (ends_with_ascii_ci(path, ending)) return group_names_series(group) ? Kind::Series : Kind::Movie;
-  }
-  return Kind::Live;
+  if (path.size() < 4) return false;
+  for (std::string_view ending : kVideoEndings)
+    if (ends_with_ascii_ci(path, ending)) return true;
+  return false;
 }
 
-// The name made from the address when the entry gives none: its last path piece without extension.
-std::string name_from_address(std::string_view address) {
+// The name made from the address when the entry gives none: its last path piece without extension,
+// written into `out`.
+std::string_view name_from_address(std::string_view address, std::string& out) {
   std::string_view path = before_query_or_fragment(address);
   while (!path.empty() && path.back() == '/') path.remove_suffix(1);
   if (path.empty()) return "Untitled";
   std::string_view piece = path.substr(path.rfind('/') + 1);  // npos + 1 wraps to 0
   const size_t dot = piece.rfind('.');
   if (dot != std::string_view::npos) piece = piece.substr(0, dot);
-  std::string name(piece);
-  for (char& c : name)
+  out.assign(piece);
+  for (char& c : out)
     if (c == '-' || c == '_') c = ' ';
-  return name;
+  return out;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The first stand-alone four-digit number from 1920 to 2100 in the name, else empty.
-std::string year_in(std::string_view name) {
+std::string_view year_in(std::string_view name) {
   for (size_t i = 0; i + 4 <= name.size(); ++i) {
     if (!is_digit(name[i]) || !is_digit(name[i + 1]) || !is_digit(name[i + 2]) || !is_digit(name[i + 3]))
       continue;
@@ -137,15 +144,9 @@ std::string year_in(std::string_view name) {
     if (i + 4 < name.size() && name[i + 4] != ' ' && name[i + 4] != ')' && name[i + 4] != ']') continue;
     const int value = (name[i] - '0') * 1000 + (name[i + 1] - '0') * 100 + (name[i + 2] - '0') * 10 +
                       (name[i + 3] - '0');
-    if (value >= 1920 && value <= 2100) return std::string(name.substr(i, 4));
+    if (value >= 1920 && value <= 2100) return name.substr(i, 4);
   }
   return {};
-}
-
-std::string name_of(const PendingEntry& entry, std::string_view address) {
-  if (!entry.title.empty()) return std::string(entry.title);
-  if (!entry.tvg_name.empty()) return std::string(entry.tvg_name);
-  return name_from_address(address);
 }
 
 size_t kind_index(Kind kind) { return static_cast<size_t>(kind); }
@@ -212,7 +213,7 @@ class AddressSet {
 class M3uImport {
  public:
   // Common playlists spend a few hundred bytes per entry; sizing by that avoids most regrowth.
-  explicit M3uImport(size_t text_size) : imported_(text_size / 200) {}
+  explicit M3uImport(size_t text_size) : imported_(text_size / 200) { items_.reserve(text_size / 200); }
 
   void take_line(std::string_view line) {
     if (line.starts_with(kExtinf)) {
@@ -225,14 +226,18 @@ class M3uImport {
   }
 
   Catalog finish() && {
+    // Imported into one list, then moved into sections of exactly their size.
+    std::array<std::vector<Item>, 3> by_kind;
+    for (size_t kind = 0; kind < by_kind.size(); ++kind) by_kind[kind].reserve(counts_[kind]);
+    for (Item& item : items_) by_kind[kind_index(item.kind)].push_back(std::move(item));
+    items_ = {};
     Catalog catalog;
-    catalog.live = Section::build(std::move(items_[kind_index(Kind::Live)]), {});
-    catalog.movies = Section::build(std::move(items_[kind_index(Kind::Movie)]), {});
-    catalog.series = Section::build(std::move(items_[kind_index(Kind::Series)]), {});
+    catalog.live = Section::build(std::move(by_kind[kind_index(Kind::Live)]), {});
+    catalog.movies = Section::build(std::move(by_kind[kind_index(Kind::Movie)]), {});
+    catalog.series = Section::build(std::move(by_kind[kind_index(Kind::Series)]), {});
     catalog.fetched_at = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-    catalog.fill_search_keys();
     return catalog;
   }
 
@@ -244,24 +249,49 @@ class M3uImport {
     const uint64_t hash = AddressSet::hash_of(line);
     imported_.prefetch(hash);  // the lookup below would otherwise wait on memory
     const Kind kind = kind_of(line, entry.group);
-    std::string name = name_of(entry, line);
     if (!imported_.insert(line, hash)) return;  // the first occurrence wins
-    Item item;
+    Item& item = items_.emplace_back();
     item.kind = kind;
-    item.key = std::string(line);
-    item.url = item.key;
-    item.year = year_in(name);
-    item.name = std::move(name);
-    item.logo = std::string(entry.logo);
-    item.group = std::string(entry.group.empty() ? kUncategorized : entry.group);
-    auto& list = items_[kind_index(kind)];
-    item.number = static_cast<uint32_t>(list.size() + 1);
-    list.push_back(std::move(item));
+    item.key = texts_.make(line);
+    item.url = item.key;  // the same text, not a copy
+    const std::string_view name = name_of(entry, line);
+    item.name = texts_.make(name);
+    // The search key is made while the name is still in the processor's cache.
+    item.search_key = search_keys_.key_of(item.name, texts_);
+    item.year = texts_.make(year_in(name));
+    item.logo = texts_.make(entry.logo);
+    item.group = group_text(entry.group.empty() ? kUncategorized : entry.group);
+    item.number = static_cast<uint32_t>(++counts_[kind_index(kind)]);
+  }
+
+  Kind kind_of(std::string_view address, std::string_view group) {
+    if (contains_slashed_ascii_ci(address, "/movie/")) return Kind::Movie;
+    if (contains_slashed_ascii_ci(address, "/series/")) return Kind::Series;
+    if (!has_video_ending(address)) return Kind::Live;
+    return group_names_series(search_keys_.lower(group)) ? Kind::Series : Kind::Movie;
+  }
+
+  std::string_view name_of(const PendingEntry& entry, std::string_view address) {
+    if (!entry.title.empty()) return entry.title;
+    if (!entry.tvg_name.empty()) return entry.tvg_name;
+    return name_from_address(address, derived_name_);
+  }
+
+  // The items of one group share its text.
+  SharedText group_text(std::string_view group) {
+    auto [entry, inserted] = groups_.try_emplace(group);
+    if (inserted) entry->second = texts_.make(group);
+    return entry->second;
   }
 
   std::optional<PendingEntry> pending_;
   AddressSet imported_;
-  std::array<std::vector<Item>, 3> items_;         // by Kind
+  std::vector<Item> items_;          // in import order
+  std::array<size_t, 3> counts_{};  // imported items by Kind
+  TextArena texts_;
+  SearchKeyMaker search_keys_;
+  std::unordered_map<std::string_view, SharedText> groups_;  // keys are views into the playlist text
+  std::string derived_name_;
 };
 
 }  // namespace

@@ -11,26 +11,29 @@
 #include <vector>
 
 #include "platform/result.hpp"
+#include "store/shared_text.hpp"
 
 enum class Kind { Live, Movie, Series };
 
 enum class PlayerChoice { Auto, Builtin, Vlc, Mpv, Custom, System };
 
+// The texts are shared (store/shared_text.hpp): copying an item copies no characters, and an imported
+// catalogue keeps its texts packed, the address once when `url` equals `key`.
 struct Item {
-  std::string key;
+  SharedText key;
   Kind kind = Kind::Live;
-  std::string name;
-  std::string logo;
-  std::string group;
-  std::string url;
+  SharedText name;
+  SharedText logo;
+  SharedText group;
+  SharedText url;
   std::optional<uint64_t> stream_id;
   std::optional<uint64_t> series_id;
-  std::string rating;
-  std::string year;
-  std::string plot;
+  SharedText rating;
+  SharedText year;
+  SharedText plot;
   uint32_t number = 0;
   // Full Unicode lower case of `name`; filled after every load, never stored.
-  std::string search_key;
+  SharedText search_key;
 
   friend bool operator==(const Item&, const Item&) = default;
 };

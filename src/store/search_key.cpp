@@ -51,15 +51,33 @@ void lower_with(UCaseMap* map, std::string_view text, std::string& out) {
   out.resize(static_cast<size_t>(length));
 }
 
-void fill_items(UCaseMap* map, std::vector<Item>& items) {
-  for (Item& item : items) lower_with(map, item.name, item.search_key);
+void fill_items(SearchKeyMaker& maker, TextArena& arena, std::vector<Item>& items) {
+  for (Item& item : items) item.search_key = maker.key_of(item.name, arena);
 }
 
-void fill_saved(UCaseMap* map, std::vector<Saved>& entries) {
-  for (Saved& entry : entries) lower_with(map, entry.item.name, entry.item.search_key);
+void fill_saved(SearchKeyMaker& maker, std::vector<Saved>& entries) {
+  for (Saved& entry : entries) entry.item.search_key = SharedText(maker.lower(entry.item.name));
 }
 
 }  // namespace
+
+struct SearchKeyMaker::State {
+  CaseMap map = open_root_case_map();
+  std::string scratch;
+};
+
+SearchKeyMaker::SearchKeyMaker() : state_(std::make_unique<State>()) {}
+SearchKeyMaker::~SearchKeyMaker() = default;
+
+std::string_view SearchKeyMaker::lower(std::string_view name) {
+  lower_with(state_->map.get(), name, state_->scratch);
+  return state_->scratch;
+}
+
+SharedText SearchKeyMaker::key_of(const SharedText& name, TextArena& arena) {
+  const std::string_view key = lower(name);
+  return key == name.view() ? name : arena.make(key);
+}
 
 std::string full_lower_case(std::string_view text) {
   CaseMap map = open_root_case_map();
@@ -69,14 +87,15 @@ std::string full_lower_case(std::string_view text) {
 }
 
 void Catalog::fill_search_keys() {
-  CaseMap map = open_root_case_map();
-  fill_items(map.get(), live.items);
-  fill_items(map.get(), movies.items);
-  fill_items(map.get(), series.items);
+  SearchKeyMaker maker;
+  TextArena arena;
+  fill_items(maker, arena, live.items);
+  fill_items(maker, arena, movies.items);
+  fill_items(maker, arena, series.items);
 }
 
 void fill_saved_search_keys(Store& store) {
-  CaseMap map = open_root_case_map();
-  fill_saved(map.get(), store.favorites);
-  fill_saved(map.get(), store.recent);
+  SearchKeyMaker maker;
+  fill_saved(maker, store.favorites);
+  fill_saved(maker, store.recent);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Search keys: the full Unicode lower case (root locale, final sigma) that searches compare with.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,24 @@
 
 // Full lower case of UTF-8 text; each character may become several. Ill-formed bytes pass unchanged.
 std::string full_lower_case(std::string_view text);
+
+// Makes the search keys of many names with one case map (opening one costs more than most names).
+class SearchKeyMaker {
+ public:
+  SearchKeyMaker();
+  ~SearchKeyMaker();
+  SearchKeyMaker(const SearchKeyMaker&) = delete;
+  SearchKeyMaker& operator=(const SearchKeyMaker&) = delete;
+
+  // The full lower case of `name`, in a buffer the next call reuses.
+  std::string_view lower(std::string_view name);
+  // The item's search key, packed by `arena`; the name itself when it is its own lower case.
+  SharedText key_of(const SharedText& name, TextArena& arena);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Sets the search key of every item inside the store's favourites and recently watched entries.
 void fill_saved_search_keys(Store& store);

@@ -104,9 +104,10 @@ inline Item make_item(Kind kind, std::string name, std::string group = "", std::
   Item item;
   item.kind = kind;
   item.key = name;
-  item.search_key = name;
-  for (char& c : item.search_key)
+  std::string lower = name;
+  for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  item.search_key = lower;
   item.name = std::move(name);
   item.group = std::move(group);
   item.rating = std::move(rating);
