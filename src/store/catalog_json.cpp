@@ -172,32 +172,38 @@ Kind deserialize_kind(const JsonValue& value) {
   fail_read("unknown kind");
 }
 
-Item deserialize_item(const JsonValue& value) {
+Item deserialize_item(const JsonValue& value, TextArena* arena) {
   Item item;
+  const auto text = [arena](const JsonValue& field) {
+    const std::string_view read = field.text_view();
+    return arena ? arena->make(read) : SharedText(read);
+  };
   value.record(kItemKeys, 0b111, 3, [&](int index, const JsonValue& field) {
     switch (index) {
-      case 0: item.key = field.text(); break;
+      case 0: item.key = text(field); break;
       case 1: item.kind = deserialize_kind(field); break;
-      case 2: item.name = field.text(); break;
-      case 3: item.logo = field.text(); break;
-      case 4: item.group = field.text(); break;
-      case 5: item.url = field.text(); break;
+      case 2: item.name = text(field); break;
+      case 3: item.logo = text(field); break;
+      case 4: item.group = text(field); break;
+      case 5: item.url = text(field); break;
       case 6: item.stream_id = field.optional_u64(); break;
       case 7: item.series_id = field.optional_u64(); break;
-      case 8: item.rating = field.text(); break;
-      case 9: item.year = field.text(); break;
-      case 10: item.plot = field.text(); break;
+      case 8: item.rating = text(field); break;
+      case 9: item.year = text(field); break;
+      case 10: item.plot = text(field); break;
       case 11: item.number = field.u32(); break;
     }
   });
+  if (item.url == item.key) item.url = item.key;  // one copy of an address that is also the key
   return item;
 }
 
 Section deserialize_section(const JsonValue& value) {
   Section section;
+  TextArena texts;
   value.record(kSectionKeys, 0b111, 3, [&](int index, const JsonValue& field) {
     switch (index) {
-      case 0: field.list([&](const JsonValue& element) { section.items.push_back(deserialize_item(element)); }); break;
+      case 0: field.list([&](const JsonValue& element) { section.items.push_back(deserialize_item(element, &texts)); }); break;
       case 1: field.list([&](const JsonValue& element) { section.groups.push_back(element.text()); }); break;
       case 2: field.list([&](const JsonValue& element) { section.counts.push_back(element.u64()); }); break;
     }

@@ -24,7 +24,8 @@ void serialize_item_compact(const Item& item, std::string& out);
 void serialize_item(const Item& item, IndentedWriter& writer);
 
 // Readers of one value; they throw JsonReadError (caught by the from_json functions).
-Item deserialize_item(const JsonValue& value);
+// With an arena, the item's texts are packed by it (for the many items of a catalogue).
+Item deserialize_item(const JsonValue& value, TextArena* arena = nullptr);
 Section deserialize_section(const JsonValue& value);
 Catalog deserialize_catalog(const JsonValue& value);
 Kind deserialize_kind(const JsonValue& value);

@@ -7,10 +7,12 @@
 
 void fail_read(std::string reason) { throw JsonReadError{std::move(reason)}; }
 
-std::string JsonValue::text() const {
+std::string JsonValue::text() const { return std::string(text_view()); }
+
+std::string_view JsonValue::text_view() const {
   std::string_view value;
   if (element.get_string().get(value)) fail_read("expected a string");
-  return std::string(value);
+  return value;
 }
 
 bool JsonValue::boolean() const {

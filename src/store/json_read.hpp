@@ -29,6 +29,8 @@ struct JsonValue {
 
   bool is_null() const { return element.is_null(); }
   std::string text() const;
+  // The same without a copy; valid while the document is.
+  std::string_view text_view() const;
   bool boolean() const;
   uint64_t u64() const;
   uint32_t u32() const;

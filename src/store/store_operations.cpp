@@ -36,9 +36,24 @@ void remove_saved_of_playlist(std::vector<Saved>& entries, uint64_t playlist) {
   std::erase_if(entries, [&](const Saved& entry) { return entry.playlist == playlist; });
 }
 
+namespace {
+
+// The item with each text in a block of its own: saved entries outlive their catalogue, whose packed
+// text blocks they would otherwise keep alive.
+Item with_own_texts(const Item& item) {
+  Item own = item;
+  for (SharedText* text : {&own.key, &own.name, &own.logo, &own.group, &own.url, &own.rating, &own.year,
+                           &own.plot, &own.search_key})
+    *text = SharedText(text->view());
+  if (item.url == item.key) own.url = own.key;
+  return own;
+}
+
+}  // namespace
+
 void Store::push_recent(uint64_t playlist, const Item& item, std::string subtitle) {
   remove_saved_entry(recent, playlist, item.key);
-  recent.insert(recent.begin(), Saved{playlist, item, unix_now(), std::move(subtitle)});
+  recent.insert(recent.begin(), Saved{playlist, with_own_texts(item), unix_now(), std::move(subtitle)});
   if (recent.size() > kRecentLimit) recent.resize(kRecentLimit);
   save();
 }
@@ -48,7 +63,7 @@ bool Store::toggle_favorite(uint64_t playlist, const Item& item) {
     return entry.playlist == playlist && entry.item.key == item.key;
   });
   bool added = found == favorites.end();
-  if (added) favorites.insert(favorites.begin(), Saved{playlist, item, unix_now(), ""});
+  if (added) favorites.insert(favorites.begin(), Saved{playlist, with_own_texts(item), unix_now(), ""});
   else favorites.erase(found);
   save();
   return added;

@@ -284,6 +284,18 @@ TEST(ReadPlaylistFile, ReadsAtMostTheDownloadLimit) {
   EXPECT_EQ(read_playlist_file("/dev/zero", 3 << 20).value().size(), 3u << 20);  // endless input stops
 }
 
+TEST(ReadPlaylistFile, ReadsWholeFilesOfAnySizeAndFilesWithoutOne) {
+  TempHome home;
+  const std::filesystem::path file = home.path() / "big.m3u";
+  std::string bytes((1 << 20) + 4099, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  std::ofstream(file, std::ios::binary) << bytes;
+  EXPECT_EQ(read_playlist_file(file.string()).value(), bytes);
+  // Files of /proc announce no size, yet have text.
+  const std::string status = read_playlist_file("/proc/self/status").value();
+  EXPECT_TRUE(status.starts_with("Name:")) << status.substr(0, 40);
+}
+
 TEST_F(PlaylistLoaderTest, ProviderLoadSendsTheAccountFirst) {
   server_.set_catalogue(fake::Catalogue{});
   const auto messages = run(make_job(XtreamSource{server_.base_url(), "user", "pass"}));
