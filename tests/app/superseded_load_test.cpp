@@ -57,6 +57,10 @@ struct SlowLoad {
 TEST(SupersededLoad, ARunningLoadWritesItsCacheWhenNothingChanged) {
   SlowLoad s;
   ASSERT_TRUE(s.wait_for_answer());
+  // The loader writes the cache file after it has sent the catalogue.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!load_catalog_cache(1) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(load_catalog_cache(1)) << "the unchanged playlist's load keeps its catalogue";
 }
 
