@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,7 +30,7 @@ std::vector<std::string> string_literals(const std::string& source) {
       i = source.find("*/", i + 2);
       if (i == std::string::npos) break;
       i += 2;
-    } else if (source[i] == '\'') {
+    } else if (source[i] == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(source[i - 1])))) {
       i = source.find('\'', i + 1 + (source[i + 1] == '\\' ? 2 : 1));  // a character literal
       if (i == std::string::npos) break;
       ++i;
@@ -92,7 +93,7 @@ TEST(FontGlyphs, SourceScanDecodesEscapesAndSkipsComments) {
   auto literals = string_literals(
       "// \"\xE2\x9C\x96 in a comment\"\n"
       "auto a = \"\\xE2\\x80\\xA6 and \\\"quoted\\\"\"; /* \"\xF0\x9F\x8F\xA0\" */ char q = '\"';\n"
-      "auto b = \"\xF0\x9F\x93\x8B  Copy link\";\n");
+      "auto n = 10'000; auto b = \"\xF0\x9F\x93\x8B  Copy link\";\n");
   ASSERT_EQ(literals.size(), 2u);
   EXPECT_EQ(literals[0], "\xE2\x80\xA6 and quoted");
   EXPECT_EQ(literals[1], "\xF0\x9F\x93\x8B  Copy link");
