@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 #include "ui/widgets/gradient.hpp"
 
 namespace {

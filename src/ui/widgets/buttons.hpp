@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/fonts.hpp"
+#include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
 
 // How a button looks. A fill given here holds in every state; without one the theme's fill for the

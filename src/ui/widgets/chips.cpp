@@ -1,6 +1,6 @@
 #include "ui/widgets/chips.hpp"
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 #include "ui/widgets/buttons.hpp"
 
 Response choice_chip(std::string_view text, bool selected) {

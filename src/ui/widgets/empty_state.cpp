@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 #include "ui/widgets/labels.hpp"
 
 void empty_state(std::string_view glyph, std::string_view title, std::string_view hint) {

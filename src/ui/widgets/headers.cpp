@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/labels.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <imgui_internal.h>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 
 Response click_area_over(ImGuiID id, ImVec2 min, ImVec2 max) {
   Response response;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ui/fonts.hpp"
+#include "ui/widgets/fonts.hpp"
 
 struct TextStyle {
   float size = kBodySize;

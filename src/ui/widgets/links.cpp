@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 
 Response link(std::string_view text, float size, ImU32 colour) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();

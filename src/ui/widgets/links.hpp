@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ui/fonts.hpp"
+#include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
 
 Response link(std::string_view text, float size = kBodySize, ImU32 colour = 0);

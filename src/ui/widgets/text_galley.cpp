@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/fonts.hpp"
+#include "ui/widgets/fonts.hpp"
 
 namespace {
 

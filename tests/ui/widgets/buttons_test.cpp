@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 #include "widget_host.hpp"
 
 namespace {
@@ -30,9 +30,9 @@ TEST(Buttons, SizesHoverTextsAndPointingHand) {
       {"round 26", [] { return round_icon_button("\xE2\x8F\xB8", "Pause  (Space)", 26); }, {48, 44}, true},
       {"round 18", [] { return round_icon_button("\xE2\x9C\x96", "Stop and close the player", 18); }, {40, 36}, true},
   };
+  WidgetHost host;
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WidgetHost host;
     Response rest;
     host.gui.io().MousePos = ImVec2(-100, -100);
     host.frame([&] { rest = c.draw(); });

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 #include "widget_host.hpp"
 
 TEST(ChoiceChip, SelectedChipIsVioletAndEveryChipIsClickable) {

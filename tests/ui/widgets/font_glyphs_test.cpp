@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/headless_imgui.hpp"
-#include "ui/fonts.hpp"
+#include "ui/widgets/fonts.hpp"
 #include "ui/widgets/font_ranges.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/palette.hpp"
+#include "ui/widgets/palette.hpp"
 #include "widget_host.hpp"
 
 TEST(GradientRect, CornerRadiusIsLimitedRoundedAndKeptInRange) {

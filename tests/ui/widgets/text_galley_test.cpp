@@ -7,8 +7,8 @@
 #include <string>
 
 #include "support/headless_imgui.hpp"
-#include "ui/fonts.hpp"
-#include "ui/palette.hpp"
+#include "ui/widgets/fonts.hpp"
+#include "ui/widgets/palette.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "support/headless_imgui.hpp"
-#include "ui/theme.hpp"
+#include "ui/widgets/theme.hpp"
 
 struct WidgetHost {
   HeadlessImGui gui;
