@@ -155,7 +155,7 @@ TEST(OpenExternally, EveryOtherChoiceAndAMissingPlayerGoOutside) {
 }
 
 TEST(OpenExternally, AFailureIsShownAndRecordsNothing) {
-  FramedApp f(with_playlist(PlayerChoice::Vlc));
+  FramedApp f(with_playlist());
   f.play_live();  // the built-in stream that plays is left alone
   f.app.store.settings.player = PlayerChoice::Vlc;
   f.app.store.recent.clear();

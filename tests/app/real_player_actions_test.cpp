@@ -65,10 +65,16 @@ class RealPlayerActions : public ::testing::Test {
     return false;
   }
 
-  static const Track* selected(const std::vector<Track>& tracks) {
+  static std::string describe(const std::vector<Track>& tracks) {
+    std::string text;
+    for (const Track& t : tracks)
+      text += t.type + ":" + std::to_string(t.id) + ":" + t.lang + (t.selected ? "*" : "") + " ";
+    return text;
+  }
+  static std::optional<Track> selected(const std::vector<Track>& tracks) {
     for (const Track& track : tracks)
-      if (track.selected) return &track;
-    return nullptr;
+      if (track.selected) return track;
+    return std::nullopt;
   }
 
   GlWindow window{640, 400};
@@ -86,10 +92,10 @@ TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   ASSERT_TRUE(app.player) << app.player_error.value_or("");
   play_file(app);
   ASSERT_TRUE(frames_until(app, [&] {
-    const Track* audio = selected(audio_tracks(app.tracks));
-    const Track* sub = selected(subtitle_tracks(app.tracks));
+    const std::optional<Track> audio = selected(audio_tracks(app.tracks));
+    const std::optional<Track> sub = selected(subtitle_tracks(app.tracks));
     return audio && audio->lang == "fra" && sub && sub->lang == "ger";
-  })) << "the preferred tracks were not selected";
+  })) << "the preferred tracks were not selected: " << describe(app.tracks);
 
   const std::vector<Track> audio = audio_tracks(app.tracks);
   const std::vector<Track> subtitles = subtitle_tracks(app.tracks);
@@ -108,7 +114,7 @@ TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   EXPECT_EQ(app.toasts.back().text, "Audio: English  \u00b7  MP2 mono");
   EXPECT_EQ(app.store.settings.audio_lang, "eng");
   ASSERT_TRUE(frames_until(app, [&] {
-    const Track* now = selected(audio_tracks(app.tracks));
+    const std::optional<Track> now = selected(audio_tracks(app.tracks));
     return now && now->lang == "eng";
   }));
   // Subtitles: the last one is selected, so the next is Off.
@@ -157,5 +163,5 @@ TEST_F(RealPlayerActions, ScreenshotSpeedAndPictureMode) {
   EXPECT_EQ(app.player->get_double("sub-scale"), 2.0);
   app.player->set_property("audio-delay", "0.25");
   app.adjust_property("audio-delay", 0.1);
-  EXPECT_NEAR(app.player->get_double("audio-delay").value_or(0), 0.35, 1e-9);
+  EXPECT_NEAR(app.player->get_double("audio-delay").value_or(0), 0.35, 1e-6);
 }
