@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/ascii_case.hpp"
 #include "provider/white_space.hpp"
 #include "store/search_key.hpp"
 
@@ -45,13 +46,6 @@ constexpr std::array<Language, 28> kLanguages{{
     {"Albanian", "sq", {"alb", "sqi"}},
     {"Amazigh", "", {"ber", "zgh", "tzm"}},
 }};
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string decimal(int64_t value) {
   char buffer[24];
@@ -109,7 +103,7 @@ std::vector<std::string> details(const Track& track) {
 }  // namespace
 
 std::optional<std::string_view> known_language_name(std::string_view code) {
-  const std::string lower = ascii_lower(code);
+  const std::string lower = ascii_lowercase(code);
   for (const Language& language : kLanguages) {
     if (lower.size() == 2 && lower == language.two_letter) return language.name;
     if (lower.size() == 3) {
@@ -122,7 +116,7 @@ std::optional<std::string_view> known_language_name(std::string_view code) {
 
 std::optional<std::string> language_name(std::string_view lang) {
   const std::string_view code = trim_white_space(lang);
-  if (code.empty() || ascii_lower(code) == "und") return std::nullopt;
+  if (code.empty() || ascii_lowercase(code) == "und") return std::nullopt;
   if (auto known = known_language_name(code)) return std::string(*known);
   return std::string(lang);
 }

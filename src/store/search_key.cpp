@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/ascii_case.hpp"
+
 namespace {
 
 struct CaseMapCloser {
@@ -26,14 +28,12 @@ bool is_ascii(std::string_view text) {
 
 using Utf8CaseMapping = int32_t (*)(const UCaseMap*, char*, int32_t, const char*, int32_t, UErrorCode*);
 
+constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // ASCII letters have one-to-one case mappings and no context rules, so most names skip ICU.
 void ascii_map(std::string_view text, std::string& out, bool upper) {
   out.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (upper) out[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    else out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  for (size_t i = 0; i < text.size(); ++i) out[i] = upper ? ascii_upper(text[i]) : ascii_lower(text[i]);
 }
 
 void map_with(UCaseMap* map, Utf8CaseMapping mapping, bool upper, std::string_view text, std::string& out) {
