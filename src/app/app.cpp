@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/player_settings.hpp"
+
 App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx), services(std::move(app_services)) {
   // 1. Fonts, dark visuals and style.
   if (services.apply_theme) services.apply_theme();
@@ -12,7 +14,8 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   // 3. The library.
   store = services.load_store();
   // 4. The built-in player with the saved volume and subtitle scale.
-  auto made = services.make_player(ctx.waker, store.settings.volume, store.settings.sub_scale);
+  auto made = services.make_player(ctx.waker, usable_volume(store.settings.volume),
+                                   usable_sub_scale(store.settings.sub_scale));
   if (made.ok()) {
     player = std::move(made).value();
   } else {

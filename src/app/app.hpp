@@ -144,6 +144,11 @@ class App final : public GuiApp {
 
   // --- playback (playback_actions.cpp) ---
   void play_item(const Item& item, std::string subtitle);
+  // Starts the external player the settings choose; a toast either way, and a recently-watched entry
+  // when it started. What plays in the window is left alone.
+  void open_externally(const Item& item, std::string subtitle);
+  // Plays what plays (or played) again from the start, keeping the screen to return to.
+  void replay();
   // Leaves fullscreen and goes back to the screen playback started from; playback goes on.
   void leave_player();
   void stop_playback();
@@ -157,8 +162,19 @@ class App final : public GuiApp {
   // The next playback speed step up or down.
   void step_speed(bool faster);
   void step_channel(int step);
+
+  // --- player adjustments (player_adjustments.cpp) ---
+  // "audio" or "sub": the next track of that type (subtitles pass through Off after the last).
   void cycle_track(std::string_view type);
+  void set_audio_track(const Track& track);
+  // None switches subtitles off. The choice is remembered for the next streams.
+  void set_subtitle_track(const std::optional<Track>& track);
+  void set_sub_scale(double factor, bool save);
+  // Adds `step` to a numeric property such as "audio-delay"; a step of 0 resets it to 0.
+  void adjust_property(std::string_view name, double step);
   void set_speed(double speed);
+  void set_sleep_timer(bool on, uint32_t minutes);
+  void set_aspect_mode(AspectMode mode);
   void take_screenshot();
 
   // ---------------------------------------------------------------------------------------------

@@ -115,12 +115,14 @@ AppServices default_services() {
   };
   services.load_brand = [](const TextureStoreHandle& textures) { return load_brand_textures(*textures); };
   services.find_players = [] { return find_external_players(); };
+  services.launch_player = launch_external_player;
   services.new_device_secret = [] { return new_device_secret().value_or(std::string()); };
   services.run_installer = [](const std::string& path) -> std::optional<std::string> {
     std::optional<ErrorText> failure = run_installer(path);
     if (failure) return failure->text;
     return std::nullopt;
   };
+  services.pictures_folder = [] { return std::optional<std::filesystem::path>(); };
   services.monotonic_now = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };

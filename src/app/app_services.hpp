@@ -99,10 +99,16 @@ struct AppServices {
   std::function<std::unique_ptr<ImageCache>(const WakerHandle&, const TextureStoreHandle&)> make_images;
   std::function<BrandTextures(const TextureStoreHandle&)> load_brand;
   std::function<FoundPlayers()> find_players;
+  // Starts the external player the settings choose (`launch_external_player`): its label, or the message.
+  std::function<Result<std::string>(PlayerChoice, const std::string& custom_path, const FoundPlayers&,
+                                    const std::string& address, const std::string& title)>
+      launch_player;
   // A fresh pairing secret; empty when the system's secure random source fails.
   std::function<std::string()> new_device_secret;
   // Starts the installer; an error text when it cannot be started.
   std::function<std::optional<std::string>(const std::string& path)> run_installer;
+  // The user's Pictures folder; none when the desktop names none (screenshots then go to the data folder).
+  std::function<std::optional<std::filesystem::path>()> pictures_folder;
   std::function<double()> monotonic_now;  // seconds on a steady clock
   std::function<int64_t()> unix_now;     // wall clock, whole seconds
   DesktopServices desktop;

@@ -29,6 +29,13 @@ struct AppHarness {
   std::vector<std::string> installers_run;
   std::optional<std::string> installer_failure;
   int secrets_made = 0;
+  std::optional<std::filesystem::path> pictures;
+  struct Launch {
+    PlayerChoice choice;
+    std::string custom_path, address, title;
+  };
+  std::vector<Launch> launches;
+  Result<std::string> launch_answer = std::string("VLC");
 
   // The desktop: what was copied, opened and asked of the file dialog, and what the dialog answers.
   std::vector<std::string> copied;
@@ -68,6 +75,11 @@ struct AppHarness {
     s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
     s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
     s.find_players = [] { return FoundPlayers{std::string("/usr/bin/vlc"), std::nullopt}; };
+    s.launch_player = [this](PlayerChoice choice, const std::string& custom_path, const FoundPlayers&,
+                             const std::string& address, const std::string& title) {
+      launches.push_back(Launch{choice, custom_path, address, title});
+      return launch_answer;
+    };
     s.new_device_secret = [this] {
       ++secrets_made;
       return std::string("secret-") + std::to_string(secrets_made);
@@ -76,6 +88,7 @@ struct AppHarness {
       installers_run.push_back(path);
       return installer_failure;
     };
+    s.pictures_folder = [this] { return pictures; };
     s.monotonic_now = [this] { return mono_now; };
     s.unix_now = [this] { return unix_now; };
     s.desktop.choose_file = [this](const FileDialogRequest& request) {
