@@ -1,0 +1,121 @@
+#include "support/screen_tour.hpp"
+
+#include <cstdio>
+#include <thread>
+
+#include "store/data_folder.hpp"
+#include "store/model.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for a few frames of the program under the sanitizers and a software renderer.
+constexpr auto kHold = 250ms;
+constexpr auto kSettle = 400ms;
+
+bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return done();
+}
+
+void write_library(const fake::Provider& provider) {
+  Store store;
+  store.playlists = {Playlist{1, "Fake TV", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
+  store.active = 1;
+  store.save();
+}
+
+std::string failure_text(const PixelCheck& check, const std::optional<std::string>& seen) {
+  return check.what + " at (" + std::to_string(check.x) + ", " + std::to_string(check.y) + "): expected " +
+         (check.equal ? "" : "anything but ") + check.rgb + ", saw " + seen.value_or("nothing");
+}
+
+}  // namespace
+
+std::string rgb_text(unsigned hex) {
+  return std::to_string((hex >> 16) & 0xff) + "," + std::to_string((hex >> 8) & 0xff) + "," +
+         std::to_string(hex & 0xff);
+}
+
+std::filesystem::path screen_tour_dir() { return std::filesystem::path(KALDORA_BINARY_DIR) / "screen-tour"; }
+
+ScreenTour::ScreenTour(const fake::Provider& provider) {
+  write_library(provider);
+  program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
+}
+
+ScreenTour::~ScreenTour() = default;
+
+bool ScreenTour::wait_for_window(std::chrono::seconds timeout) {
+  auto window = program_->wait_for_window(timeout);
+  if (!window) return false;
+  window_ = *window;
+  // Keys go to the focused window: give it the focus once, as a user's first click would.
+  xdotool({"windowactivate", "--sync", window_});
+  return true;
+}
+
+bool ScreenTour::wait_for_catalogue(std::chrono::seconds timeout) {
+  return wait_until([] { return std::filesystem::exists(cache_path(1)); }, timeout);
+}
+
+bool ScreenTour::running() { return program_->running(); }
+
+void ScreenTour::xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  run_and_capture(args);
+}
+
+// The button and keys are held across frames: the toolkit reads their state once per frame.
+void ScreenTour::click_at(int x, int y) {
+  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(kHold);
+  xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(kHold);
+  xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::move_to(int x, int y) {
+  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::press_key(const std::string& keys) {
+  xdotool({"keydown", keys});
+  std::this_thread::sleep_for(kHold);
+  xdotool({"keyup", keys});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::type_text(const std::string& text) {
+  xdotool({"type", "--delay", "120", text});
+  std::this_thread::sleep_for(kSettle);
+}
+
+std::vector<std::string> ScreenTour::look(const std::string& name, const std::vector<PixelCheck>& checks,
+                                          std::chrono::seconds timeout) {
+  const auto shot = screen_tour_dir() / (name + ".png");
+  std::vector<std::string> failures;
+  wait_until(
+      [&] {
+        failures.clear();
+        if (!program_->screenshot(window_, shot)) {
+          failures.push_back("no screenshot of the window");
+          return false;
+        }
+        for (const PixelCheck& check : checks) {
+          const auto seen = pixel_at(shot, check.x, check.y);
+          if (!seen || (*seen == check.rgb) != check.equal) failures.push_back(failure_text(check, seen));
+        }
+        return failures.empty();
+      },
+      timeout);
+  std::printf("screen tour: %s\n", shot.c_str());
+  return failures;
+}
