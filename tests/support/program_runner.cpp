@@ -76,8 +76,10 @@ ProgramRunner::~ProgramRunner() {
 std::optional<std::string> ProgramRunner::wait_for_window(std::chrono::seconds timeout) {
   auto until = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < until) {
-    auto out = run_and_capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name",
-                                "^KALDORA VIEW$"});
+    // "--all": without it xdotool takes any window matching one condition, such as another test's
+    // program window with the same title.
+    auto out = run_and_capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid_),
+                                "--name", "^KALDORA VIEW$"});
     if (out && !out->empty()) return out->substr(0, out->find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }

@@ -55,10 +55,13 @@ bool ScreenTour::wait_for_window(std::chrono::seconds timeout) {
   auto window = program_->wait_for_window(timeout);
   if (!window) return false;
   window_ = *window;
-  // Keys go to the focused window: give it the focus once, as a user's first click would.
-  xdotool({"windowactivate", "--sync", window_});
+  bring_to_front();
   return true;
 }
+
+// Other tests may open windows on the same display: the tour's window is raised and focused before
+// every input and screenshot, so that clicks, keys and shots all reach it.
+void ScreenTour::bring_to_front() { xdotool({"windowactivate", "--sync", window_}); }
 
 bool ScreenTour::wait_for_catalogue(std::chrono::seconds timeout) {
   return wait_until([] { return std::filesystem::exists(cache_path(1)); }, timeout);
@@ -73,6 +76,7 @@ void ScreenTour::xdotool(std::vector<std::string> args) {
 
 // The button and keys are held across frames: the toolkit reads their state once per frame.
 void ScreenTour::click_at(int x, int y) {
+  bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
   std::this_thread::sleep_for(kHold);
   xdotool({"mousedown", "1"});
@@ -82,11 +86,13 @@ void ScreenTour::click_at(int x, int y) {
 }
 
 void ScreenTour::move_to(int x, int y) {
+  bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
   std::this_thread::sleep_for(kSettle);
 }
 
 void ScreenTour::press_key(const std::string& keys) {
+  bring_to_front();
   xdotool({"keydown", keys});
   std::this_thread::sleep_for(kHold);
   xdotool({"keyup", keys});
@@ -94,6 +100,7 @@ void ScreenTour::press_key(const std::string& keys) {
 }
 
 void ScreenTour::type_text(const std::string& text) {
+  bring_to_front();
   xdotool({"type", "--delay", "120", text});
   std::this_thread::sleep_for(kSettle);
 }
@@ -105,6 +112,7 @@ std::vector<std::string> ScreenTour::look(const std::string& name, const std::ve
   wait_until(
       [&] {
         failures.clear();
+        bring_to_front();
         if (!program_->screenshot(window_, shot)) {
           failures.push_back("no screenshot of the window");
           return false;

@@ -69,6 +69,7 @@ class ScreenTour {
 
  private:
   void xdotool(std::vector<std::string> args);
+  void bring_to_front();
 
   TempHome home_;
   std::unique_ptr<ProgramRunner> program_;
