@@ -16,7 +16,7 @@
 #include "provider/pairing_client.hpp"
 #include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
-#include "ui/theme.hpp"
+#include "ui/widgets/theme.hpp"
 
 namespace {
 
