@@ -10,8 +10,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Long enough for a few frames of the program under the sanitizers and a software renderer.
-constexpr auto kHold = 250ms;
+// The toolkit reads buttons and keys as states once per frame, so a press and release that fall
+// between two frames are lost. Frames of the program under the sanitizers and a software renderer,
+// with video and other tests beside it, can take a few hundred milliseconds: inputs are held longer.
+// A button stays below the longest press that still counts as a click (0.8 s); a key held this long
+// may repeat, which none of the tour's keys minds.
+constexpr auto kButtonHold = 450ms;
+constexpr auto kKeyHold = 600ms;
 constexpr auto kSettle = 400ms;
 
 bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -74,13 +79,12 @@ void ScreenTour::xdotool(std::vector<std::string> args) {
   run_and_capture(args);
 }
 
-// The button and keys are held across frames: the toolkit reads their state once per frame.
 void ScreenTour::click_at(int x, int y) {
   bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
-  std::this_thread::sleep_for(kHold);
+  std::this_thread::sleep_for(kSettle);
   xdotool({"mousedown", "1"});
-  std::this_thread::sleep_for(kHold);
+  std::this_thread::sleep_for(kButtonHold);
   xdotool({"mouseup", "1"});
   std::this_thread::sleep_for(kSettle);
 }
@@ -94,7 +98,7 @@ void ScreenTour::move_to(int x, int y) {
 void ScreenTour::press_key(const std::string& keys) {
   bring_to_front();
   xdotool({"keydown", keys});
-  std::this_thread::sleep_for(kHold);
+  std::this_thread::sleep_for(kKeyHold);
   xdotool({"keyup", keys});
   std::this_thread::sleep_for(kSettle);
 }

@@ -6,9 +6,7 @@
 #include <httplib.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,19 +88,15 @@ std::vector<TourStop> tour_stops() {
   };
 }
 
-std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The live channels' MPEG-TS addresses answer with the test picture; their HLS forms are missing, so
-// the player takes the fallback a provider without HLS gives.
-void serve_live_channels(fake::Provider& provider, size_t count) {
-  auto bytes = std::make_shared<const std::string>(file_bytes(test_media().live_ts));
+// The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback
+// lasts the whole tour; their HLS forms are missing, so the player takes the fallback a provider
+// without HLS gives.
+void serve_live_channels(fake::Provider& provider, const MediaServer& media, size_t count) {
+  const std::string endless = media.url("/live.ts");
   for (size_t i = 0; i < count; ++i) {
     provider.set_route("/live/user/pass/" + std::to_string(fake::kLiveIdBase + i) + ".ts",
-                       [bytes](const httplib::Request&, httplib::Response& response) {
-                         response.set_content(*bytes, "video/mp2t");
+                       [endless](const httplib::Request&, httplib::Response& response) {
+                         response.set_redirect(endless);
                        });
   }
 }
@@ -117,7 +111,8 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   catalogue.movies = 8;
   catalogue.series = 5;
   provider.set_catalogue(catalogue);
-  serve_live_channels(provider, catalogue.live);
+  MediaServer media;
+  serve_live_channels(provider, media, catalogue.live);
 
   ScreenTour tour(provider);
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
