@@ -18,6 +18,7 @@
 #include "provider/load_registry.hpp"
 #include "provider/progress.hpp"
 #include "provider/xtream_client.hpp"
+#include "platform/files.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
 #include "provider/update.hpp"
@@ -71,7 +72,7 @@ struct JobLauncher {
 struct AppServices {
   std::function<void()> apply_theme;
   std::function<Store()> load_store;
-  std::function<void(const Store&)> save_store;
+  std::function<Result<Done>(const Store&)> save_store;  // the library written, or why it wasn't
   // The built-in player with the saved volume and subtitle scale, or why there is none.
   std::function<Result<std::shared_ptr<MpvPlayer>>(const WakerHandle&, double volume, double sub_scale)>
       make_player;
