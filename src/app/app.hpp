@@ -118,6 +118,12 @@ class App final : public GuiApp {
   void switch_playlist(uint64_t id, bool use_cache);
   void refresh_playlist();
   const Playlist* active_playlist() const;
+  // Checks and saves the subscription form after its dialog reported a submission.
+  void submit_playlist_form();
+  // Removes a playlist with its cache after its removal was confirmed; the active one stops playing.
+  void remove_playlist(uint64_t playlist_id);
+  // Starts downloading the offered installer (once; nothing when none is offered).
+  void start_installer();
 
   // --- lists ---
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
@@ -127,10 +133,20 @@ class App final : public GuiApp {
   void save_store();
   double gui_time() const;
 
-  // --- playback (playback_actions.cpp; stop_playback in frame_update.cpp) ---
+  // --- playback (playback_actions.cpp) ---
   void play_item(const Item& item, std::string subtitle);
+  // Leaves fullscreen and goes back to the screen playback started from; playback goes on.
   void leave_player();
   void stop_playback();
+  void set_fullscreen(bool on);
+  // Pauses or resumes while something loads or plays in the built-in player.
+  void toggle_pause();
+  void toggle_mute();
+  void seek_by(double seconds);
+  // Moves the volume by `step` within 0 … 150 and keeps it for the next start.
+  void step_volume(double step);
+  // The next playback speed step up or down.
+  void step_speed(bool faster);
   void step_channel(int step);
   void cycle_track(std::string_view type);
   void set_speed(double speed);

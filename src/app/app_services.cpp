@@ -17,7 +17,7 @@
 #include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
 #include "store/store.hpp"
-#include "ui/theme.hpp"
+#include "ui/widgets/theme.hpp"
 
 namespace {
 

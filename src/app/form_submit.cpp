@@ -7,7 +7,6 @@
 
 #include "app/app.hpp"
 #include "app/app_helpers.hpp"
-#include "app/frame_steps.hpp"
 #include "provider/white_space.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
@@ -113,18 +112,18 @@ void change_playlist(App& app, uint64_t id, FormPlaylist made) {
 
 }  // namespace
 
-void submit_playlist_form(App& app) {
-  if (!app.form) return;
-  Result<FormPlaylist> read = read_form(*app.form);
+void App::submit_playlist_form() {
+  if (!form) return;
+  Result<FormPlaylist> read = read_form(*form);
   if (!read.ok()) {
-    app.form->error = read.error();
+    form->error = read.error();
     return;
   }
-  const std::optional<uint64_t> editing = app.form->editing;
-  app.form.reset();
+  const std::optional<uint64_t> editing = form->editing;
+  form.reset();
   if (editing) {
-    change_playlist(app, *editing, std::move(read).value());
+    change_playlist(*this, *editing, std::move(read).value());
   } else {
-    add_playlist(app, std::move(read).value());
+    add_playlist(*this, std::move(read).value());
   }
 }

@@ -100,3 +100,8 @@ void App::start_installer_download(const UpdateInfo& info) {
   installer_download = std::make_shared<DownloadProgress>();
   services.jobs.installer(InstallerJobInput{info, installer_download}, job_env());
 }
+
+void App::start_installer() {
+  if (!update_offer || installer_download) return;
+  start_installer_download(*update_offer);
+}

@@ -1,11 +1,13 @@
-// Playing an item in the built-in player, leaving the player screen and stepping through channels.
-// Track cycling, speed and screenshots are plain stand-ins here that the full player actions replace.
+// Playing an item in the built-in player, stopping it, leaving the player screen, stepping through
+// channels and the player's own controls. Track cycling, speed and screenshots are plain stand-ins here
+// that the full player actions replace.
 #include <algorithm>
 #include <cstdio>
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "app/player_control.hpp"
+#include "app/player_steps.hpp"
 #include "playback/url_host.hpp"
 
 namespace {
@@ -72,14 +74,68 @@ void App::play_item(const Item& item, std::string subtitle) {
   if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
 }
 
+PlayerControl* built_in_player(App& app) {
+  if (!app.player_control && app.player) app.player_control = control_of(app.player);
+  return app.player_control.get();
+}
+
 void App::leave_player() {
-  if (fullscreen) {
-    fullscreen = false;
-    if (ctx.viewport.set_fullscreen) ctx.viewport.set_fullscreen(false);
-  }
+  if (fullscreen) set_fullscreen(false);
   if (screen.is(Screen::Player)) {
     screen = now_playing && now_playing->return_screen ? *now_playing->return_screen : Screen{Screen::Home};
   }
+}
+
+void App::stop_playback() {
+  PlayerControl* player = built_in_player(*this);
+  if (player && now_playing) player->command({"stop"});
+  leave_player();
+  now_playing.reset();
+  seek_drag.reset();
+}
+
+void App::set_fullscreen(bool on) {
+  fullscreen = on;
+  if (ctx.viewport.set_fullscreen) ctx.viewport.set_fullscreen(on);
+}
+
+void App::toggle_pause() {
+  PlayerControl* player = built_in_player(*this);
+  if (!player || !now_playing) return;
+  if (!(now_playing->status.is(PlaybackStatus::Loading) || now_playing->status.is(PlaybackStatus::Playing))) return;
+  paused = !paused;
+  player->set_pause(paused);
+}
+
+void App::toggle_mute() {
+  PlayerControl* player = built_in_player(*this);
+  if (!player) return;
+  muted = !muted;
+  player->set_mute(muted);
+}
+
+void App::seek_by(double seconds) {
+  PlayerControl* player = built_in_player(*this);
+  if (!player) return;
+  player->seek_relative(seconds);
+  time_pos = std::max(time_pos + seconds, 0.0);
+}
+
+void App::step_volume(double step) {
+  volume = stepped_volume(volume, step);
+  store.settings.volume = volume;
+  if (PlayerControl* player = built_in_player(*this)) {
+    player->set_volume(volume);
+    if (volume > 0 && muted) player->set_mute(false);
+  }
+  save_store();
+}
+
+void App::step_speed(bool faster) {
+  PlayerControl* player = built_in_player(*this);
+  std::optional<double> current = player ? player->get_double("speed") : std::nullopt;
+  std::optional<double> next = faster ? faster_speed(current) : slower_speed(current);
+  if (next) set_speed(*next);
 }
 
 void App::step_channel(int step) {

@@ -111,10 +111,7 @@ void run_sleep_timer(App& app, PlayerControl& player) {
   if (!app.sleep_at || app.gui_time() < *app.sleep_at) return;
   app.sleep_at.reset();
   player.set_pause(true);
-  if (app.fullscreen) {
-    app.fullscreen = false;
-    if (app.ctx.viewport.set_fullscreen) app.ctx.viewport.set_fullscreen(false);
-  }
+  if (app.fullscreen) app.set_fullscreen(false);
   app.toast_str("Sleep timer: playback paused", ToastKind::Info);
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/app_helpers.hpp"
-#include "ui/text_format.hpp"
+#include "platform/count_text.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "provider/m3u_import.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
-#include "ui/text_format.hpp"
+#include "platform/count_text.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "provider/white_space.hpp"
-#include "ui/text_format.hpp"
+#include "platform/count_text.hpp"
 
 namespace {
 

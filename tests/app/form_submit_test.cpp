@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "app/frame_steps.hpp"
 #include "frame_harness.hpp"
 #include "provider/xtream_client.hpp"
 #include "app/app_helpers.hpp"
@@ -47,7 +46,7 @@ TEST(FormSubmit, RejectedInputKeepsTheFormOpenWithItsSentence) {
     form.file = c.file;
     form.error = "an earlier sentence";
     f.app.form = form;
-    submit_playlist_form(f.app);
+    f.app.submit_playlist_form();
     ASSERT_TRUE(f.app.form) << c.message;
     EXPECT_EQ(f.app.form->error, c.message);
     EXPECT_EQ(f.app.form->server, c.server);  // everything typed stays
@@ -82,7 +81,7 @@ TEST(FormSubmit, NewPlaylistsAreAddedActivatedAndLoaded) {
     f.h.loads.clear();
     f.app.screen = Screen{Screen::Settings};
     f.app.form = c.form;
-    submit_playlist_form(f.app);
+    f.app.submit_playlist_form();
     EXPECT_FALSE(f.app.form);
     const Playlist& added = f.app.store.playlists.back();
     EXPECT_EQ(added.name, c.name);
@@ -115,7 +114,7 @@ TEST(FormSubmit, EditingTheNameOnlySavesWithoutReloading) {
   form.name = "New name";
   form.editing = 1;
   f.app.form = form;
-  submit_playlist_form(f.app);
+  f.app.submit_playlist_form();
   EXPECT_EQ(f.app.store.playlists[0].name, "New name");
   EXPECT_TRUE(f.app.store.playlists[0].account);
   EXPECT_EQ(f.app.toasts.back().text, "Playlist saved");
@@ -128,7 +127,7 @@ TEST(FormSubmit, EditingTheNameOnlySavesWithoutReloading) {
   form.password = "new-pass";
   form.name = "";
   f.app.form = form;
-  submit_playlist_form(f.app);
+  f.app.submit_playlist_form();
   EXPECT_FALSE(f.app.store.playlists[1].account);
   EXPECT_EQ(f.app.store.playlists[1].name, "KALDORA VIEW");
   EXPECT_EQ(f.app.store.playlists[1].id, 2u);
@@ -144,7 +143,7 @@ TEST(FormSubmit, EditingARemovedPlaylistSaysTheChangesWereNotSaved) {
   form.link = "https://tv.example/list.m3u";
   form.editing = 7;
   f.app.form = form;
-  submit_playlist_form(f.app);
+  f.app.submit_playlist_form();
   EXPECT_FALSE(f.app.form);
   EXPECT_TRUE(f.app.store.playlists.empty());
   ASSERT_FALSE(f.app.toasts.empty());

@@ -2,7 +2,7 @@
 // An App driven frame by frame inside a headless ImGui context, with a stand-in player.
 #include <memory>
 
-#include "app/input.hpp"
+#include "ui/widgets/input.hpp"
 #include "app_harness.hpp"
 #include "fake_player.hpp"
 #include "support/headless_imgui.hpp"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "app/frame_steps.hpp"
 #include "frame_harness.hpp"
 
 namespace {
@@ -110,7 +109,7 @@ TEST(FrameRemoval, RemovingTheActivePlaylistStopsPlaybackAndLoadsTheNext) {
   f.app.catalog = std::make_shared<Catalog>();
   f.play_live();
   f.app.confirm_remove = 1;
-  remove_playlist(f.app, 1);
+  f.app.remove_playlist(1);
   EXPECT_FALSE(f.app.confirm_remove);
   EXPECT_FALSE(f.app.now_playing);
   EXPECT_FALSE(f.app.catalog);
@@ -123,7 +122,7 @@ TEST(FrameRemoval, RemovingTheActivePlaylistStopsPlaybackAndLoadsTheNext) {
 
   // The last playlist: nothing active, nothing loads.
   f.h.loads.clear();
-  remove_playlist(f.app, 2);
+  f.app.remove_playlist(2);
   EXPECT_FALSE(f.app.store.active);
   EXPECT_FALSE(f.app.loading);
   EXPECT_TRUE(f.h.loads.empty());
@@ -134,7 +133,7 @@ TEST(FrameRemoval, RemovingAnotherPlaylistKeepsPlaybackAndCatalogue) {
   auto shown = std::make_shared<Catalog>();
   f.app.catalog = shown;
   f.play_live();
-  remove_playlist(f.app, 2);
+  f.app.remove_playlist(2);
   EXPECT_TRUE(f.app.now_playing);
   EXPECT_EQ(f.app.catalog, shown);
   EXPECT_EQ(f.app.store.active, 1u);
@@ -143,11 +142,11 @@ TEST(FrameRemoval, RemovingAnotherPlaylistKeepsPlaybackAndCatalogue) {
 
 TEST(FrameInstaller, InstallStartsOneDownloadAndTheOfferStays) {
   FramedApp f;
-  start_installer(f.app);
+  f.app.start_installer();
   EXPECT_TRUE(f.h.installer_jobs.empty());  // no offer
   f.app.update_offer = UpdateInfo{"0.7.0", "https://dl.example/setup.exe", "Notes"};
-  start_installer(f.app);
-  start_installer(f.app);  // a download already runs
+  f.app.start_installer();
+  f.app.start_installer();  // a download already runs
   EXPECT_EQ(f.h.installer_jobs.size(), 1u);
   EXPECT_TRUE(f.app.installer_download);
   EXPECT_TRUE(f.app.update_offer);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/frame_steps.hpp"
 #include "app_harness.hpp"
 #include "store/catalog_cache.hpp"
 #include "support/fake_provider.hpp"
@@ -70,7 +69,7 @@ TEST(SupersededLoad, EditingTheSourceMeanwhileKeepsTheOldSourcesCatalogueOut) {
   form.password = "pass";
   form.editing = 1;
   s.app->form = form;
-  submit_playlist_form(*s.app);
+  s.app->submit_playlist_form();
   ASSERT_EQ(s.h.loads.size(), 2u) << "the edit starts a load of the new source";
   ASSERT_TRUE(s.wait_for_answer());
   EXPECT_FALSE(load_catalog_cache(1));
@@ -78,7 +77,7 @@ TEST(SupersededLoad, EditingTheSourceMeanwhileKeepsTheOldSourcesCatalogueOut) {
 
 TEST(SupersededLoad, RemovingThePlaylistMeanwhileLeavesNoCacheBehind) {
   SlowLoad s;
-  remove_playlist(*s.app, 1);
+  s.app->remove_playlist(1);
   EXPECT_EQ(s.app->store.active, 2u);
   ASSERT_TRUE(s.wait_for_answer());
   EXPECT_FALSE(load_catalog_cache(1));

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/fonts.hpp"
+#include "ui/widgets/fonts.hpp"
 
 HeadlessImGui::HeadlessImGui(ImVec2 display_size) {
   context_ = ImGui::CreateContext();

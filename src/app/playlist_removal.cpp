@@ -1,0 +1,32 @@
+// Removing a playlist after its removal was confirmed.
+#include <string>
+
+#include "app/app.hpp"
+
+namespace {
+
+std::string playlist_name(const App& app, uint64_t id) {
+  for (const Playlist& playlist : app.store.playlists) {
+    if (playlist.id == id) return playlist.name;
+  }
+  return {};
+}
+
+}  // namespace
+
+void App::remove_playlist(uint64_t playlist_id) {
+  confirm_remove.reset();
+  const std::string name = playlist_name(*this, playlist_id);
+  const bool was_active = store.active == playlist_id;
+  if (was_active) stop_playback();
+  load_registry->playlist_removed(playlist_id);  // a load still running must not bring its cache back
+  store.delete_playlist(playlist_id);
+  save_store();
+  if (was_active) {
+    catalog.reset();
+    loading.reset();
+    load_error.reset();
+    if (store.active) switch_playlist(*store.active, true);
+  }
+  toast("Removed \xE2\x80\x9C" + name + "\xE2\x80\x9D", ToastKind::Info);
+}

@@ -1,0 +1,48 @@
+#include "ui/dialogs/modal.hpp"
+
+#include <imgui_internal.h>
+
+#include "ui/widgets/input.hpp"
+#include "ui/widgets/palette.hpp"
+
+ModalResponse show_modal(const ModalSettings& settings, const std::function<void()>& body) {
+  ModalResponse response;
+  if (!ImGui::IsPopupOpen(settings.id)) ImGui::OpenPopup(settings.id);
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  if (settings.width > 0) ImGui::SetNextWindowSize(ImVec2(settings.width, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(settings.margin, settings.margin));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, settings.rounding);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+  ImGui::PushStyleColor(ImGuiCol_PopupBg, palette::window_fill);
+  ImGui::PushStyleColor(ImGuiCol_Border, palette::stroke);
+  ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, palette::rgb(0x000000, 170));
+  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize;
+  const bool open = ImGui::BeginPopupModal(settings.id, nullptr, kFlags);
+  ImGui::PopStyleColor(3);
+  ImGui::PopStyleVar(3);
+  if (!open) return response;
+  body();
+  // The backdrop is everything outside the dialog; a click there counts only while no popup of the
+  // dialog's own is open above it.
+  const ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const bool own_popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+  const bool backdrop_clicked = clicked(0) && !own_popup_open && !window->Rect().Contains(ImGui::GetIO().MousePos) &&
+                                !window->Rect().Contains(ImGui::GetIO().MouseClickedPos[0]);
+  response.should_close = modal_should_close(settings.id, backdrop_clicked);
+  if (response.should_close) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+  return response;
+}
+
+void dismiss_modal(const char* id) {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  const ImGuiID popup_id = g.CurrentWindow ? ImGui::GetID(id) : ImHashStr(id);
+  for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
+    if (g.OpenPopupStack[level].PopupId == popup_id) {
+      ImGui::ClosePopupToLevel(level, false);
+      return;
+    }
+  }
+}

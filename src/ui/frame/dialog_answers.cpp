@@ -1,0 +1,90 @@
+#include "ui/frame/dialog_answers.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/app.hpp"
+#include "ui/dialogs/details.hpp"
+#include "ui/dialogs/removal.hpp"
+#include "ui/dialogs/subscription.hpp"
+#include "ui/dialogs/update.hpp"
+
+namespace {
+
+void details_window(App& app) {
+  if (!app.details) {
+    dismiss_modal(kDetailsModalId);
+    return;
+  }
+  const Item item = *app.details;
+  const float width = std::clamp(ImGui::GetMainViewport()->Size.x - 120.0f, 520.0f, 860.0f);
+  auto answer = show_details_modal(item, width);
+  if (answer.body_close || answer.should_close) app.details.reset();
+}
+
+void subscription_window(App& app) {
+  if (!app.form) {
+    dismiss_modal(kSubscriptionModalId);
+    return;
+  }
+  auto answer = show_subscription_modal(*app.form);
+  if (answer.submitted && app.form) {
+    app.submit_playlist_form();
+  } else if (answer.cancelled || answer.should_close) {
+    app.form.reset();
+  }
+}
+
+std::string playlist_name(const App& app, uint64_t id) {
+  for (const Playlist& playlist : app.store.playlists) {
+    if (playlist.id == id) return playlist.name;
+  }
+  return {};
+}
+
+void removal_window(App& app) {
+  if (!app.confirm_remove) {
+    dismiss_modal(kDeletePlaylistModalId);
+    return;
+  }
+  const uint64_t id = *app.confirm_remove;
+  auto answer = show_delete_playlist_modal(playlist_name(app, id));
+  if (answer.confirmed == true) {
+    app.remove_playlist(id);
+  } else if (answer.confirmed == false || answer.should_close) {
+    app.confirm_remove.reset();
+  }
+}
+
+void update_window(App& app) {
+  if (!app.update_offer) {
+    dismiss_modal(kUpdateModalId);
+    return;
+  }
+  const UpdateInfo info = *app.update_offer;
+  auto answer = show_update_modal(info, app.installer_download);
+  if (answer.confirmed == true) {
+    app.start_installer();
+  } else if (answer.confirmed == false) {
+    app.update_offer.reset();
+  } else if (answer.should_close && !app.installer_download) {
+    app.update_offer.reset();
+  }
+}
+
+}  // namespace
+
+void show_dialogs(App& app) {
+  details_window(app);
+  subscription_window(app);
+  removal_window(app);
+  update_window(app);
+}
+
+void close_all_dialogs_shown() {
+  for (const char* id : {kDetailsModalId, kSubscriptionModalId, kDeletePlaylistModalId, kUpdateModalId}) {
+    dismiss_modal(id);
+  }
+}

@@ -1,0 +1,79 @@
+#include "ui/frame/frame.hpp"
+
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "ui/frame/central_panel.hpp"
+#include "ui/frame/dialog_answers.hpp"
+#include "ui/frame/player_keys.hpp"
+#include "ui/frame/shortcut_keys.hpp"
+#include "ui/frame/sidebar.hpp"
+#include "ui/frame/toast_stack.hpp"
+#include "ui/frame/top_bar.hpp"
+#include "ui/player/mini_player.hpp"
+#include "ui/player/player_view.hpp"
+#include "ui/widgets/palette.hpp"
+#include "ui/widgets/panels.hpp"
+
+namespace {
+
+void apply_mini_player(App& app, const MiniPlayerRequests& requests) {
+  if (requests.toggle_pause) app.toggle_pause();
+  if (requests.stop) app.stop_playback();
+  if (requests.open_player && app.now_playing) {
+    app.screen = Screen{Screen::Player};
+    app.last_activity = app.gui_time();
+  }
+}
+
+void lay_out_browsing(App& app) {
+  PanelLayout layout = PanelLayout::window();
+  show_side_panel(layout, kSidebarPanel, [&] { sidebar(app); });
+  show_top_panel(layout, kTopBarPanel, [&] { top_bar(app); });
+  show_central_panel(layout, "##central", kBrowsingCentralFrame, [&] { central_panel(app); });
+  if (!app.screen.is(Screen::Player) && app.now_playing) {
+    const Item item = app.now_playing->item;
+    const PlaybackStatus status = app.now_playing->status;
+    apply_mini_player(app, mini_player_window(app, item, status, player_snapshot(app)));
+  }
+  show_dialogs(app);
+}
+
+ImU32 toast_dot(ToastKind kind) {
+  switch (kind) {
+    case ToastKind::Success: return palette::success;
+    case ToastKind::Error: return palette::danger;
+    case ToastKind::Info: break;
+  }
+  return palette::accent;
+}
+
+void show_toasts(App& app) {
+  app.expire_toasts(app.gui_time());
+  if (app.toasts.empty()) return;
+  std::vector<ToastLine> lines;
+  lines.reserve(app.toasts.size());
+  for (const Toast& toast : app.toasts) lines.push_back(ToastLine{toast.text, toast_dot(toast.kind)});
+  const bool mini_player_shown = app.now_playing && !app.screen.is(Screen::Player);
+  toast_stack(lines, mini_player_shown ? kToastLiftOverMiniPlayer : 0.0f);
+}
+
+}  // namespace
+
+void show_frame(App& app) {
+  if (app.screen.is(Screen::Player)) {
+    handle_player_keys(app);
+  } else {
+    handle_shortcut_keys(app);
+  }
+
+  if (!app.screen.is(Screen::Player)) {
+    lay_out_browsing(app);
+  } else {
+    close_all_dialogs_shown();
+    if (app.now_playing) lay_out_player_screen(app, built_in_player(app));
+  }
+
+  show_toasts(app);
+}

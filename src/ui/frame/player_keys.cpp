@@ -1,0 +1,57 @@
+#include "ui/frame/player_keys.hpp"
+
+#include "app/app.hpp"
+#include "ui/widgets/input.hpp"
+
+namespace {
+
+constexpr double kSeekSeconds = 10.0;
+constexpr double kVolumeStep = 5.0;
+
+void escape(App& app) {
+  if (app.player_menu) {
+    app.player_menu.reset();
+  } else if (app.fullscreen) {
+    app.set_fullscreen(false);
+  } else {
+    app.leave_player();
+  }
+}
+
+}  // namespace
+
+void handle_player_keys(App& app) {
+  if (!app.now_playing) return;
+  if (any_key_pressed()) app.last_activity = app.gui_time();
+  if (text_field_focused()) {
+    if (key_pressed(Key::Escape)) {
+      drop_keyboard_focus();
+      app.player_menu.reset();
+    }
+    return;
+  }
+  const bool live = app.now_playing->item.kind == Kind::Live;
+  if (key_pressed(Key::C)) app.cycle_track("sub");
+  if (key_pressed(Key::A)) app.cycle_track("audio");
+  if (key_pressed(Key::S)) app.take_screenshot();
+  if (key_pressed(Key::I)) app.show_stats = !app.show_stats;
+  if (live && key_pressed(Key::L)) {
+    app.player_menu = app.player_menu == PlayerMenu::ChannelList ? std::nullopt
+                                                                 : std::optional(PlayerMenu::ChannelList);
+  }
+  if (!live && key_pressed(Key::LeftBracket)) app.step_speed(false);
+  if (!live && key_pressed(Key::RightBracket)) app.step_speed(true);
+  // Each action below may have replaced or ended what plays.
+  if (app.now_playing && (key_pressed(Key::Space) || key_pressed(Key::K))) app.toggle_pause();
+  if (key_pressed(Key::F) || key_pressed(Key::F11)) app.set_fullscreen(!app.fullscreen);
+  if (key_pressed(Key::Escape)) escape(app);
+  const bool left = key_pressed(Key::Left);
+  const bool right = key_pressed(Key::Right);
+  if (!live && left) app.seek_by(-kSeekSeconds);
+  if (!live && right) app.seek_by(kSeekSeconds);
+  if (key_pressed(Key::PageUp) || (live && left)) app.step_channel(-1);
+  if (key_pressed(Key::PageDown) || (live && right)) app.step_channel(+1);
+  if (key_pressed(Key::Up)) app.step_volume(kVolumeStep);
+  if (key_pressed(Key::Down)) app.step_volume(-kVolumeStep);
+  if (key_pressed(Key::M)) app.toggle_mute();
+}

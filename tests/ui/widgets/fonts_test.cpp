@@ -1,0 +1,45 @@
+#include "ui/widgets/fonts.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "support/headless_imgui.hpp"
+
+TEST(Fonts, SymbolsBeyondSixteenBitsAreInTheAtlas) {
+  HeadlessImGui gui;
+  for (ImWchar glyph : {ImWchar(0x1F4CB) /* 📋 */, ImWchar(0x1F3E0) /* 🏠 */, ImWchar(0x2B50) /* ⭐ */,
+                        ImWchar(0x25B6) /* ▶ */, ImWchar(0x2026) /* … */, ImWchar(0x201C) /* “ */}) {
+    for (FontFamily family : {FontFamily::Proportional, FontFamily::Bold}) {
+      const ImFontGlyph* found = font(family, kBodySize)->FindGlyphNoFallback(glyph);
+      ASSERT_NE(found, nullptr) << "U+" << std::hex << static_cast<unsigned>(glyph);
+      EXPECT_GT(found->X1 - found->X0, 0.0f);
+    }
+  }
+}
+
+TEST(Fonts, SizesAndFamiliesAreDistinct) {
+  HeadlessImGui gui;
+  EXPECT_EQ(font(FontFamily::Proportional, kBodySize)->FontSize, kBodySize);
+  EXPECT_EQ(font(FontFamily::Proportional, kHeadingSize)->FontSize, kHeadingSize);
+  EXPECT_EQ(font(FontFamily::Bold, kSmallSize)->FontSize, kSmallSize);
+  EXPECT_NE(font(FontFamily::Bold, kBodySize), font(FontFamily::Proportional, kBodySize));
+  EXPECT_EQ(ImGui::GetIO().FontDefault, font(FontFamily::Proportional, kBodySize));
+}
+
+TEST(HeadlessImGuiFixture, SeesAButtonClick) {
+  HeadlessImGui gui;
+  int clicks = 0;
+  auto body = [&]() {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(300, 200));
+    ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::SetCursorPos(ImVec2(20, 20));
+    if (ImGui::Button("📋  Copy link", ImVec2(160, 30))) ++clicks;
+    ImGui::End();
+  };
+  gui.frame(body);
+  gui.click(ImVec2(40, 30), body);
+  EXPECT_EQ(clicks, 1);
+  gui.click(ImVec2(250, 150), body);  // outside the button
+  EXPECT_EQ(clicks, 1);
+}
