@@ -76,12 +76,18 @@ App::~App() {
 
 void App::on_exit() {
   save_store();
+  remove_player_playlists();
   std::shared_ptr<MpvPlayer> taken = std::exchange(player, nullptr);
   if (taken && services.player_shutdown) services.player_shutdown(*taken);
 }
 
 void App::save_store() {
-  if (services.save_store) services.save_store(store);
+  if (!services.save_store) return;
+  // The reason stays unsaid (a path or a system text helps nobody here); once a run is enough, as every
+  // later change would fail the same way.
+  if (services.save_store(store).ok() || library_save_failure_shown) return;
+  library_save_failure_shown = true;
+  toast_str(kLibraryNotSaved, ToastKind::Error);
 }
 
 double App::gui_time() const { return ctx.waker ? ctx.waker->now() : 0.0; }

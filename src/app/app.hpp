@@ -73,6 +73,7 @@ struct Watchdog {
 
 inline constexpr double kGuideFreshSeconds = 300.0;
 inline constexpr size_t kRecentRowLength = 14;
+inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 
 class App final : public GuiApp {
  public:
@@ -121,6 +122,7 @@ class App final : public GuiApp {
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
   ListState& list_state(Kind kind);
 
+  // Writes the library; the first failure of the run shows the error toast `kLibraryNotSaved`.
   void save_store();
   double gui_time() const;
 
@@ -203,6 +205,7 @@ class App final : public GuiApp {
   std::optional<UpdateInfo> update_offer;  // the offered newer version (`update` is the frame function)
   DownloadProgressHandle installer_download;
   std::vector<Toast> toasts;
+  bool library_save_failure_shown = false;  // the error toast of a failed save comes once a run
 
   // Images
   TextureStoreHandle textures;          // every texture of the run; released ones are freed per frame

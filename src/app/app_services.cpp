@@ -19,6 +19,7 @@
 #include "provider/pairing_client.hpp"
 #include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
+#include "store/store.hpp"
 #include "ui/widgets/theme.hpp"
 
 namespace {
@@ -101,7 +102,7 @@ AppServices default_services() {
   AppServices services;
   services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
   services.load_store = [] { return Store::load(); };
-  services.save_store = [](const Store& store) { store.save(); };
+  services.save_store = [](const Store& store) { return save_library(store); };
   services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
     MpvSetup setup;
     setup.data_dir = data_dir();

@@ -89,7 +89,7 @@ struct DesktopServices {
 struct AppServices {
   std::function<void()> apply_theme;
   std::function<Store()> load_store;
-  std::function<void(const Store&)> save_store;
+  std::function<Result<Done>(const Store&)> save_store;  // the library written, or why it wasn't
   // The built-in player with the saved volume and subtitle scale, or why there is none.
   std::function<Result<std::shared_ptr<MpvPlayer>>(const WakerHandle&, double volume, double sub_scale)>
       make_player;

@@ -60,6 +60,7 @@ Store Store::load() {
 Result<Done> save_library(const Store& store) {
   auto protected_bytes = protect_stored_text(store.to_json());
   if (!protected_bytes) return error_text(protected_bytes.error());
+  if (auto folder = make_data_folder(); !folder) return folder;
   return write_atomic(library_path(), protected_bytes.value(), Durability::Synced);
 }
 

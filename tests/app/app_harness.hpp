@@ -19,6 +19,7 @@ struct AppHarness {
 
   int saves = 0;
   Store last_saved;
+  std::optional<std::string> save_failure;  // every save fails with this text when set
   std::vector<LoadJobInput> loads;
   std::vector<DetailJobInput> series_jobs, movie_jobs, guide_jobs;
   std::vector<PairingJobInput> pairing_jobs;
@@ -62,9 +63,11 @@ struct AppHarness {
     AppServices s;
     s.apply_theme = [] {};
     s.load_store = [initial] { return initial; };
-    s.save_store = [this](const Store& store) {
+    s.save_store = [this](const Store& store) -> Result<Done> {
       ++saves;
       last_saved = store;
+      if (save_failure) return error_text(*save_failure);
+      return Done{};
     };
     s.make_player = [](const WakerHandle&, double, double) {
       return Result<std::shared_ptr<MpvPlayer>>::failure("The player library libmpv.so.2 wasn't found.");
