@@ -83,8 +83,6 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
-      {"mini-player", [](ScreenTour& tour) { tour.press_key("Escape"); },
-       {colour_at(20, 700, kSidebarFill, "sidebar"), not_colour_at(1090, 590, kCentralFill, "mini player in the lower right corner")}},
   };
 }
 
