@@ -123,7 +123,6 @@ AppServices default_services() {
     if (failure) return failure->text;
     return std::nullopt;
   };
-  services.pictures_folder = [] { return std::optional<std::filesystem::path>(); };
   services.monotonic_now = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };

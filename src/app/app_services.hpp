@@ -107,8 +107,6 @@ struct AppServices {
   std::function<std::string()> new_device_secret;
   // Starts the installer; an error text when it cannot be started.
   std::function<std::optional<std::string>(const std::string& path)> run_installer;
-  // The user's Pictures folder; none when the desktop names none (screenshots then go to the data folder).
-  std::function<std::optional<std::filesystem::path>()> pictures_folder;
   std::function<double()> monotonic_now;  // seconds on a steady clock
   std::function<int64_t()> unix_now;     // wall clock, whole seconds
   DesktopServices desktop;

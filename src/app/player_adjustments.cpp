@@ -131,7 +131,7 @@ void App::set_aspect_mode(AspectMode mode) {
 void App::take_screenshot() {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
-  const std::optional<std::filesystem::path> pictures = services.pictures_folder();
+  const std::optional<std::filesystem::path> pictures = services.desktop.pictures_folder();
   const std::filesystem::path folder = (pictures ? *pictures : data_dir()) / kScreenshotFolder;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);

@@ -30,7 +30,6 @@ struct AppHarness {
   std::vector<std::string> installers_run;
   std::optional<std::string> installer_failure;
   int secrets_made = 0;
-  std::optional<std::filesystem::path> pictures;
   struct Launch {
     PlayerChoice choice;
     std::string custom_path, address, title;
@@ -91,7 +90,6 @@ struct AppHarness {
       installers_run.push_back(path);
       return installer_failure;
     };
-    s.pictures_folder = [this] { return pictures; };
     s.monotonic_now = [this] { return mono_now; };
     s.unix_now = [this] { return unix_now; };
     s.desktop.choose_file = [this](const FileDialogRequest& request) {
