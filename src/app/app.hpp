@@ -3,6 +3,7 @@
 // thread only. Background jobs get clones of the worker channel's sender and of the repaint handle and
 // answer with `WorkerMsg` values, applied at the start of every frame.
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -18,6 +19,8 @@
 
 #include "app/app_services.hpp"
 #include "app/fetch_state.hpp"
+#include "app/item_action.hpp"
+#include "app/list_state.hpp"
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
 #include "app/player_control.hpp"
@@ -40,16 +43,6 @@
 #include "store/model.hpp"
 
 using PositionsHandle = std::shared_ptr<const Positions>;
-
-// Per-kind state of a catalogue list.
-struct ListState {
-  std::optional<size_t> selected;         // highlighted position in the section's items
-  std::string category_filter;            // typed into "Filter categories"
-  std::optional<std::string> category;    // none = all categories
-  std::optional<float> scroll_to;         // offset the list is asked to move to
-  float scroll_offset = 0;                // as last laid out
-  float view_height = 0;                  // as last laid out
-};
 
 // The running playlist load.
 struct LoadingState {
@@ -80,6 +73,7 @@ struct Watchdog {
 
 inline constexpr double kGuideFreshSeconds = 300.0;
 inline constexpr size_t kRecentRowLength = 14;
+inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 
 class App final : public GuiApp {
  public:
@@ -128,11 +122,35 @@ class App final : public GuiApp {
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
   ListState& list_state(Kind kind);
 
+  // Writes the library; the first failure of the run shows the error toast `kLibraryNotSaved`.
   void save_store();
   double gui_time() const;
 
+  // --- desktop (desktop_actions.cpp): the clipboard, links, folders, the file dialog, local time ---
+  // Puts `text` on the clipboard and confirms with an info toast (`toast_text`).
+  void copy_text(const std::string& text, std::string_view toast_text);
+  // A link or folder the desktop cannot open shows an error toast.
+  void open_link(const std::string& link);
+  void open_folder(const std::filesystem::path& folder);
+  // The native file-open dialog (the frame waits while it is open): the chosen path, none when the user
+  // cancelled or the dialog could not open (then with an error toast).
+  std::optional<std::string> choose_file(const FileDialogRequest& request);
+  std::optional<LocalTime> local_time(int64_t unix_seconds) const;
+
+  // --- item actions (item_actions.cpp) ---
+  // What a click on an item row or card asked for. `locate`: a selection shows the channel in the Live
+  // TV list (search results, favourites) instead of fetching its guide (catalogue lists).
+  void item_action(const Item& item, ItemAction action, bool locate);
+  // Selects the live channel in the Live TV list, shows that screen and scrolls the row into view.
+  void show_in_live_list(const Item& item);
+
   // --- playback (playback_actions.cpp) ---
   void play_item(const Item& item, std::string subtitle);
+  // Starts the external player the settings choose; a toast either way, and a recently-watched entry
+  // when it started. What plays in the window is left alone.
+  void open_externally(const Item& item, std::string subtitle);
+  // Plays what plays (or played) again from the start, keeping the screen to return to.
+  void replay();
   // Leaves fullscreen and goes back to the screen playback started from; playback goes on.
   void leave_player();
   void stop_playback();
@@ -146,8 +164,19 @@ class App final : public GuiApp {
   // The next playback speed step up or down.
   void step_speed(bool faster);
   void step_channel(int step);
+
+  // --- player adjustments (player_adjustments.cpp) ---
+  // "audio" or "sub": the next track of that type (subtitles pass through Off after the last).
   void cycle_track(std::string_view type);
+  void set_audio_track(const Track& track);
+  // None switches subtitles off. The choice is remembered for the next streams.
+  void set_subtitle_track(const std::optional<Track>& track);
+  void set_sub_scale(double factor, bool save);
+  // Adds `step` to a numeric property such as "audio-delay"; a step of 0 resets it to 0.
+  void adjust_property(std::string_view name, double step);
   void set_speed(double speed);
+  void set_sleep_timer(bool on, uint32_t minutes);
+  void set_aspect_mode(AspectMode mode);
   void take_screenshot();
 
   // ---------------------------------------------------------------------------------------------
@@ -176,6 +205,7 @@ class App final : public GuiApp {
   std::optional<UpdateInfo> update_offer;  // the offered newer version (`update` is the frame function)
   DownloadProgressHandle installer_download;
   std::vector<Toast> toasts;
+  bool library_save_failure_shown = false;  // the error toast of a failed save comes once a run
 
   // Images
   TextureStoreHandle textures;          // every texture of the run; released ones are freed per frame

@@ -10,12 +10,16 @@
 #include <thread>
 #include <utility>
 
+#include "platform/clipboard.hpp"
+#include "platform/desktop_open.hpp"
+#include "platform/pictures_folder.hpp"
 #include "provider/detail_jobs.hpp"
 #include "provider/installer.hpp"
 #include "provider/online_jobs.hpp"
 #include "provider/pairing_client.hpp"
 #include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
+#include "store/store.hpp"
 #include "ui/widgets/theme.hpp"
 
 namespace {
@@ -83,11 +87,22 @@ JobLauncher default_jobs() {
 
 }  // namespace
 
+DesktopServices default_desktop() {
+  DesktopServices desktop;
+  desktop.choose_file = [](const FileDialogRequest& request) { return choose_file_to_open(request); };
+  desktop.copy_text = [](const std::string& text) { copy_to_clipboard(text); };
+  desktop.open_link = [](const std::string& link) { return open_link(link); };
+  desktop.open_folder = [](const std::filesystem::path& folder) { return open_folder(folder); };
+  desktop.pictures_folder = [] { return pictures_folder(); };
+  desktop.local_time = [](int64_t unix_seconds) { return local_time_of(unix_seconds); };
+  return desktop;
+}
+
 AppServices default_services() {
   AppServices services;
   services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
   services.load_store = [] { return Store::load(); };
-  services.save_store = [](const Store& store) { store.save(); };
+  services.save_store = [](const Store& store) { return save_library(store); };
   services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
     MpvSetup setup;
     setup.data_dir = data_dir();
@@ -101,6 +116,7 @@ AppServices default_services() {
   };
   services.load_brand = [](const TextureStoreHandle& textures) { return load_brand_textures(*textures); };
   services.find_players = [] { return find_external_players(); };
+  services.launch_player = launch_external_player;
   services.new_device_secret = [] { return new_device_secret().value_or(std::string()); };
   services.run_installer = [](const std::string& path) -> std::optional<std::string> {
     std::optional<ErrorText> failure = run_installer(path);
@@ -115,6 +131,7 @@ AppServices default_services() {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count());
   };
+  services.desktop = default_desktop();
   services.jobs = default_jobs();
   return services;
 }

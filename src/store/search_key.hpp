@@ -8,6 +8,8 @@
 
 // Full lower case of UTF-8 text; each character may become several. Ill-formed bytes pass unchanged.
 std::string full_lower_case(std::string_view text);
+// Full upper case of UTF-8 text (root locale): "ß" becomes "SS". Ill-formed bytes pass unchanged.
+std::string full_upper_case(std::string_view text);
 
 // Makes the search keys of many names with one case map (opening one costs more than most names).
 class SearchKeyMaker {

@@ -2,6 +2,7 @@
 // An App without a window: fixed clocks, an in-memory library, and a job launcher that records what
 // would have started instead of starting threads. Tests answer jobs by applying messages themselves.
 // Store operations that write the library file themselves write into a private temporary home.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct AppHarness {
 
   int saves = 0;
   Store last_saved;
+  std::optional<std::string> save_failure;  // every save fails with this text when set
   std::vector<LoadJobInput> loads;
   std::vector<DetailJobInput> series_jobs, movie_jobs, guide_jobs;
   std::vector<PairingJobInput> pairing_jobs;
@@ -28,6 +30,21 @@ struct AppHarness {
   std::vector<std::string> installers_run;
   std::optional<std::string> installer_failure;
   int secrets_made = 0;
+  struct Launch {
+    PlayerChoice choice;
+    std::string custom_path, address, title;
+  };
+  std::vector<Launch> launches;
+  Result<std::string> launch_answer = std::string("VLC");
+
+  // The desktop: what was copied, opened and asked of the file dialog, and what the dialog answers.
+  std::vector<std::string> copied;
+  std::vector<std::string> opened_links;
+  std::vector<std::filesystem::path> opened_folders;
+  std::vector<FileDialogRequest> file_requests;
+  Result<std::optional<std::string>> file_answer = std::optional<std::string>();
+  std::optional<std::string> open_failure;  // makes every link and folder fail with this text
+  std::optional<std::filesystem::path> pictures;
 
   GuiContext ctx;
   std::unique_ptr<App> app;
@@ -45,9 +62,11 @@ struct AppHarness {
     AppServices s;
     s.apply_theme = [] {};
     s.load_store = [initial] { return initial; };
-    s.save_store = [this](const Store& store) {
+    s.save_store = [this](const Store& store) -> Result<Done> {
       ++saves;
       last_saved = store;
+      if (save_failure) return error_text(*save_failure);
+      return Done{};
     };
     s.make_player = [](const WakerHandle&, double, double) {
       return Result<std::shared_ptr<MpvPlayer>>::failure("The player library libmpv.so.2 wasn't found.");
@@ -58,6 +77,11 @@ struct AppHarness {
     s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
     s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
     s.find_players = [] { return FoundPlayers{std::string("/usr/bin/vlc"), std::nullopt}; };
+    s.launch_player = [this](PlayerChoice choice, const std::string& custom_path, const FoundPlayers&,
+                             const std::string& address, const std::string& title) {
+      launches.push_back(Launch{choice, custom_path, address, title});
+      return launch_answer;
+    };
     s.new_device_secret = [this] {
       ++secrets_made;
       return std::string("secret-") + std::to_string(secrets_made);
@@ -68,6 +92,23 @@ struct AppHarness {
     };
     s.monotonic_now = [this] { return mono_now; };
     s.unix_now = [this] { return unix_now; };
+    s.desktop.choose_file = [this](const FileDialogRequest& request) {
+      file_requests.push_back(request);
+      return file_answer;
+    };
+    s.desktop.copy_text = [this](const std::string& text) { copied.push_back(text); };
+    s.desktop.open_link = [this](const std::string& link) -> Result<Done> {
+      if (open_failure) return Result<Done>::failure(*open_failure);
+      opened_links.push_back(link);
+      return Done{};
+    };
+    s.desktop.open_folder = [this](const std::filesystem::path& folder) -> Result<Done> {
+      if (open_failure) return Result<Done>::failure(*open_failure);
+      opened_folders.push_back(folder);
+      return Done{};
+    };
+    s.desktop.pictures_folder = [this] { return pictures; };
+    s.desktop.local_time = [](int64_t unix_seconds) { return local_time_of(unix_seconds); };  // tests set TZ
     s.jobs.load = [this](LoadJobInput r, JobEnv) { loads.push_back(std::move(r)); };
     s.jobs.series_info = [this](DetailJobInput r, JobEnv) { series_jobs.push_back(std::move(r)); };
     s.jobs.movie_info = [this](DetailJobInput r, JobEnv) { movie_jobs.push_back(std::move(r)); };
