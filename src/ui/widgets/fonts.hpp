@@ -1,18 +1,21 @@
 #pragma once
-// The built-in fonts: Inter Regular ("inter") and Inter SemiBold ("inter-bold"), each with Symbola merged
-// in as the fallback for the interface's symbols and emoji, at the text sizes the interface uses.
+// The built-in fonts: Inter Regular ("inter"), Inter SemiBold ("inter-bold") and DejaVu Sans Mono, each
+// with Symbola merged in for the interface's symbols and emoji, baked at every size the interface uses
+// (ui/widgets/font_ranges.hpp lists them).
 #include <imgui.h>
 
-enum class FontFamily { Proportional, Bold };
+enum class FontFamily { Proportional, Bold, Monospace };
 
 // Text sizes of the interface's named styles.
 inline constexpr float kSmallSize = 12.0f;
 inline constexpr float kBodySize = 14.0f;
 inline constexpr float kHeadingSize = 24.0f;
+inline constexpr float kMonospaceSize = 13.0f;
 
 // Adds the fonts to the atlas of `io` (built later by the renderer or by the caller) and makes the
 // proportional body font the default.
 void install_fonts(ImGuiIO& io);
 
-// The loaded font of `family` nearest to `size`; the default font before `install_fonts`.
+// The baked font of `family` nearest to `size`; the default font before `install_fonts`. Text drawn at
+// `size` with it (ImDrawList::AddText takes the size) keeps its exact size either way.
 ImFont* font(FontFamily family, float size);

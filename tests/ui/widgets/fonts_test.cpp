@@ -21,7 +21,9 @@ TEST(Fonts, SizesAndFamiliesAreDistinct) {
   HeadlessImGui gui;
   EXPECT_EQ(font(FontFamily::Proportional, kBodySize)->FontSize, kBodySize);
   EXPECT_EQ(font(FontFamily::Proportional, kHeadingSize)->FontSize, kHeadingSize);
-  EXPECT_EQ(font(FontFamily::Bold, kSmallSize)->FontSize, kSmallSize);
+  EXPECT_EQ(font(FontFamily::Bold, 11)->FontSize, 11);
+  EXPECT_EQ(font(FontFamily::Proportional, 13.5f)->FontSize, 13.5f);
+  EXPECT_EQ(font(FontFamily::Monospace, kMonospaceSize)->FontSize, kMonospaceSize);
   EXPECT_NE(font(FontFamily::Bold, kBodySize), font(FontFamily::Proportional, kBodySize));
   EXPECT_EQ(ImGui::GetIO().FontDefault, font(FontFamily::Proportional, kBodySize));
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The interface's buttons. Each lays itself out at the cursor, shows the pointing hand while hovered and
+// returns what the user did; the label is drawn as it is (a "##" in it is text, not an id suffix).
+#include <imgui.h>
+
+#include <optional>
+#include <string_view>
+
+#include "ui/widgets/fonts.hpp"
+#include "ui/widgets/interaction.hpp"
+
+// How a button looks. A fill given here holds in every state; without one the theme's fill for the
+// state is used. Hovered and pressed buttons get the theme's outline over the resting one.
+struct ButtonLook {
+  FontFamily family = FontFamily::Proportional;
+  float font_size = kBodySize;
+  ImU32 text_colour = 0;
+  std::optional<ImU32> fill;
+  std::optional<ImU32> outline;  // 1 px at rest
+  float rounding = 8;
+  ImVec2 min_size{0, 0};
+  ImVec2 padding{12, 6};
+};
+
+// A button with `look`, its id taken from `label`.
+Response styled_button(std::string_view label, const ButtonLook& look);
+
+// The one main action of a place: a violet-to-magenta gradient, white semi-bold label, 36 px high.
+Response primary_button(std::string_view label);
+
+// Any other action: raised fill, label in the text colour, 36 px high.
+Response secondary_button(std::string_view label);
+
+// A glyph on a transparent 32 x 32 button with a hover text.
+Response icon_button(std::string_view glyph, std::string_view hover);
+
+// A white glyph at `size` on a transparent button of at least (size + 22) x (size + 18) with corner
+// radius 10 and a hover text (the player's bars).
+Response round_icon_button(std::string_view icon, std::string_view hover, float size);

@@ -1,0 +1,29 @@
+#include "ui/widgets/spinner.hpp"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+void paint_spinner(ImDrawList& painter, ImVec2 centre, float size, ImU32 colour, double time) {
+  const float thickness = std::clamp(size / 8.0f, 1.5f, 3.0f);
+  const float radius = size / 2.0f - thickness;
+  if (radius <= 0) return;
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  const double start = std::fmod(time, 1.0) * kTurn;
+  // The arc grows and shrinks between a quarter and three quarters of a turn.
+  const double sweep = kTurn * (0.5 + 0.25 * std::sin(time * std::numbers::pi));
+  painter.PathArcTo(centre, radius, static_cast<float>(start), static_cast<float>(start + sweep), 24);
+  painter.PathStroke(colour, 0, thickness);
+}
+
+void spinner(float size, ImU32 colour) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  if (window->SkipItems) return;
+  const ImVec2 min = window->DC.CursorPos;
+  const ImRect rect(min, ImVec2(min.x + size, min.y + size));
+  ImGui::ItemSize(rect.GetSize());
+  if (!ImGui::ItemAdd(rect, 0)) return;
+  paint_spinner(*window->DrawList, rect.GetCenter(), size, colour, ImGui::GetTime());
+}

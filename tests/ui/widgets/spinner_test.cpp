@@ -1,0 +1,36 @@
+#include "ui/widgets/spinner.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/widgets/palette.hpp"
+#include "widget_host.hpp"
+
+TEST(Spinner, TakesItsSquareTurnsAndCarriesAHoverText) {
+  WidgetHost host;
+  ImVec2 min{}, max{};
+  bool hovered = false;
+  auto draw = [&] {
+    spinner(18, palette::accent);
+    min = ImGui::GetItemRectMin();
+    max = ImGui::GetItemRectMax();
+    hovered = ImGui::IsItemHovered();
+  };
+  host.frame(draw);
+  EXPECT_FLOAT_EQ(max.x - min.x, 18);
+  EXPECT_FLOAT_EQ(max.y - min.y, 18);
+  const Painted first = painted(palette::accent);
+  ASSERT_GT(first.count, 0);
+  EXPECT_GE(first.min.x, min.x - 1);
+  EXPECT_LE(first.max.x, max.x + 1);
+
+  host.gui.frame([] {}, 0.3f);  // time passes
+  host.hover(ImVec2(min.x + 9, min.y + 9), draw);
+  EXPECT_TRUE(hovered);
+  const Painted later = painted(palette::accent);
+  EXPECT_FALSE(later.min.x == first.min.x && later.min.y == first.min.y && later.max.x == first.max.x &&
+               later.max.y == first.max.y);
+
+  // Too small to draw an arc: still an item, nothing painted.
+  host.frame([&] { spinner(2, palette::accent); });
+  EXPECT_EQ(painted(palette::accent).count, 0);
+}

@@ -1,0 +1,89 @@
+#include "ui/widgets/text_galley.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "support/headless_imgui.hpp"
+#include "ui/widgets/fonts.hpp"
+#include "ui/widgets/palette.hpp"
+
+namespace {
+
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+bool ends_with_ellipsis(const std::string& row) {
+  return row.size() >= kEllipsis.size() && row.compare(row.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0;
+}
+
+std::string joined(const Galley& galley) {
+  std::string all;
+  for (const std::string& row : galley.rows) all += row + "|";
+  return all;
+}
+
+}  // namespace
+
+TEST(TextGalley, WrapsCutsAndEndsWithAnEllipsis) {
+  HeadlessImGui gui;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string plot =
+      "A retired detective returns to the small coastal town where he grew up, to look into a disappearance "
+      "that nobody else wants to talk about.";
+  struct Case {
+    const char* name;
+    std::string text;
+    float width;
+    size_t rows;
+    size_t expected_rows;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"fits on one row", "BBC One HD", 300, 1, 1, false},
+      {"one long word on one row", "Supercalifragilisticexpialidocious-Channel", 80, 1, 1, true},
+      {"plot in three rows", plot, 200, 3, 3, true},
+      {"plot with room to spare", plot, 2000, 5, 1, false},
+      {"zero width lays out at 10 px", "Arte", 0, 1, 1, true},
+      {"undefined width lays out at 10 px", "Arte", nan, 1, 1, true},
+      {"no rows counts as one", "Arte Concert", 300, 0, 1, false},
+      {"line breaks start rows", "First line\nSecond line", 300, 3, 2, false},
+      {"line break beyond the last row", "First line\nSecond line", 300, 1, 1, true},
+      {"broken UTF-8 does not stop it", std::string("Caf\xC3 \xFF\xFE news"), 300, 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto galley = text_galley(c.text, kBodySize, palette::text, c.width, c.rows);
+    ASSERT_TRUE(galley);
+    EXPECT_EQ(galley->rows.size(), c.expected_rows) << joined(*galley);
+    ASSERT_FALSE(galley->rows.empty());
+    EXPECT_EQ(ends_with_ellipsis(galley->rows.back()), c.cut) << joined(*galley);
+    const float width = std::isnan(c.width) || c.width < 10 ? 10 : c.width;
+    if (galley->rows.back() != kEllipsis) {
+      EXPECT_LE(galley->size.x, width + 0.01f) << joined(*galley);
+    }
+    EXPECT_FLOAT_EQ(galley->size.y, kBodySize * static_cast<float>(galley->rows.size()));
+  }
+}
+
+TEST(TextGalley, KeepsTheTextItCouldFitAndOutlivesItsSource) {
+  HeadlessImGui gui;
+  std::shared_ptr<const Galley> galley;
+  {
+    std::string source = "Channel One Russia HD";
+    galley = text_galley(source, 13.5f, palette::icon, 2000, 1);
+  }
+  ASSERT_EQ(galley->rows.size(), 1u);
+  EXPECT_EQ(galley->rows[0], "Channel One Russia HD");
+  EXPECT_EQ(galley->font_size, 13.5f);
+
+  // Three rows of a long text: the first rows are whole words, the last is cut.
+  auto cut = text_galley("one two three four five six seven eight nine ten eleven twelve", kBodySize, 0, 60, 3);
+  ASSERT_EQ(cut->rows.size(), 3u);
+  EXPECT_EQ(cut->rows[0].find(' '), cut->rows[0].rfind(' '));  // at most two words in 60 px
+  EXPECT_NE(cut->rows[0].back(), ' ');
+  EXPECT_TRUE(ends_with_ellipsis(cut->rows[2]));
+
+  EXPECT_TRUE(text_galley("", kBodySize, 0, 100, 2)->rows.empty());
+}
