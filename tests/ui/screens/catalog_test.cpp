@@ -154,7 +154,7 @@ TEST(LiveTvList, RowMenuCopiesTheStreamLinkAndTogglesTheFavourite) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu_entries(menu), 3);
   host.click(Kind::Live, menu_entry(menu, 2));  // "📋  Copy stream link"
-  EXPECT_EQ(host.app.copied_for_tests, std::vector<std::string>{"http://tv.example:8080/live/user/pass/101.ts"});
+  EXPECT_EQ(host.h.copied, std::vector<std::string>{"http://tv.example:8080/live/user/pass/101.ts"});
   ASSERT_FALSE(host.app.toasts.empty());
   EXPECT_EQ(host.app.toasts.back().text, "Stream link copied");
   EXPECT_EQ(open_popup(), nullptr);
@@ -199,7 +199,7 @@ TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu_entries(menu), 4);  // Play, Details, Add to favorites, Copy link
   host.click(Kind::Movie, menu_entry(menu, 3));
-  EXPECT_EQ(host.app.copied_for_tests, std::vector<std::string>{"http://tv.example:8080/movie/user/pass/501.mkv"});
+  EXPECT_EQ(host.h.copied, std::vector<std::string>{"http://tv.example:8080/movie/user/pass/501.mkv"});
   EXPECT_EQ(host.app.toasts.back().text, "Stream link copied");
 
   host.frames(Kind::Series, 2);
