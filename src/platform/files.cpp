@@ -163,3 +163,8 @@ Result<bool> create_file_once(const std::filesystem::path& target, std::string_v
   sync_folder_of(target);
   return true;  // the temporary name is removed by its destructor; the linked name stays
 }
+
+bool exists_or_is_link(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
+}

@@ -10,6 +10,9 @@
 using Done = std::monostate;
 
 // The whole file's bytes, or an error text.
+// Whether anything stands at the path, a dangling link included (a name that is taken).
+bool exists_or_is_link(const std::filesystem::path& path);
+
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 
 // Creates `folder` with every missing parent; each folder made here gets mode 0700.

@@ -57,11 +57,6 @@ int64_t unix_now() {
       .count();
 }
 
-bool exists_or_is_link(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
-}
-
 // A regular key file of the wrong size cannot have protected anything (a crash while an older version
 // made it, or a damaged disk): it is kept under storage.key.damaged-{unix seconds} so that a new key can
 // be made. Files protected under it could not be read anyway; the store keeps those aside itself.

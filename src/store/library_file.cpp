@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/files.hpp"
 #include "platform/protection.hpp"
 #include "store/data_folder.hpp"
 #include "store/search_key.hpp"
@@ -29,11 +30,6 @@ std::optional<Store> read_library(const std::filesystem::path& path) {
 void set_aside_unusable_library(const std::filesystem::path& path) {
   std::filesystem::path destination = unusable_library_destination(unix_now());
   std::rename(path.c_str(), destination.c_str());
-}
-
-bool exists_or_is_link(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
 }
 
 }  // namespace
