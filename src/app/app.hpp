@@ -3,6 +3,7 @@
 // thread only. Background jobs get clones of the worker channel's sender and of the repaint handle and
 // answer with `WorkerMsg` values, applied at the start of every frame.
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -18,6 +19,8 @@
 
 #include "app/app_services.hpp"
 #include "app/fetch_state.hpp"
+#include "app/item_action.hpp"
+#include "app/list_state.hpp"
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
 #include "app/player_control.hpp"
@@ -40,16 +43,6 @@
 #include "store/model.hpp"
 
 using PositionsHandle = std::shared_ptr<const Positions>;
-
-// Per-kind state of a catalogue list.
-struct ListState {
-  std::optional<size_t> selected;         // highlighted position in the section's items
-  std::string category_filter;            // typed into "Filter categories"
-  std::optional<std::string> category;    // none = all categories
-  std::optional<float> scroll_to;         // offset the list is asked to move to
-  float scroll_offset = 0;                // as last laid out
-  float view_height = 0;                  // as last laid out
-};
 
 // The running playlist load.
 struct LoadingState {
@@ -130,6 +123,24 @@ class App final : public GuiApp {
 
   void save_store();
   double gui_time() const;
+
+  // --- desktop (desktop_actions.cpp): the clipboard, links, folders, the file dialog, local time ---
+  // Puts `text` on the clipboard and confirms with an info toast (`toast_text`).
+  void copy_text(const std::string& text, std::string_view toast_text);
+  // A link or folder the desktop cannot open shows an error toast.
+  void open_link(const std::string& link);
+  void open_folder(const std::filesystem::path& folder);
+  // The native file-open dialog (the frame waits while it is open): the chosen path, none when the user
+  // cancelled or the dialog could not open (then with an error toast).
+  std::optional<std::string> choose_file(const FileDialogRequest& request);
+  std::optional<LocalTime> local_time(int64_t unix_seconds) const;
+
+  // --- item actions (item_actions.cpp) ---
+  // What a click on an item row or card asked for. `locate`: a selection shows the channel in the Live
+  // TV list (search results, favourites) instead of fetching its guide (catalogue lists).
+  void item_action(const Item& item, ItemAction action, bool locate);
+  // Selects the live channel in the Live TV list, shows that screen and scrolls the row into view.
+  void show_in_live_list(const Item& item);
 
   // --- playback (playback_actions.cpp) ---
   void play_item(const Item& item, std::string subtitle);

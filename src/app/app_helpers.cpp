@@ -1,6 +1,5 @@
 #include "app/app_helpers.hpp"
 
-#include "platform/process.hpp"
 
 bool source_eq(const Source& a, const Source& b) {
   if (a.index() != b.index()) return false;
@@ -19,5 +18,3 @@ std::vector<ImVec2> odd_points(const std::vector<ImVec2>& points, size_t a, size
   for (size_t i = a; i < b; ++i) out.push_back(points[2 * i + 1]);
   return out;
 }
-
-void open_folder(const std::string& folder) { open_folder_in_file_manager(folder); }

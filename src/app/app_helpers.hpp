@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers of the application core: source equality, track ids as text, the star's inner corners
-// and opening a folder in the desktop's file manager.
+// Small helpers of the application core: source equality, track ids as text and the star's inner
+// corners.
 #include <imgui.h>
 
 #include <cstdint>
@@ -17,7 +17,3 @@ std::string format_i64(int64_t value);
 
 // The points at positions 2i+1 for i in [a, b); the caller guarantees 2b <= points.size().
 std::vector<ImVec2> odd_points(const std::vector<ImVec2>& points, size_t a, size_t b);
-
-// Creates `folder` with its missing parents, then opens it with the desktop's file manager without
-// waiting. Failures are silent.
-void open_folder(const std::string& folder);

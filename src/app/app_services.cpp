@@ -10,6 +10,9 @@
 #include <thread>
 #include <utility>
 
+#include "platform/clipboard.hpp"
+#include "platform/desktop_open.hpp"
+#include "platform/pictures_folder.hpp"
 #include "provider/detail_jobs.hpp"
 #include "provider/installer.hpp"
 #include "provider/online_jobs.hpp"
@@ -83,6 +86,17 @@ JobLauncher default_jobs() {
 
 }  // namespace
 
+DesktopServices default_desktop() {
+  DesktopServices desktop;
+  desktop.choose_file = [](const FileDialogRequest& request) { return choose_file_to_open(request); };
+  desktop.copy_text = [](const std::string& text) { copy_to_clipboard(text); };
+  desktop.open_link = [](const std::string& link) { return open_link(link); };
+  desktop.open_folder = [](const std::filesystem::path& folder) { return open_folder(folder); };
+  desktop.pictures_folder = [] { return pictures_folder(); };
+  desktop.local_time = [](int64_t unix_seconds) { return local_time_of(unix_seconds); };
+  return desktop;
+}
+
 AppServices default_services() {
   AppServices services;
   services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
@@ -115,6 +129,7 @@ AppServices default_services() {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count());
   };
+  services.desktop = default_desktop();
   services.jobs = default_jobs();
   return services;
 }

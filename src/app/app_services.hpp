@@ -1,8 +1,9 @@
 #pragma once
 // What the application asks of the world outside the GUI thread's own state: storage, clocks, the
-// built-in player, images, and the starting of background jobs. The program uses `default_services`;
+// built-in player, images, the desktop's facilities, and the starting of background jobs. The program uses `default_services`;
 // tests replace single entries (a fixed clock, a recording job launcher) and keep the rest.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,9 @@
 #include "provider/load_registry.hpp"
 #include "provider/progress.hpp"
 #include "provider/xtream_client.hpp"
+#include "platform/file_dialog.hpp"
+#include "platform/files.hpp"
+#include "platform/local_time.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
 #include "provider/update.hpp"
@@ -68,6 +72,20 @@ struct JobLauncher {
   std::function<void(InstallerJobInput, JobEnv)> installer;
 };
 
+// The desktop's facilities that screens reach through `App` methods. Calls are made on the GUI thread.
+struct DesktopServices {
+  // The native file-open dialog, modal: the chosen path, none when cancelled, or why it cannot open.
+  std::function<Result<std::optional<std::string>>(const FileDialogRequest&)> choose_file;
+  std::function<void(const std::string&)> copy_text;  // onto the clipboard
+  // Hands an http, https, mailto or tel link, or a folder (made first, passed absolute), to the desktop.
+  std::function<Result<Done>(const std::string& link)> open_link;
+  std::function<Result<Done>(const std::filesystem::path& folder)> open_folder;
+  // The user's Pictures folder; none when the desktop names none (the data folder stands in).
+  std::function<std::optional<std::filesystem::path>()> pictures_folder;
+  // Unix seconds as the local calendar and clock read them.
+  std::function<std::optional<LocalTime>(int64_t unix_seconds)> local_time;
+};
+
 struct AppServices {
   std::function<void()> apply_theme;
   std::function<Store()> load_store;
@@ -87,7 +105,10 @@ struct AppServices {
   std::function<std::optional<std::string>(const std::string& path)> run_installer;
   std::function<double()> monotonic_now;  // seconds on a steady clock
   std::function<int64_t()> unix_now;     // wall clock, whole seconds
+  DesktopServices desktop;
   JobLauncher jobs;
 };
+
+DesktopServices default_desktop();
 
 AppServices default_services();

@@ -4,8 +4,7 @@
 #include <optional>
 #include <span>
 
-// Channel rows are laid out this far apart; the keyboard keeps the highlighted row in view with it.
-inline constexpr float kChannelRowPitch = 58.0f;
+#include "app/list_state.hpp"  // kChannelRowPitch: the keyboard keeps the highlighted row in view with it
 
 struct ChannelKeyResult {
   std::optional<size_t> play;       // the position to play (Enter on a listed highlight)

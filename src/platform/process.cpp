@@ -126,13 +126,3 @@ Result<pid_t> open_with_desktop(const std::string& target) {
   if (target.empty() || target.front() == '-') return Result<pid_t>::failure(std::strerror(EINVAL));
   return start_program("xdg-open", {target});
 }
-
-void open_folder_in_file_manager(const std::string& folder) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  std::filesystem::path absolute = std::filesystem::absolute(folder, ignored);
-  if (absolute.empty()) return;
-  (void)open_with_desktop(absolute.string());
-}
-
-Result<pid_t> open_url_in_browser(const std::string& url) { return open_with_desktop(url); }

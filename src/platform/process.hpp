@@ -22,9 +22,3 @@ Result<int> run_program(const std::string& program, const std::vector<std::strin
 // Hands `target` (an address or an absolute path) to the desktop's opener, xdg-open, as its one
 // argument. A target beginning with "-" would read as an option and is refused.
 Result<pid_t> open_with_desktop(const std::string& target);
-
-// Creates `folder` with its parents (errors ignored) and shows it in the file manager. No feedback.
-void open_folder_in_file_manager(const std::string& folder);
-
-// Opens a web address in the user's browser. The system's description on failure.
-Result<pid_t> open_url_in_browser(const std::string& url);

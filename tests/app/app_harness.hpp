@@ -2,6 +2,7 @@
 // An App without a window: fixed clocks, an in-memory library, and a job launcher that records what
 // would have started instead of starting threads. Tests answer jobs by applying messages themselves.
 // Store operations that write the library file themselves write into a private temporary home.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,15 @@ struct AppHarness {
   std::vector<std::string> installers_run;
   std::optional<std::string> installer_failure;
   int secrets_made = 0;
+
+  // The desktop: what was copied, opened and asked of the file dialog, and what the dialog answers.
+  std::vector<std::string> copied;
+  std::vector<std::string> opened_links;
+  std::vector<std::filesystem::path> opened_folders;
+  std::vector<FileDialogRequest> file_requests;
+  Result<std::optional<std::string>> file_answer = std::optional<std::string>();
+  std::optional<std::string> open_failure;  // makes every link and folder fail with this text
+  std::optional<std::filesystem::path> pictures;
 
   GuiContext ctx;
   std::unique_ptr<App> app;
@@ -68,6 +78,23 @@ struct AppHarness {
     };
     s.monotonic_now = [this] { return mono_now; };
     s.unix_now = [this] { return unix_now; };
+    s.desktop.choose_file = [this](const FileDialogRequest& request) {
+      file_requests.push_back(request);
+      return file_answer;
+    };
+    s.desktop.copy_text = [this](const std::string& text) { copied.push_back(text); };
+    s.desktop.open_link = [this](const std::string& link) -> Result<Done> {
+      if (open_failure) return Result<Done>::failure(*open_failure);
+      opened_links.push_back(link);
+      return Done{};
+    };
+    s.desktop.open_folder = [this](const std::filesystem::path& folder) -> Result<Done> {
+      if (open_failure) return Result<Done>::failure(*open_failure);
+      opened_folders.push_back(folder);
+      return Done{};
+    };
+    s.desktop.pictures_folder = [this] { return pictures; };
+    s.desktop.local_time = [](int64_t unix_seconds) { return local_time_of(unix_seconds); };  // tests set TZ
     s.jobs.load = [this](LoadJobInput r, JobEnv) { loads.push_back(std::move(r)); };
     s.jobs.series_info = [this](DetailJobInput r, JobEnv) { series_jobs.push_back(std::move(r)); };
     s.jobs.movie_info = [this](DetailJobInput r, JobEnv) { movie_jobs.push_back(std::move(r)); };

@@ -32,14 +32,3 @@ TEST(OddPoints, InnerCornersOfAStar) {
   EXPECT_EQ(inner[0].x, 1.0f);
   EXPECT_EQ(inner[4].x, 9.0f);
 }
-
-TEST(OpenFolder, CreatesTheFolderWithItsParentsFirst) {
-  TempHome home;
-  const char* old_path = getenv("PATH");
-  std::string saved = old_path ? old_path : "";
-  setenv("PATH", home.path().c_str(), 1);  // no file manager to start: only the folder is made
-  auto folder = home.path() / "a" / "b" / "data";
-  open_folder(folder.string());
-  setenv("PATH", saved.c_str(), 1);
-  EXPECT_TRUE(std::filesystem::is_directory(folder));
-}

@@ -122,24 +122,6 @@ TEST(StartProgram, ChildRunsInItsOwnSessionWithoutOurDescriptors) {
   EXPECT_EQ(std::count(fds.begin(), fds.end(), "57"), 0) << *text;
 }
 
-TEST(OpenWithDesktop, HandsTheTargetToXdgOpenAlone) {
-  TempHome home;
-  fs::path bin = home.path() / "bin";
-  fs::create_directories(bin);
-  write_recording_stub(bin / "xdg-open");
-  ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
-
-  ASSERT_TRUE(open_url_in_browser("https://www.example.org/setup?a=1&b=2").ok());
-  fs::path folder = home.path() / "made" / "on demand";
-  open_folder_in_file_manager(folder.string());
-  auto runs = wait_for_runs(bin / "xdg-open", 2);
-  ASSERT_EQ(runs.size(), 2u);
-  std::sort(runs.begin(), runs.end());
-  EXPECT_EQ(runs[0], std::vector<std::string>{folder.string()});
-  EXPECT_EQ(runs[1], std::vector<std::string>{"https://www.example.org/setup?a=1&b=2"});
-  EXPECT_TRUE(fs::is_directory(folder));
-}
-
 TEST(OpenWithDesktop, RefusesTargetsThatReadAsOptions) {
   EXPECT_FALSE(open_with_desktop("--help").ok());
   EXPECT_FALSE(open_with_desktop("").ok());

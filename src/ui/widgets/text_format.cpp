@@ -11,27 +11,13 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/local_time.hpp"
+
 namespace {
 
 constexpr int64_t kMinute = 60;
 constexpr int64_t kHour = 3600;
 constexpr int64_t kDay = 86400;
-
-// The calendar the dates are shown in covers about 262,000 years either side of year 0.
-constexpr int64_t kMaxYear = 262142;
-constexpr int64_t kMinYear = -262143;
-
-std::optional<std::tm> local_time(int64_t at) {
-  // Far beyond the calendar's range the conversion is not even attempted (time_t and tm_year limits).
-  constexpr int64_t kLimit = (kMaxYear + 1) * 366 * kDay;
-  if (at > kLimit || at < -kLimit) return std::nullopt;
-  std::time_t t = static_cast<std::time_t>(at);
-  std::tm tm{};
-  if (localtime_r(&t, &tm) == nullptr) return std::nullopt;
-  int64_t year = int64_t{tm.tm_year} + 1900;
-  if (year > kMaxYear || year < kMinYear) return std::nullopt;
-  return tm;
-}
 
 bool is_alphanumeric(UChar32 c) {
   if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
@@ -77,27 +63,35 @@ std::string time_ago(int64_t at, int64_t now) {
   return std::to_string(d / kDay) + " days ago";
 }
 
-std::string format_date(int64_t at) {
+std::string format_date(const LocalTime& local) {
   static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  auto tm = local_time(at);
-  if (!tm || tm->tm_mon < 0 || tm->tm_mon > 11) return {};
-  int64_t year = int64_t{tm->tm_year} + 1900;
+  if (local.month < 1 || local.month > 12) return {};
+  const char* month = kMonths[static_cast<size_t>(local.month - 1)];
+  const int64_t year = local.year;
   char text[48];
   if (year >= 0) {
-    std::snprintf(text, sizeof text, "%d %s %04lld", tm->tm_mday, kMonths[tm->tm_mon], static_cast<long long>(year));
+    std::snprintf(text, sizeof text, "%d %s %04lld", local.day, month, static_cast<long long>(year));
   } else {
-    std::snprintf(text, sizeof text, "%d %s -%04lld", tm->tm_mday, kMonths[tm->tm_mon], static_cast<long long>(-year));
+    std::snprintf(text, sizeof text, "%d %s -%04lld", local.day, month, static_cast<long long>(-year));
   }
   return text;
 }
 
-std::string format_clock(int64_t at) {
-  auto tm = local_time(at);
-  if (!tm) return {};
+std::string format_date(int64_t at) {
+  std::optional<LocalTime> local = local_time_of(at);
+  return local ? format_date(*local) : std::string();
+}
+
+std::string format_clock(const LocalTime& local) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", tm->tm_hour, tm->tm_min);
+  std::snprintf(text, sizeof text, "%02d:%02d", local.hour, local.minute);
   return text;
+}
+
+std::string format_clock(int64_t at) {
+  std::optional<LocalTime> local = local_time_of(at);
+  return local ? format_clock(*local) : std::string();
 }
 
 std::string name_initials(std::string_view name) {

@@ -1,0 +1,24 @@
+#include "app/list_state.hpp"
+
+#include <algorithm>
+#include <utility>
+
+void choose_category(ListState& state, std::optional<std::string> category) {
+  state.category = std::move(category);
+  state.scroll_to = 0.0f;
+}
+
+std::optional<float> take_scroll_to(ListState& state) { return std::exchange(state.scroll_to, std::nullopt); }
+
+void record_view(ListState& state, float scroll_offset, float view_height) {
+  state.scroll_offset = scroll_offset;
+  state.view_height = view_height;
+}
+
+void select_after_action(ListState& state, ItemAction action, size_t position) {
+  if (action == ItemAction::Select || action == ItemAction::Play) state.selected = position;
+}
+
+float located_row_offset(size_t index) {
+  return std::max(static_cast<float>(index) * kChannelRowPitch - 120.0f, 0.0f);
+}
