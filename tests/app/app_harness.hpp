@@ -29,6 +29,7 @@ struct AppHarness {
   std::vector<std::string> installers_run;
   std::optional<std::string> installer_failure;
   int secrets_made = 0;
+  FoundPlayers found{std::string("/usr/bin/vlc"), std::nullopt};  // what player discovery finds
 
   // The desktop: what was copied, opened and asked of the file dialog, and what the dialog answers.
   std::vector<std::string> copied;
@@ -67,7 +68,7 @@ struct AppHarness {
     s.make_textures = [] { return TextureStoreHandle(); };
     s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
     s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
-    s.find_players = [] { return FoundPlayers{std::string("/usr/bin/vlc"), std::nullopt}; };
+    s.find_players = [this] { return found; };
     s.new_device_secret = [this] {
       ++secrets_made;
       return std::string("secret-") + std::to_string(secrets_made);

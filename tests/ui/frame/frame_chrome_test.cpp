@@ -1,0 +1,194 @@
+// The sidebar, the top bar and the central panel's choice of screen, driven through whole frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/frame_harness.hpp"
+#include "support/drawn_text.hpp"
+
+namespace {
+
+Store two_playlists() {
+  Store store;
+  store.playlists = {xtream_playlist(1, "First provider"), xtream_playlist(2, "Second provider")};
+  store.active = 1;
+  return store;
+}
+
+CatalogHandle sample_catalog() {
+  auto catalog = std::make_shared<Catalog>();
+  std::vector<Item> live;
+  for (int i = 0; i < 1234; ++i) live.push_back(make_item(Kind::Live, "Channel " + std::to_string(i), i % 2 ? "News" : "Sport"));
+  catalog->live = make_section(std::move(live));
+  catalog->movies = make_section({make_item(Kind::Movie, "Film A", "Drama", "7.5"), make_item(Kind::Movie, "Film B", "Drama")});
+  catalog->fetched_at = 1'700'000'000 - 2 * 3600;
+  return catalog;
+}
+
+// The app with its active playlist's catalogue loaded.
+void load_catalog(FramedApp& f, CatalogHandle catalog = sample_catalog()) {
+  ASSERT_TRUE(f.app.loading.has_value());
+  f.app.apply(catalog_msg(*f.app.store.active, std::move(catalog), f.app.loading->load_seq));
+  ASSERT_FALSE(f.app.loading.has_value());
+}
+
+void click_text(FramedApp& f, std::string_view text) {
+  f.frame();
+  f.frame();
+  const std::optional<DrawnText> found = find_drawn(text);
+  ASSERT_TRUE(found.has_value()) << "not drawn: " << text;
+  f.gui.click(found->centre(), [&] { f.app.update(f.h.ctx); });
+  f.frame();
+}
+
+// The count drawn at the right end of the sidebar row labelled `row`, if any.
+std::optional<std::string> row_count(std::string_view row) {
+  const std::optional<DrawnText> label = find_drawn(row);
+  if (!label) return std::nullopt;
+  for (const DrawnText& run : drawn_texts()) {
+    const float middle = (run.min.y + run.max.y) / 2;
+    if (run.min.x > label->max.x && run.max.x < 240 && middle > label->min.y - 4 && middle < label->max.y + 4)
+      return run.text;
+  }
+  return std::nullopt;
+}
+
+TEST(Sidebar, CountsOfTheLoadedCatalogueAndTheActivePlaylistsFavourites) {
+  Store store = two_playlists();
+  store.favorites = {Saved{1, make_item(Kind::Live, "Mine"), 1, ""}, Saved{2, make_item(Kind::Live, "Other"), 1, ""},
+                     Saved{1, make_item(Kind::Movie, "Film"), 1, ""}};
+  FramedApp f(store);
+  f.frame();
+  EXPECT_EQ(row_count("Favorites"), "2");  // while the catalogue loads too
+  EXPECT_EQ(row_count("Live TV"), std::nullopt);
+  EXPECT_TRUE(drawn("Loading\xE2\x80\xA6 0s"));
+
+  load_catalog(f);
+  f.frame();
+  EXPECT_EQ(row_count("Live TV"), "1,234");
+  EXPECT_EQ(row_count("Movies"), "2");
+  EXPECT_EQ(row_count("Series"), std::nullopt);  // 0 shows no count
+  EXPECT_EQ(row_count("Playlists"), "2");
+  EXPECT_TRUE(drawn("1,236 items \xC2\xB7 2 h ago"));
+  EXPECT_TRUE(drawn("First provider"));
+}
+
+TEST(Sidebar, WithoutPlaylistsTheAddButtonOpensTheLinkForm) {
+  FramedApp f;
+  f.frame();
+  EXPECT_FALSE(drawn("Choose a playlist"));
+  EXPECT_EQ(row_count("Playlists"), std::nullopt);
+  click_text(f, "Add your subscription");
+  ASSERT_TRUE(f.app.form.has_value());
+  EXPECT_EQ(f.app.form->mode, FormMode::Link);
+}
+
+TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
+  FramedApp f(two_playlists());
+  load_catalog(f);
+  click_text(f, "First provider");
+  EXPECT_TRUE(drawn("SWITCH PLAYLIST"));
+
+  // The active playlist only closes the popup.
+  const size_t saves = static_cast<size_t>(f.h.saves);
+  f.gui.click(find_drawn("First provider")->centre(), [&] { f.app.update(f.h.ctx); });  // the block
+  f.frame();
+  EXPECT_FALSE(drawn("SWITCH PLAYLIST"));  // a click on the block closes the open popup
+
+  click_text(f, "First provider");
+  ASSERT_TRUE(drawn("SWITCH PLAYLIST"));
+  click_text(f, "Second provider");
+  EXPECT_EQ(f.app.store.active, 2u);
+  ASSERT_EQ(f.h.loads.size(), 1u);
+  EXPECT_EQ(f.h.loads[0].playlist_id, 2u);
+  EXPECT_TRUE(f.h.loads[0].use_cache);
+  EXPECT_GT(static_cast<size_t>(f.h.saves), saves);
+  EXPECT_FALSE(drawn("SWITCH PLAYLIST"));
+
+  click_text(f, "Second provider");
+  click_text(f, "Add playlist");
+  ASSERT_TRUE(f.app.form.has_value());
+  EXPECT_EQ(f.app.form->mode, FormMode::Link);
+  f.app.form.reset();
+  click_text(f, "Second provider");
+  click_text(f, "Manage playlists");
+  EXPECT_TRUE(f.app.screen.is(Screen::Playlists));
+}
+
+TEST(Sidebar, StatusLineFollowsThePlayerChoice) {
+  Store store;
+  store.settings.player = PlayerChoice::System;
+  FramedApp with_system(store);
+  with_system.frame();
+  EXPECT_TRUE(drawn("Plays in default app"));
+}
+
+TEST(TopBar, TypingOnSettingsGoesHomeAndTheClearButtonEmptiesTheSearch) {
+  FramedApp f(two_playlists());
+  load_catalog(f);
+  f.app.screen = Screen{Screen::Settings};
+  f.app.focus_search = true;
+  f.frame();
+  f.gui.io().AddInputCharacter(' ');
+  f.frame();
+  EXPECT_EQ(f.app.search, " ");
+  EXPECT_TRUE(f.app.screen.is(Screen::Home));
+  EXPECT_TRUE(drawn("Good"));  // blanks only: still Home, not the results
+
+  f.app.screen = Screen{Screen::Settings};
+  click_text(f, "\xE2\x9C\x96");
+  EXPECT_EQ(f.app.search, "");
+  EXPECT_TRUE(f.app.screen.is(Screen::Settings));  // the button is not the text field
+}
+
+TEST(TopBar, RefreshStartsOneLoadAndIsASpinnerWhileItRuns) {
+  FramedApp f(two_playlists());
+  f.frame();
+  EXPECT_FALSE(drawn("\xF0\x9F\x94\x84"));  // a load runs
+  load_catalog(f);
+  click_text(f, "\xF0\x9F\x94\x84");
+  ASSERT_EQ(f.h.loads.size(), 1u);
+  EXPECT_FALSE(f.h.loads[0].use_cache);
+  EXPECT_TRUE(f.app.loading.has_value());
+  f.frame();
+  EXPECT_FALSE(drawn("\xF0\x9F\x94\x84"));
+}
+
+TEST(TopBar, HintPerScreenAndNoRefreshWithoutAnActivePlaylist) {
+  FramedApp f;
+  f.frame();
+  EXPECT_TRUE(drawn("Search channels, movies and series      Ctrl+F"));
+  EXPECT_FALSE(drawn("\xF0\x9F\x94\x84"));
+  f.app.screen = Screen::browse(Kind::Live);
+  f.frame();
+  EXPECT_TRUE(drawn("Search live tv"));
+  f.app.screen = Screen{Screen::Recent};
+  f.frame();
+  EXPECT_TRUE(drawn("Search history"));
+}
+
+TEST(CentralPanel, ChoosesTheScreenByPlaylistsCatalogueAndSearch) {
+  FramedApp none;
+  for (Screen screen : {Screen{Screen::Home}, Screen::browse(Kind::Movie), Screen{Screen::Favorites}}) {
+    none.app.screen = screen;
+    none.frame();
+    EXPECT_TRUE(drawn("Welcome to KALDORA VIEW"));
+  }
+
+  FramedApp f(two_playlists());
+  f.frame();
+  EXPECT_TRUE(drawn("Loading\xE2\x80\xA6"));  // Home without a catalogue: the status view
+  EXPECT_FALSE(drawn("Good"));
+  load_catalog(f);
+  f.frame();
+  EXPECT_TRUE(drawn("Good"));
+  f.app.search = "film";
+  f.frame();
+  EXPECT_TRUE(drawn("Results for"));
+  f.app.screen = Screen::browse(Kind::Movie);
+  f.frame();
+  EXPECT_FALSE(drawn("Results for"));
+}
+
+}  // namespace
