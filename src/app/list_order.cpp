@@ -5,21 +5,12 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "platform/ascii_case.hpp"
 #include "provider/white_space.hpp"
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_word[i]) return false;
-  }
-  return true;
-}
 
 // Accepts exactly: [sign] (digits [. digits] | . digits) [(e|E) [sign] digits], or [sign] inf | infinity
 // | nan in any letter case.
@@ -27,8 +18,8 @@ bool is_rating_number(std::string_view text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::string_view rest = text.substr(i);
-  if (equals_ignoring_case(rest, "inf") || equals_ignoring_case(rest, "infinity") ||
-      equals_ignoring_case(rest, "nan"))
+  if (equals_ascii_nocase(rest, "inf") || equals_ascii_nocase(rest, "infinity") ||
+      equals_ascii_nocase(rest, "nan"))
     return true;
   size_t digits = 0;
   while (i < text.size() && is_digit(text[i])) ++i, ++digits;

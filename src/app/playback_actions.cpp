@@ -8,15 +8,10 @@
 #include "app/frame_steps.hpp"
 #include "app/player_control.hpp"
 #include "app/player_steps.hpp"
+#include "platform/ascii_case.hpp"
 #include "playback/url_host.hpp"
 
 namespace {
-
-bool ends_with_ts_ascii_case(std::string_view path) {
-  if (path.size() < 3) return false;
-  std::string_view tail = path.substr(path.size() - 3);
-  return tail[0] == '.' && (tail[1] == 't' || tail[1] == 'T') && (tail[2] == 's' || tail[2] == 'S');
-}
 
 struct ChosenAddress {
   std::string url;
@@ -32,7 +27,7 @@ ChosenAddress choose_address(const App& app, const Item& item) {
   const size_t question = item.url.find('?');
   const std::string path = item.url.substr(0, question);
   const std::string query = question == std::string::npos ? "" : item.url.substr(question);
-  if (path.find("/live/") == std::string::npos || !ends_with_ts_ascii_case(path)) return chosen;
+  if (path.find("/live/") == std::string::npos || !ends_with_ascii_nocase(path, ".ts")) return chosen;
   chosen.url = path.substr(0, path.size() - 3) + ".m3u8" + query;
   chosen.fallback = item.url;
   return chosen;

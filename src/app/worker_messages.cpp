@@ -182,10 +182,7 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
   } else {
     added.name = "KALDORA VIEW";
   }
-  uint64_t largest = store.next_id;
-  for (const Playlist& playlist : store.playlists) largest = std::max(largest, playlist.id);
-  added.id = largest + 1;
-  store.next_id = added.id;
+  added.id = store.next_playlist_id();
   added.added_at = services.unix_now();
   added.source = std::move(source);
   const uint64_t id = added.id;

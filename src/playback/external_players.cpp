@@ -8,6 +8,7 @@
 #include <simdjson.h>
 #include <vector>
 
+#include "platform/ascii_case.hpp"
 #include "platform/process.hpp"
 #include "provider/utf8_text.hpp"
 #include "provider/white_space.hpp"
@@ -54,16 +55,6 @@ std::optional<std::string> find_player(const PlayerSearchPlaces& places, std::st
   return find_on_path(program, places.path);
 }
 
-
-bool starts_with_ascii_nocase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 Result<std::string> start_player(const std::string& program, const std::vector<std::string>& args,
                                  std::string label, std::string_view failure_prefix) {

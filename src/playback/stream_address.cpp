@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii_case.hpp"
+
 namespace {
 
 constexpr std::array<std::string_view, 9> kStreamingSchemes = {"http", "https", "rtmp", "rtmps", "rtsp",
                                                                "rtp",  "udp",   "srt",  "mms"};
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool is_scheme_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||

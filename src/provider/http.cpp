@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ascii_case.hpp"
 #include "provider/white_space.hpp"
 
 namespace {
@@ -29,13 +30,6 @@ struct CurlInit {
 
 void ensure_curl_initialised() {
   static CurlInit init;  // thread-safe once; libcurl's global set-up is not
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
 }
 
 struct RequestSpec {
@@ -86,7 +80,7 @@ struct Transfer {
     total_reported = true;
     if (!content_length) return;
     // A gzip body's Content-Length counts compressed bytes: no announced size then.
-    if (content_encoding && !equals_ignoring_case(trim_white_space(*content_encoding), "identity")) return;
+    if (content_encoding && !equals_ascii_nocase(trim_white_space(*content_encoding), "identity")) return;
     if (std::optional<uint64_t> total = parse_content_length(*content_length)) {
       if (spec->on_total && *spec->on_total) (*spec->on_total)(*total);
       body.reserve(static_cast<size_t>(std::min<uint64_t>({*total, allowance, kMaxReserve})));
@@ -141,9 +135,9 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (colon == std::string_view::npos) return line.size();
   std::string_view name = trim_white_space(line.substr(0, colon));
   std::string value(trim_white_space(line.substr(colon + 1)));
-  if (equals_ignoring_case(name, "content-length")) t->content_length = value;
-  if (equals_ignoring_case(name, "content-encoding")) t->content_encoding = value;
-  if (equals_ignoring_case(name, "location")) {
+  if (equals_ascii_nocase(name, "content-length")) t->content_length = value;
+  if (equals_ascii_nocase(name, "content-encoding")) t->content_encoding = value;
+  if (equals_ascii_nocase(name, "location")) {
     t->has_location = true;
     // Checked before libcurl follows it, so that nothing is sent to an address the request may not reach.
     if (t->spec->reach != Reach::Anywhere && is_followed_redirect(t->status) &&
@@ -471,25 +465,6 @@ Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::opt
   return std::move(*value);
 }
 
-std::string percent_encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                 byte == '-' || byte == '.' || byte == '_' || byte == '~';
-    if (plain) {
-      out.push_back(c);
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0x0F]);
-    }
-  }
-  return out;
-}
-
 std::optional<uint64_t> parse_content_length(std::string_view value) {
   value = trim_white_space(value);
   if (!value.empty() && value[0] == '+') value.remove_prefix(1);
@@ -524,9 +499,9 @@ bool reachable(const std::string& url, Reach reach) {
     }
   }
   curl_url_cleanup(parsed);
-  if (equals_ignoring_case(scheme, "https")) return true;
-  if (!equals_ignoring_case(scheme, "http")) return false;
-  if (equals_ignoring_case(host, "localhost") || host == "[::1]") return true;
+  if (equals_ascii_nocase(scheme, "https")) return true;
+  if (!equals_ascii_nocase(scheme, "http")) return false;
+  if (equals_ascii_nocase(host, "localhost") || host == "[::1]") return true;
   in_addr address{};
   return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }

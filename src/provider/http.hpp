@@ -64,9 +64,6 @@ Result<JsonValue> pairing_post(const std::string& url, const std::string& json_b
 // Failure texts name the host of the request's address, never its path or query.
 Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::optional<std::string>& body);
 
-// Letters, digits and "-._~" stay; every other byte becomes "%" and two upper-case hex digits.
-std::string percent_encode(std::string_view text);
-
 // The announced size of a Content-Length value: trimmed, an optional "+", decimal digits fitting 64 bits.
 std::optional<uint64_t> parse_content_length(std::string_view value);
 

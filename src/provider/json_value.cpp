@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/ascii_case.hpp"
 #include "platform/json_integer_rewrite.hpp"
 #include "provider/white_space.hpp"
 
@@ -66,15 +67,6 @@ int64_t clamp_to_int64(double d) {
   return static_cast<int64_t>(d);
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a decimal floating-point text: optional sign, then digits with an optional fraction and
@@ -85,10 +77,10 @@ std::optional<double> read_decimal(std::string_view text) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity")) {
+  if (equals_ascii_nocase(text, "inf") || equals_ascii_nocase(text, "infinity")) {
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
-  if (equals_ignoring_case(text, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  if (equals_ascii_nocase(text, "nan")) return std::numeric_limits<double>::quiet_NaN();
   size_t i = 0, digits = 0;
   while (i < text.size() && is_digit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/ascii_case.hpp"
 #include "provider/white_space.hpp"
 #include "store/search_key.hpp"
 
@@ -24,19 +25,6 @@ struct PendingEntry {
   std::string_view tvg_name;
 };
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ascii_ci(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (ascii_lower(text[i]) != lower[i]) return false;
-  return true;
-}
-
-bool ends_with_ascii_ci(std::string_view text, std::string_view lower) {
-  return text.size() >= lower.size() && equals_ascii_ci(text.substr(text.size() - lower.size()), lower);
-}
-
 // Whether `lower` (lower-case ASCII beginning with '/') occurs in `text` with ASCII case ignored.
 bool contains_slashed_ascii_ci(std::string_view text, std::string_view lower) {
   const char* data = text.data();
@@ -46,7 +34,7 @@ bool contains_slashed_ascii_ci(std::string_view text, std::string_view lower) {
     if (!slash) return false;
     pos = static_cast<size_t>(static_cast<const char*>(slash) - data);
     if (pos + lower.size() > text.size()) return false;
-    if (equals_ascii_ci(text.substr(pos, lower.size()), lower)) return true;
+    if (equals_ascii_nocase(text.substr(pos, lower.size()), lower)) return true;
     ++pos;
   }
   return false;
@@ -81,9 +69,9 @@ PendingEntry read_extinf(std::string_view rest) {
     if (close == std::string_view::npos) break;  // unterminated value: keep what was read so far
     const std::string_view key = region.substr(key_start, eq - key_start);
     const std::string_view value = trim_white_space(region.substr(value_start, close - value_start));
-    if (equals_ascii_ci(key, "group-title")) entry.group = value;
-    else if (equals_ascii_ci(key, "tvg-logo") || equals_ascii_ci(key, "logo")) entry.logo = value;
-    else if (equals_ascii_ci(key, "tvg-name")) entry.tvg_name = value;
+    if (equals_ascii_nocase(key, "group-title")) entry.group = value;
+    else if (equals_ascii_nocase(key, "tvg-logo") || equals_ascii_nocase(key, "logo")) entry.logo = value;
+    else if (equals_ascii_nocase(key, "tvg-name")) entry.tvg_name = value;
     pos = close + 1;
   }
   return entry;
@@ -107,7 +95,7 @@ Kind kind_of(std::string_view address, std::string_view group) {
                                                                    ".mov", ".m4v", ".wmv"};
   if (path.size() >= 4) {
     for (std::string_view ending : kVideoEndings)
-      if (ends_with_ascii_ci(path, ending)) return group_names_series(group) ? Kind::Series : Kind::Movie;
+      if (ends_with_ascii_nocase(path, ending)) return group_names_series(group) ? Kind::Series : Kind::Movie;
   }
   return Kind::Live;
 }

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/percent_encoding.hpp"
 #include "platform/secure_random.hpp"
 #include "provider/http.hpp"
 #include "provider/white_space.hpp"
+#include "store/json_write.hpp"
 
 namespace {
 
@@ -53,22 +55,8 @@ std::string api_base(std::string_view origin) { return std::string(origin) + "/a
 // A JSON string with the characters JSON requires escaped; the secret is plain letters and digits, but
 // the text is built right for any input.
 std::string json_string(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0x0F]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  out.push_back('"');
+  std::string out;
+  append_json_string(out, text);
   return out;
 }
 

@@ -6,8 +6,10 @@
 #include <exception>
 #include <thread>
 
-#include "provider/white_space.hpp"
+#include "platform/ascii_case.hpp"
 #include "platform/count_text.hpp"
+#include "platform/percent_encoding.hpp"
+#include "provider/white_space.hpp"
 
 namespace {
 
@@ -23,34 +25,11 @@ bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-bool is_active_word(std::string_view status) {
-  static constexpr std::string_view kActive = "active";
-  if (status.size() != kActive.size()) return false;
-  for (size_t i = 0; i < status.size(); ++i) {
-    char c = status[i] >= 'A' && status[i] <= 'Z' ? static_cast<char>(status[i] - 'A' + 'a') : status[i];
-    if (c != kActive[i]) return false;
-  }
-  return true;
-}
+bool is_active_word(std::string_view status) { return equals_ascii_nocase(status, "active"); }
 
 // Credentials go into stream addresses as they are, except the few bytes that would end or change the
-// path there: "%", "?", "#" and control characters are percent-encoded.
-std::string path_segment(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte == '%' || byte == '?' || byte == '#' || byte < 0x20 || byte == 0x7F) {
-      out.push_back('%');
-      out.push_back(kHex[byte >> 4]);
-      out.push_back(kHex[byte & 0x0F]);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
+// path there.
+std::string path_segment(std::string_view text) { return percent_encode_path_breakers(text); }
 
 // The id of an entry as an unsigned number (a negative one wraps around), or nothing.
 std::optional<uint64_t> entry_id(const JsonValue& entry, std::string_view key) {

@@ -135,15 +135,15 @@ void serialize_item(const Item& item, IndentedWriter& writer) {
   writer.end_object();
 }
 
-Kind deserialize_kind(const JsonValue& value) {
+Kind deserialize_kind(const JsonElement& value) {
   std::string_view name;
   if (value.element.is_object()) {
     // The one-key object form: {"Movie": null}.
-    JsonValue inside = value.child(value.element);
+    JsonElement inside = value.child(value.element);
     simdjson::dom::object object(value.element);
     if (object.size() != 1) fail_read("expected one kind");
     auto field = *object.begin();
-    if (!JsonValue{field.value, inside.depth}.is_null()) fail_read("expected null");
+    if (!JsonElement{field.value, inside.depth}.is_null()) fail_read("expected null");
     name = field.key;
   } else if (value.element.get_string().get(name)) {
     fail_read("expected a kind");
@@ -153,9 +153,9 @@ Kind deserialize_kind(const JsonValue& value) {
   fail_read("unknown kind");
 }
 
-Item deserialize_item(const JsonValue& value) {
+Item deserialize_item(const JsonElement& value) {
   Item item;
-  value.record(kItemKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+  value.record(kItemKeys, 0b111, 3, [&](int index, const JsonElement& field) {
     switch (index) {
       case 0: item.key = field.text(); break;
       case 1: item.kind = deserialize_kind(field); break;
@@ -174,21 +174,21 @@ Item deserialize_item(const JsonValue& value) {
   return item;
 }
 
-Section deserialize_section(const JsonValue& value) {
+Section deserialize_section(const JsonElement& value) {
   Section section;
-  value.record(kSectionKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+  value.record(kSectionKeys, 0b111, 3, [&](int index, const JsonElement& field) {
     switch (index) {
-      case 0: field.list([&](const JsonValue& element) { section.items.push_back(deserialize_item(element)); }); break;
-      case 1: field.list([&](const JsonValue& element) { section.groups.push_back(element.text()); }); break;
-      case 2: field.list([&](const JsonValue& element) { section.counts.push_back(element.u64()); }); break;
+      case 0: field.list([&](const JsonElement& element) { section.items.push_back(deserialize_item(element)); }); break;
+      case 1: field.list([&](const JsonElement& element) { section.groups.push_back(element.text()); }); break;
+      case 2: field.list([&](const JsonElement& element) { section.counts.push_back(element.u64()); }); break;
     }
   });
   return section;
 }
 
-Catalog deserialize_catalog(const JsonValue& value) {
+Catalog deserialize_catalog(const JsonElement& value) {
   Catalog catalog;
-  value.record(kCatalogKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+  value.record(kCatalogKeys, 0b111, 3, [&](int index, const JsonElement& field) {
     switch (index) {
       case 0: catalog.live = deserialize_section(field); break;
       case 1: catalog.movies = deserialize_section(field); break;
@@ -200,12 +200,12 @@ Catalog deserialize_catalog(const JsonValue& value) {
 }
 
 Result<Catalog> catalog_from_json(std::string_view text) {
-  return read_document<Catalog>(text, [](const JsonValue& root) { return deserialize_catalog(root); });
+  return read_document<Catalog>(text, [](const JsonElement& root) { return deserialize_catalog(root); });
 }
 
 Result<Catalog> catalog_from_padded_json(const std::string& text) {
   bool padded = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
-  return read_document<Catalog>(text, [](const JsonValue& root) { return deserialize_catalog(root); }, padded);
+  return read_document<Catalog>(text, [](const JsonElement& root) { return deserialize_catalog(root); }, padded);
 }
 
 size_t catalog_text_padding() { return simdjson::SIMDJSON_PADDING; }

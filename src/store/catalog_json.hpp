@@ -7,7 +7,7 @@
 #include "store/model.hpp"
 
 class IndentedWriter;
-struct JsonValue;
+struct JsonElement;
 
 // "Live", "Movie", "Series".
 const char* kind_name(Kind kind);
@@ -19,10 +19,10 @@ void serialize_item_compact(const Item& item, std::string& out);
 void serialize_item(const Item& item, IndentedWriter& writer);
 
 // Readers of one value; they throw JsonReadError (caught by the from_json functions).
-Item deserialize_item(const JsonValue& value);
-Section deserialize_section(const JsonValue& value);
-Catalog deserialize_catalog(const JsonValue& value);
-Kind deserialize_kind(const JsonValue& value);
+Item deserialize_item(const JsonElement& value);
+Section deserialize_section(const JsonElement& value);
+Catalog deserialize_catalog(const JsonElement& value);
+Kind deserialize_kind(const JsonElement& value);
 
 // Reads the whole text as a Catalog (the same as Catalog::from_json).
 Result<Catalog> catalog_from_json(std::string_view text);

@@ -7,13 +7,13 @@
 
 void fail_read(std::string reason) { throw JsonReadError{std::move(reason)}; }
 
-std::string JsonValue::text() const {
+std::string JsonElement::text() const {
   std::string_view value;
   if (element.get_string().get(value)) fail_read("expected a string");
   return std::string(value);
 }
 
-bool JsonValue::boolean() const {
+bool JsonElement::boolean() const {
   bool value = false;
   if (element.get_bool().get(value)) fail_read("expected true or false");
   return value;
@@ -21,7 +21,7 @@ bool JsonValue::boolean() const {
 
 // The parser types a number by its text: INT64 and UINT64 for integers without fraction or exponent
 // (a "-0" is rewritten to "-0.0" before parsing, so it never arrives here as an integer).
-uint64_t JsonValue::u64() const {
+uint64_t JsonElement::u64() const {
   switch (element.type()) {
     case simdjson::dom::element_type::UINT64: return element.get_uint64().value_unsafe();
     case simdjson::dom::element_type::INT64: {
@@ -33,18 +33,18 @@ uint64_t JsonValue::u64() const {
   }
 }
 
-uint32_t JsonValue::u32() const {
+uint32_t JsonElement::u32() const {
   uint64_t value = u64();
   if (value > UINT32_MAX) fail_read("number too large");
   return static_cast<uint32_t>(value);
 }
 
-int64_t JsonValue::i64() const {
+int64_t JsonElement::i64() const {
   if (element.type() != simdjson::dom::element_type::INT64) fail_read("expected a signed 64-bit integer");
   return element.get_int64().value_unsafe();
 }
 
-double JsonValue::f64() const {
+double JsonElement::f64() const {
   switch (element.type()) {
     case simdjson::dom::element_type::DOUBLE: return element.get_double().value_unsafe();
     case simdjson::dom::element_type::INT64: return static_cast<double>(element.get_int64().value_unsafe());
@@ -53,19 +53,19 @@ double JsonValue::f64() const {
   }
 }
 
-std::optional<uint64_t> JsonValue::optional_u64() const {
+std::optional<uint64_t> JsonElement::optional_u64() const {
   if (is_null()) return std::nullopt;
   return u64();
 }
 
-std::optional<int64_t> JsonValue::optional_i64() const {
+std::optional<int64_t> JsonElement::optional_i64() const {
   if (is_null()) return std::nullopt;
   return i64();
 }
 
-JsonValue JsonValue::child(simdjson::dom::element nested) const {
+JsonElement JsonElement::child(simdjson::dom::element nested) const {
   if (depth + 1 > kMaxReadDepth) fail_read("nested too deeply");
-  return JsonValue{nested, depth + 1};
+  return JsonElement{nested, depth + 1};
 }
 
 namespace json_read_detail {

@@ -23,7 +23,7 @@ struct JsonReadError {
 constexpr int kMaxReadDepth = 128;
 
 // A value at a position of the document, with the nesting depth of its enclosing read values.
-struct JsonValue {
+struct JsonElement {
   simdjson::dom::element element;
   int depth = 0;
 
@@ -37,14 +37,14 @@ struct JsonValue {
   std::optional<uint64_t> optional_u64() const;
   std::optional<int64_t> optional_i64() const;
   // The nested value one level deeper; fails past the nesting limit.
-  JsonValue child(simdjson::dom::element nested) const;
+  JsonElement child(simdjson::dom::element nested) const;
 
-  // Calls each(JsonValue) for every element of an array value.
+  // Calls each(JsonElement) for every element of an array value.
   template <class Each>
   void list(Each&& each) const;
 
   // Reads a record given as an object (keys in any order, unknown ones skipped, none twice) or as an
-  // array of its values in key order. on_field(index, JsonValue). `required` has bit i set for each
+  // array of its values in key order. on_field(index, JsonElement). `required` has bit i set for each
   // required key; an array must hold at least `min_array_values` values and at most N.
   template <size_t N, class OnField>
   void record(const std::array<std::string_view, N>& keys, uint32_t required, size_t min_array_values,
@@ -67,18 +67,18 @@ int field_index(std::string_view key, const std::string_view* keys, size_t count
 }  // namespace json_read_detail
 
 template <class Each>
-void JsonValue::list(Each&& each) const {
+void JsonElement::list(Each&& each) const {
   simdjson::dom::array array;
   if (element.get_array().get(array)) fail_read("expected an array");
-  JsonValue inside = child(element);
-  for (simdjson::dom::element value : array) each(JsonValue{value, inside.depth});
+  JsonElement inside = child(element);
+  for (simdjson::dom::element value : array) each(JsonElement{value, inside.depth});
 }
 
 template <size_t N, class OnField>
-void JsonValue::record(const std::array<std::string_view, N>& keys, uint32_t required, size_t min_array_values,
+void JsonElement::record(const std::array<std::string_view, N>& keys, uint32_t required, size_t min_array_values,
                        OnField&& on_field) const {
   static_assert(N <= 32);
-  JsonValue inside = child(element);
+  JsonElement inside = child(element);
   if (element.is_object()) {
     uint32_t seen = 0;
     for (auto field : simdjson::dom::object(element)) {
@@ -87,7 +87,7 @@ void JsonValue::record(const std::array<std::string_view, N>& keys, uint32_t req
       uint32_t bit = 1u << index;
       if (seen & bit) fail_read("repeated key");
       seen |= bit;
-      on_field(index, JsonValue{field.value, inside.depth});
+      on_field(index, JsonElement{field.value, inside.depth});
     }
     if ((seen & required) != required) fail_read("missing key");
     return;
@@ -96,7 +96,7 @@ void JsonValue::record(const std::array<std::string_view, N>& keys, uint32_t req
   size_t count = 0;
   for (simdjson::dom::element value : simdjson::dom::array(element)) {
     if (count >= N) fail_read("too many values");
-    on_field(static_cast<int>(count), JsonValue{value, inside.depth});
+    on_field(static_cast<int>(count), JsonElement{value, inside.depth});
     ++count;
   }
   if (count < min_array_values) fail_read("too few values");
@@ -110,7 +110,7 @@ Result<T> read_document(std::string_view text, ReadRoot&& read_root, bool padded
   if (auto error = json_read_detail::parse_strict(text, padded, parser, storage, root))
     return Result<T>::failure(simdjson::error_message(error));
   try {
-    return Result<T>(read_root(JsonValue{root, 0}));
+    return Result<T>(read_root(JsonElement{root, 0}));
   } catch (const JsonReadError& error) {
     return Result<T>::failure(error.reason);
   }

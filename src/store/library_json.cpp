@@ -38,9 +38,9 @@ void write_saved_list(const std::vector<Saved>& entries, IndentedWriter& writer)
   writer.end_array();
 }
 
-std::vector<Saved> read_saved_list(const JsonValue& value) {
+std::vector<Saved> read_saved_list(const JsonElement& value) {
   std::vector<Saved> entries;
-  value.list([&](const JsonValue& element) { entries.push_back(deserialize_saved(element)); });
+  value.list([&](const JsonElement& element) { entries.push_back(deserialize_saved(element)); });
   return entries;
 }
 
@@ -51,7 +51,7 @@ int source_type_index(std::string_view name) {
 }
 
 // The chosen variant's texts from the keys collected while reading the whole object.
-Source make_source(int type, const std::array<std::optional<JsonValue>, 6>& found) {
+Source make_source(int type, const std::array<std::optional<JsonElement>, 6>& found) {
   auto required_text = [&](int key) {
     if (!found[key]) fail_read("missing source key");
     return found[key]->text();
@@ -72,15 +72,15 @@ bool belongs_to_variant(int type, int key) {
   }
 }
 
-Source read_source_object(const JsonValue& value) {
-  JsonValue inside = value.child(value.element);
-  std::array<std::optional<JsonValue>, 6> found;
+Source read_source_object(const JsonElement& value) {
+  JsonElement inside = value.child(value.element);
+  std::array<std::optional<JsonElement>, 6> found;
   std::array<int, 6> occurrences{};
   for (auto field : simdjson::dom::object(value.element)) {
     int index = json_read_detail::field_index(field.key, kSourceKeys.data(), kSourceKeys.size());
     if (index < 0) continue;
     ++occurrences[index];
-    found[index] = JsonValue{field.value, inside.depth};
+    found[index] = JsonElement{field.value, inside.depth};
   }
   if (occurrences[0] != 1) fail_read(occurrences[0] ? "repeated source type" : "missing source type");
   int type = source_type_index(found[0]->text());
@@ -89,11 +89,11 @@ Source read_source_object(const JsonValue& value) {
   return make_source(type, found);
 }
 
-Source read_source_array(const JsonValue& value) {
-  JsonValue inside = value.child(value.element);
+Source read_source_array(const JsonElement& value) {
+  JsonElement inside = value.child(value.element);
   simdjson::dom::array array(value.element);
-  std::vector<JsonValue> values;
-  for (simdjson::dom::element element : array) values.push_back(JsonValue{element, inside.depth});
+  std::vector<JsonElement> values;
+  for (simdjson::dom::element element : array) values.push_back(JsonElement{element, inside.depth});
   if (values.empty()) fail_read("missing source type");
   int type = source_type_index(values[0].text());
   size_t needed = type == 0 ? 4 : 2;
@@ -240,15 +240,15 @@ void serialize_store(const Store& store, std::string& out) {
   writer.end_object();
 }
 
-PlayerChoice deserialize_player_choice(const JsonValue& value) {
+PlayerChoice deserialize_player_choice(const JsonElement& value) {
   std::string_view name;
   if (value.element.is_object()) {
     // The one-key object form: {"Vlc": null}.
-    JsonValue inside = value.child(value.element);
+    JsonElement inside = value.child(value.element);
     simdjson::dom::object object(value.element);
     if (object.size() != 1) fail_read("expected one player choice");
     auto field = *object.begin();
-    if (!JsonValue{field.value, inside.depth}.is_null()) fail_read("expected null");
+    if (!JsonElement{field.value, inside.depth}.is_null()) fail_read("expected null");
     name = field.key;
   } else if (value.element.get_string().get(name)) {
     fail_read("expected a player choice");
@@ -258,24 +258,24 @@ PlayerChoice deserialize_player_choice(const JsonValue& value) {
   fail_read("unknown player choice");
 }
 
-Source deserialize_source(const JsonValue& value) {
+Source deserialize_source(const JsonElement& value) {
   if (value.element.is_object()) return read_source_object(value);
   if (value.element.is_array()) return read_source_array(value);
   fail_read("expected a source");
 }
 
-Device deserialize_device(const JsonValue& value) {
+Device deserialize_device(const JsonElement& value) {
   Device device;
-  value.record(kDeviceKeys, 0b11, 2, [&](int index, const JsonValue& field) {
+  value.record(kDeviceKeys, 0b11, 2, [&](int index, const JsonElement& field) {
     if (index == 0) device.code = field.text();
     else device.pin = field.text();
   });
   return device;
 }
 
-Account deserialize_account(const JsonValue& value) {
+Account deserialize_account(const JsonElement& value) {
   Account account;
-  value.record(kAccountKeys, 0b1101, 4, [&](int index, const JsonValue& field) {
+  value.record(kAccountKeys, 0b1101, 4, [&](int index, const JsonElement& field) {
     switch (index) {
       case 0: account.status = field.text(); break;
       case 1: account.expires = field.optional_i64(); break;
@@ -286,9 +286,9 @@ Account deserialize_account(const JsonValue& value) {
   return account;
 }
 
-Playlist deserialize_playlist(const JsonValue& value) {
+Playlist deserialize_playlist(const JsonElement& value) {
   Playlist playlist;
-  value.record(kPlaylistKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+  value.record(kPlaylistKeys, 0b111, 3, [&](int index, const JsonElement& field) {
     switch (index) {
       case 0: playlist.id = field.u64(); break;
       case 1: playlist.name = field.text(); break;
@@ -303,9 +303,9 @@ Playlist deserialize_playlist(const JsonValue& value) {
   return playlist;
 }
 
-Saved deserialize_saved(const JsonValue& value) {
+Saved deserialize_saved(const JsonElement& value) {
   Saved saved;
-  value.record(kSavedKeys, 0b111, 3, [&](int index, const JsonValue& field) {
+  value.record(kSavedKeys, 0b111, 3, [&](int index, const JsonElement& field) {
     switch (index) {
       case 0: saved.playlist = field.u64(); break;
       case 1: saved.item = deserialize_item(field); break;
@@ -316,9 +316,9 @@ Saved deserialize_saved(const JsonValue& value) {
   return saved;
 }
 
-Settings deserialize_settings(const JsonValue& value) {
+Settings deserialize_settings(const JsonElement& value) {
   Settings settings;
-  value.record(kSettingsKeys, 0, 0, [&](int index, const JsonValue& field) {
+  value.record(kSettingsKeys, 0, 0, [&](int index, const JsonElement& field) {
     switch (index) {
       case 0: settings.player = deserialize_player_choice(field); break;
       case 1: settings.custom_player = field.text(); break;
@@ -334,11 +334,11 @@ Settings deserialize_settings(const JsonValue& value) {
   return settings;
 }
 
-Store deserialize_store(const JsonValue& value) {
+Store deserialize_store(const JsonElement& value) {
   Store store;
-  value.record(kStoreKeys, 0, 0, [&](int index, const JsonValue& field) {
+  value.record(kStoreKeys, 0, 0, [&](int index, const JsonElement& field) {
     switch (index) {
-      case 0: field.list([&](const JsonValue& element) { store.playlists.push_back(deserialize_playlist(element)); }); break;
+      case 0: field.list([&](const JsonElement& element) { store.playlists.push_back(deserialize_playlist(element)); }); break;
       case 1: store.active = field.optional_u64(); break;
       case 2: store.favorites = read_saved_list(field); break;
       case 3: store.recent = read_saved_list(field); break;
@@ -356,7 +356,7 @@ Store deserialize_store(const JsonValue& value) {
 }
 
 Result<Store> store_from_json(std::string_view text) {
-  return read_document<Store>(text, [](const JsonValue& root) { return deserialize_store(root); });
+  return read_document<Store>(text, [](const JsonElement& root) { return deserialize_store(root); });
 }
 
 Result<Store> Store::from_json(std::string_view text) { return store_from_json(text); }

@@ -7,7 +7,7 @@
 #include "store/model.hpp"
 
 class IndentedWriter;
-struct JsonValue;
+struct JsonElement;
 
 // "Auto", "Builtin", "Vlc", "Mpv", "Custom", "System".
 const char* player_choice_name(PlayerChoice choice);
@@ -25,14 +25,14 @@ void serialize_settings(const Settings& settings, IndentedWriter& writer);
 void serialize_store(const Store& store, std::string& out);
 
 // Readers of one value; they throw JsonReadError (caught by store_from_json).
-Source deserialize_source(const JsonValue& value);
-Device deserialize_device(const JsonValue& value);
-PlayerChoice deserialize_player_choice(const JsonValue& value);
-Account deserialize_account(const JsonValue& value);
-Playlist deserialize_playlist(const JsonValue& value);
-Saved deserialize_saved(const JsonValue& value);
-Settings deserialize_settings(const JsonValue& value);
-Store deserialize_store(const JsonValue& value);
+Source deserialize_source(const JsonElement& value);
+Device deserialize_device(const JsonElement& value);
+PlayerChoice deserialize_player_choice(const JsonElement& value);
+Account deserialize_account(const JsonElement& value);
+Playlist deserialize_playlist(const JsonElement& value);
+Saved deserialize_saved(const JsonElement& value);
+Settings deserialize_settings(const JsonElement& value);
+Store deserialize_store(const JsonElement& value);
 
 // Reads the whole text as a Store (the same as Store::from_json).
 Result<Store> store_from_json(std::string_view text);

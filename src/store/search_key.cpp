@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/ascii_case.hpp"
+
 namespace {
 
 struct CaseMapCloser {
@@ -25,17 +27,16 @@ bool is_ascii(std::string_view text) {
 }
 
 // ASCII letters have one-to-one lower cases and no context rules, so most names skip ICU.
-void ascii_lower(std::string_view text, std::string& out) {
+void ascii_lower_into(std::string_view text, std::string& out) {
   out.resize(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    out[i] = ascii_lower(text[i]);
   }
 }
 
 void lower_with(UCaseMap* map, std::string_view text, std::string& out) {
-  if (is_ascii(text)) return ascii_lower(text, out);
-  if (!map || text.size() > INT32_MAX / 4) return ascii_lower(text, out);
+  if (is_ascii(text)) return ascii_lower_into(text, out);
+  if (!map || text.size() > INT32_MAX / 4) return ascii_lower_into(text, out);
   // A lower-case mapping grows a character by at most three times its UTF-8 length.
   out.resize(text.size() * 3 + 4);
   UErrorCode status = U_ZERO_ERROR;
@@ -47,7 +48,7 @@ void lower_with(UCaseMap* map, std::string_view text, std::string& out) {
     length = ucasemap_utf8ToLower(map, out.data(), length, text.data(), static_cast<int32_t>(text.size()),
                                   &status);
   }
-  if (U_FAILURE(status)) return ascii_lower(text, out);
+  if (U_FAILURE(status)) return ascii_lower_into(text, out);
   out.resize(static_cast<size_t>(length));
 }
 

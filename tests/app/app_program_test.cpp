@@ -2,7 +2,10 @@
 // start, its catalogue and load sizes are cached, the account is stored, a second start shows the
 // cached catalogue without asking the provider, and SIGTERM saves and exits cleanly.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +30,28 @@ bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
   }
   return done();
 }
+
+// Watches one file for being opened and closed without writing: the sign that a reader went through it.
+class ReadWatch {
+ public:
+  explicit ReadWatch(const std::filesystem::path& file) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, file.c_str(), IN_CLOSE_NOWRITE);
+  }
+  ~ReadWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ReadWatch(const ReadWatch&) = delete;
+  ReadWatch& operator=(const ReadWatch&) = delete;
+
+  bool wait(std::chrono::seconds limit) {
+    if (fd_ < 0) return false;
+    pollfd ready{fd_, POLLIN, 0};
+    return poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(limit).count())) == 1;
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -64,9 +89,12 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   const size_t requests = provider.requested_actions().size();
   EXPECT_GE(requests, 4u);
   {
+    // The second start reads the cache; only after that has happened does "no request" mean anything.
+    ReadWatch cache_read(cache_file);
     ProgramRunner program({});
     ASSERT_TRUE(program.wait_for_window(60s).has_value());
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(cache_read.wait(60s)) << "the cached catalogue was never read";
+    std::this_thread::sleep_for(1s);  // a rejected cache would send the loader to the provider at once
     EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
   }
   EXPECT_EQ(provider.requested_actions().size(), requests);

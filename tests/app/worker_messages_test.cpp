@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app_harness.hpp"
 
 namespace {
@@ -311,6 +313,20 @@ TEST(RemotePlaylistMessage, NamesOfSentPlaylists) {
     s.app->apply(worker::RemotePlaylistPolled{RemotePlaylist{"https://x/l.m3u", "Living room", 1}});
     EXPECT_EQ(s.app->store.playlists.back().name, "Living room");
   }
+}
+
+TEST(RemotePlaylistMessage, NewLinkNeverGetsIdZeroWhenTheLargestIdIsTaken) {
+  Started s;
+  App& app = *s.app;
+  // A hand-edited library can hold the largest id; the next one must not wrap around to 0.
+  app.store.playlists.push_back(
+      Playlist{std::numeric_limits<uint64_t>::max(), "Edited", M3uUrlSource{"https://x/a.m3u"}, 1, std::nullopt});
+  app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"https://x/l.m3u", "", 70}});
+  ASSERT_EQ(app.store.playlists.size(), 4u);
+  const uint64_t added = app.store.playlists.back().id;
+  EXPECT_EQ(added, 3u);  // the smallest free one
+  EXPECT_EQ(app.store.active, added);
+  EXPECT_EQ(s.h.loads.back().playlist_id, added);
 }
 
 TEST(RemotePlaylistMessage, KnownLinkReusesThePlaylistAndKeepsItsName) {

@@ -269,17 +269,6 @@ TEST(HttpGetText, InvalidUtf8IsReplaced) {
   EXPECT_EQ(text.value(), "a\xEF\xBF\xBD" "b\xC3\xA9" "c\xEF\xBF\xBD");
 }
 
-TEST(PercentEncode, Table) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  for (Case c : {Case{"a b", "a%20b"}, {"&", "%26"}, {"\xC3\xA9", "%C3%A9"}, {"AZaz09-._~", "AZaz09-._~"}, {"", ""},
-                 {"p%?#/", "p%25%3F%23%2F"}}) {
-    EXPECT_EQ(percent_encode(c.in), c.out);
-  }
-}
-
 TEST(Pairing, GetAndPostCarryTheirHeadersAndBody) {
   fake::Provider provider;
   std::string authorization, accept, content_type, posted;

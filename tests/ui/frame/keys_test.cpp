@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame_harness.hpp"
+#include "app/frame_harness.hpp"
 
 namespace {
 
