@@ -42,16 +42,24 @@ void click_text(FramedApp& f, std::string_view text) {
   f.frame();
 }
 
-// The count drawn at the right end of the sidebar row labelled `row`, if any.
+// The count drawn at the right end of the sidebar row labelled `row`, if any: the glyphs on the
+// label's line to its right, inside the sidebar.
 std::optional<std::string> row_count(std::string_view row) {
   const std::optional<DrawnText> label = find_drawn(row);
   if (!label) return std::nullopt;
+  std::string count;
   for (const DrawnText& run : drawn_texts()) {
-    const float middle = (run.min.y + run.max.y) / 2;
-    if (run.min.x > label->max.x && run.max.x < 240 && middle > label->min.y - 4 && middle < label->max.y + 4)
-      return run.text;
+    for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
+      const ImVec2 min = run.glyph_boxes[g].second;
+      const ImVec2 max = run.glyph_ends[g];
+      const float middle = (min.y + max.y) / 2;
+      if (min.x <= label->max.x + 4 || max.x >= 240 || middle < label->min.y - 4 || middle > label->max.y + 4) continue;
+      const size_t end = g + 1 < run.glyph_boxes.size() ? run.glyph_boxes[g + 1].first : run.text.size();
+      count += run.text.substr(run.glyph_boxes[g].first, end - run.glyph_boxes[g].first);
+    }
   }
-  return std::nullopt;
+  if (count.empty()) return std::nullopt;
+  return count;
 }
 
 TEST(Sidebar, CountsOfTheLoadedCatalogueAndTheActivePlaylistsFavourites) {
@@ -130,6 +138,7 @@ TEST(TopBar, TypingOnSettingsGoesHomeAndTheClearButtonEmptiesTheSearch) {
   f.app.screen = Screen{Screen::Settings};
   f.app.focus_search = true;
   f.frame();
+  f.frame();
   f.gui.io().AddInputCharacter(' ');
   f.frame();
   EXPECT_EQ(f.app.search, " ");
@@ -169,11 +178,13 @@ TEST(TopBar, HintPerScreenAndNoRefreshWithoutAnActivePlaylist) {
 }
 
 TEST(CentralPanel, ChoosesTheScreenByPlaylistsCatalogueAndSearch) {
-  FramedApp none;
-  for (Screen screen : {Screen{Screen::Home}, Screen::browse(Kind::Movie), Screen{Screen::Favorites}}) {
-    none.app.screen = screen;
-    none.frame();
-    EXPECT_TRUE(drawn("Welcome to KALDORA VIEW"));
+  {
+    FramedApp none;
+    for (Screen screen : {Screen{Screen::Home}, Screen::browse(Kind::Movie), Screen{Screen::Favorites}}) {
+      none.app.screen = screen;
+      none.frame();
+      EXPECT_TRUE(drawn("Welcome to KALDORA VIEW"));
+    }
   }
 
   FramedApp f(two_playlists());
