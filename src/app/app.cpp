@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/player_settings.hpp"
+
 App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx), services(std::move(app_services)) {
   // 1. Fonts, dark visuals and style.
   if (services.apply_theme) services.apply_theme();
@@ -12,7 +14,8 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   // 3. The library.
   store = services.load_store();
   // 4. The built-in player with the saved volume and subtitle scale.
-  auto made = services.make_player(ctx.waker, store.settings.volume, store.settings.sub_scale);
+  auto made = services.make_player(ctx.waker, usable_volume(store.settings.volume),
+                                   usable_sub_scale(store.settings.sub_scale));
   if (made.ok()) {
     player = std::move(made).value();
   } else {
@@ -73,12 +76,18 @@ App::~App() {
 
 void App::on_exit() {
   save_store();
+  remove_player_playlists();
   std::shared_ptr<MpvPlayer> taken = std::exchange(player, nullptr);
   if (taken && services.player_shutdown) services.player_shutdown(*taken);
 }
 
 void App::save_store() {
-  if (services.save_store) services.save_store(store);
+  if (!services.save_store) return;
+  // The reason stays unsaid (a path or a system text helps nobody here); once a run is enough, as every
+  // later change would fail the same way.
+  if (services.save_store(store).ok() || library_save_failure_shown) return;
+  library_save_failure_shown = true;
+  toast_str(kLibraryNotSaved, ToastKind::Error);
 }
 
 double App::gui_time() const { return ctx.waker ? ctx.waker->now() : 0.0; }

@@ -74,6 +74,7 @@ struct Watchdog {
 
 inline constexpr double kGuideFreshSeconds = 300.0;
 inline constexpr size_t kRecentRowLength = 14;
+inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 
 class App final : public GuiApp {
  public:
@@ -122,6 +123,7 @@ class App final : public GuiApp {
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
   ListState& list_state(Kind kind);
 
+  // Writes the library; the first failure of the run shows the error toast `kLibraryNotSaved`.
   void save_store();
   double gui_time() const;
 
@@ -152,6 +154,11 @@ class App final : public GuiApp {
 
   // --- playback (playback_actions.cpp) ---
   void play_item(const Item& item, std::string subtitle);
+  // Starts the external player the settings choose; a toast either way, and a recently-watched entry
+  // when it started. What plays in the window is left alone.
+  void open_externally(const Item& item, std::string subtitle);
+  // Plays what plays (or played) again from the start, keeping the screen to return to.
+  void replay();
   // Leaves fullscreen and goes back to the screen playback started from; playback goes on.
   void leave_player();
   void stop_playback();
@@ -165,8 +172,21 @@ class App final : public GuiApp {
   // The next playback speed step up or down.
   void step_speed(bool faster);
   void step_channel(int step);
+
+  // --- player adjustments (player_adjustments.cpp) ---
+  // "audio" or "sub": the next track of that type (subtitles pass through Off after the last).
   void cycle_track(std::string_view type);
+  void set_audio_track(const Track& track);
+  // None switches subtitles off. The choice is remembered for the next streams.
+  void set_subtitle_track(const std::optional<Track>& track);
+  // Asks for a subtitle file and adds it to the stream as its selected subtitle track.
+  void load_subtitle_file();
+  void set_sub_scale(double factor, bool save);
+  // Adds `step` to a numeric property such as "audio-delay"; a step of 0 resets it to 0.
+  void adjust_property(std::string_view name, double step);
   void set_speed(double speed);
+  void set_sleep_timer(bool on, uint32_t minutes);
+  void set_aspect_mode(AspectMode mode);
   void take_screenshot();
 
   // ---------------------------------------------------------------------------------------------
@@ -195,6 +215,7 @@ class App final : public GuiApp {
   std::optional<UpdateInfo> update_offer;  // the offered newer version (`update` is the frame function)
   DownloadProgressHandle installer_download;
   std::vector<Toast> toasts;
+  bool library_save_failure_shown = false;  // the error toast of a failed save comes once a run
 
   // Images
   TextureStoreHandle textures;          // every texture of the run; released ones are freed per frame

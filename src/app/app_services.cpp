@@ -19,6 +19,7 @@
 #include "provider/pairing_client.hpp"
 #include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
+#include "store/store.hpp"
 #include "ui/widgets/theme.hpp"
 
 namespace {
@@ -101,7 +102,7 @@ AppServices default_services() {
   AppServices services;
   services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
   services.load_store = [] { return Store::load(); };
-  services.save_store = [](const Store& store) { store.save(); };
+  services.save_store = [](const Store& store) { return save_library(store); };
   services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
     MpvSetup setup;
     setup.data_dir = data_dir();
@@ -115,6 +116,7 @@ AppServices default_services() {
   };
   services.load_brand = [](const TextureStoreHandle& textures) { return load_brand_textures(*textures); };
   services.find_players = [] { return find_external_players(); };
+  services.launch_player = launch_external_player;
   services.new_device_secret = [] { return new_device_secret().value_or(std::string()); };
   services.run_installer = [](const std::string& path) -> std::optional<std::string> {
     std::optional<ErrorText> failure = run_installer(path);

@@ -89,7 +89,7 @@ struct DesktopServices {
 struct AppServices {
   std::function<void()> apply_theme;
   std::function<Store()> load_store;
-  std::function<void(const Store&)> save_store;
+  std::function<Result<Done>(const Store&)> save_store;  // the library written, or why it wasn't
   // The built-in player with the saved volume and subtitle scale, or why there is none.
   std::function<Result<std::shared_ptr<MpvPlayer>>(const WakerHandle&, double volume, double sub_scale)>
       make_player;
@@ -99,6 +99,10 @@ struct AppServices {
   std::function<std::unique_ptr<ImageCache>(const WakerHandle&, const TextureStoreHandle&)> make_images;
   std::function<BrandTextures(const TextureStoreHandle&)> load_brand;
   std::function<FoundPlayers()> find_players;
+  // Starts the external player the settings choose (`launch_external_player`): its label, or the message.
+  std::function<Result<std::string>(PlayerChoice, const std::string& custom_path, const FoundPlayers&,
+                                    const std::string& address, const std::string& title)>
+      launch_player;
   // A fresh pairing secret; empty when the system's secure random source fails.
   std::function<std::string()> new_device_secret;
   // Starts the installer; an error text when it cannot be started.

@@ -15,10 +15,12 @@ class MpvControl final : public PlayerControl {
   std::vector<PlayerEvent> drain_events() override { return player_->drain_events(); }
   void play(std::string_view address, std::string_view title) override { player_->play(address, title); }
   void command(const std::vector<std::string>& words) override { player_->command(words); }
+  bool command_succeeded(const std::vector<std::string>& words) override { return player_->command_status(words) >= 0; }
   void set_property(std::string_view name, std::string_view value) override { player_->set_property(name, value); }
   void set_pause(bool paused) override { player_->set_pause(paused); }
   void set_mute(bool muted) override { player_->set_mute(muted); }
   void set_volume(double volume) override { player_->set_volume(volume); }
+  void seek_absolute(double seconds) override { player_->seek_absolute(seconds); }
   void seek_relative(double seconds) override { player_->seek_relative(seconds); }
   uint64_t frames_rendered() override { return player_->frames_rendered(); }
   bool rendered_recently() override { return player_->rendered_recently(); }

@@ -1,12 +1,12 @@
-// Playing an item in the built-in player, stopping it, leaving the player screen, stepping through
-// channels and the player's own controls. Track cycling, speed and screenshots are plain stand-ins here
-// that the full player actions replace.
+// Playing an item in the built-in player or in an external one, playing it again, stopping it,
+// leaving the player screen, stepping through channels and the player's own controls.
 #include <algorithm>
 #include <cstdio>
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "app/player_control.hpp"
+#include "app/player_settings.hpp"
 #include "app/player_steps.hpp"
 #include "platform/ascii_case.hpp"
 #include "playback/url_host.hpp"
@@ -43,7 +43,7 @@ void App::play_item(const Item& item, std::string subtitle) {
   PlayerControl* control = built_in_player(*this);
   const PlayerChoice choice = store.settings.player;
   if (!control || !(choice == PlayerChoice::Auto || choice == PlayerChoice::Builtin)) {
-    toast_str("No built-in player is available for this stream.", ToastKind::Error);
+    open_externally(item, std::move(subtitle));
     return;
   }
   ChosenAddress chosen = choose_address(*this, item);
@@ -60,7 +60,7 @@ void App::play_item(const Item& item, std::string subtitle) {
   video_size.reset();
   time_pos = 0;
   duration = 0;
-  volume = store.settings.volume;
+  volume = usable_volume(store.settings.volume);
   cache_percent = 0;
   paused = muted = buffering = false;
   details.reset();
@@ -72,6 +72,27 @@ void App::play_item(const Item& item, std::string subtitle) {
 PlayerControl* built_in_player(App& app) {
   if (!app.player_control && app.player) app.player_control = control_of(app.player);
   return app.player_control.get();
+}
+
+void App::open_externally(const Item& item, std::string subtitle) {
+  Result<std::string> launched = services.launch_player(store.settings.player, store.settings.custom_player,
+                                                        found_players, item.url, item.name);
+  if (!launched) {
+    toast(launched.error(), ToastKind::Error);
+    return;
+  }
+  toast("Opening \xE2\x80\x9C" + item.name + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
+  if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
+}
+
+void App::replay() {
+  if (!now_playing) return;
+  const Item item = now_playing->item;
+  std::string subtitle = now_playing->subtitle;
+  const std::optional<Screen> return_screen = now_playing->return_screen;
+  screen = Screen{Screen::Player};
+  play_item(item, std::move(subtitle));
+  if (now_playing) now_playing->return_screen = return_screen;
 }
 
 void App::leave_player() {
@@ -153,23 +174,4 @@ void App::step_channel(int step) {
   list_state(Kind::Live).selected = position;
   const Item channel = items[position];
   play_item(channel, "");
-}
-
-void App::cycle_track(std::string_view type) {
-  PlayerControl* control = built_in_player(*this);
-  if (!control) return;
-  control->command({"cycle", type == "sub" ? "sid" : "aid"});
-}
-
-void App::set_speed(double speed) {
-  speed = std::clamp(speed, 0.25, 4.0);
-  if (PlayerControl* control = built_in_player(*this)) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", speed);
-    control->set_property("speed", text);
-  }
-}
-
-void App::take_screenshot() {
-  if (PlayerControl* control = built_in_player(*this)) control->command({"screenshot"});
 }

@@ -18,10 +18,14 @@ class PlayerControl : public PlayerProperties {
   virtual std::vector<PlayerEvent> drain_events() = 0;
   virtual void play(std::string_view address, std::string_view title) = 0;
   virtual void command(const std::vector<std::string>& words) = 0;
+  // Runs the command to its end and says whether the player carried it out (a screenshot written, a
+  // file added); for the few actions whose outcome the user is told.
+  virtual bool command_succeeded(const std::vector<std::string>& words) = 0;
   virtual void set_property(std::string_view name, std::string_view value) = 0;
   virtual void set_pause(bool paused) = 0;
   virtual void set_mute(bool muted) = 0;
   virtual void set_volume(double volume) = 0;
+  virtual void seek_absolute(double seconds) = 0;
   virtual void seek_relative(double seconds) = 0;
   // Video frames delivered so far, and whether the picture was painted less than 1 s ago.
   virtual uint64_t frames_rendered() = 0;

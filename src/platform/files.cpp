@@ -80,25 +80,91 @@ Result<Done> create_private_folders(const std::filesystem::path& folder) {
   return Done{};
 }
 
-std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
-  std::filesystem::path temporary = target;
-  return temporary.replace_extension("tmp");
+void make_owned_folder_private(const std::filesystem::path& folder) {
+  // Opened without following a link, so that the mode change lands on the folder that was checked.
+  FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (opened.get() < 0) return;
+  struct stat info {};
+  if (::fstat(opened.get(), &info) != 0 || info.st_uid != ::geteuid()) return;
+  if ((info.st_mode & 07777) != 0700) (void)::fchmod(opened.get(), 0700);
 }
 
-Result<Done> write_atomic(const std::filesystem::path& target, std::string_view bytes, Durability durability) {
-  if (target.has_parent_path()) {
-    auto made = create_private_folders(target.parent_path());
-    if (!made) return made;
+namespace {
+
+// A new file beside `target` with a name nobody else holds (mode 0600, never through a link), open for
+// writing; removed again unless `keep` is called.
+class SiblingTemporary {
+ public:
+  explicit SiblingTemporary(const std::filesystem::path& target)
+      : name_(target.string() + ".tmp-XXXXXX"), file_(::mkostemp(name_.data(), O_CLOEXEC | O_NOFOLLOW)) {
+    if (file_.get() < 0) name_.clear();
   }
-  std::filesystem::path temporary = temporary_path_for(target);
-  FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (file.get() < 0) return system_error("Could not write", temporary, errno);
-  // A temporary file left by an older write may carry another mode.
-  if (::fchmod(file.get(), 0600) != 0) return system_error("Could not write", temporary, errno);
-  if (!write_all(file.get(), bytes)) return system_error("Could not write", temporary, errno ? errno : EIO);
-  if (durability == Durability::Synced && ::fsync(file.get()) != 0)
-    return system_error("Could not write", temporary, errno);
-  if (file.close_checked() != 0) return system_error("Could not write", temporary, errno);
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) return system_error("Could not replace", target, errno);
+  ~SiblingTemporary() {
+    if (!name_.empty()) ::unlink(name_.c_str());
+  }
+  SiblingTemporary(const SiblingTemporary&) = delete;
+  SiblingTemporary& operator=(const SiblingTemporary&) = delete;
+
+  bool made() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }
+  // Writes every byte, syncs them when asked and closes; false with errno set on failure.
+  bool fill(std::string_view bytes, Durability durability) {
+    if (!write_all(file_.get(), bytes)) {
+      if (errno == 0) errno = EIO;
+      return false;
+    }
+    if (durability == Durability::Synced && ::fsync(file_.get()) != 0) return false;
+    return file_.close_checked() == 0;
+  }
+  void keep() { name_.clear(); }  // renamed into place: nothing to remove
+
+ private:
+  std::string name_;
+  FileDescriptor file_;
+};
+
+// The folder holding `target`, synced so that a rename or link into it survives a crash.
+void sync_folder_of(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  FileDescriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened.get() >= 0) (void)::fsync(opened.get());
+}
+
+Result<Done> make_parent_folders(const std::filesystem::path& target) {
+  if (!target.has_parent_path()) return Done{};
+  return create_private_folders(target.parent_path());
+}
+
+}  // namespace
+
+Result<Done> write_atomic(const std::filesystem::path& target, std::string_view bytes, Durability durability) {
+  if (auto made = make_parent_folders(target); !made) return made;
+  SiblingTemporary temporary(target);
+  if (!temporary.made()) return system_error("Could not write", target.string() + ".tmp", errno);
+  errno = 0;
+  if (!temporary.fill(bytes, durability)) return system_error("Could not write", temporary.name(), errno);
+  if (std::rename(temporary.name().c_str(), target.c_str()) != 0) return system_error("Could not replace", target, errno);
+  temporary.keep();
+  if (durability == Durability::Synced) sync_folder_of(target);
   return Done{};
+}
+
+Result<bool> create_file_once(const std::filesystem::path& target, std::string_view bytes) {
+  if (auto made = make_parent_folders(target); !made) return error_text(made.error());
+  SiblingTemporary temporary(target);
+  if (!temporary.made()) return system_error("Could not write", target.string() + ".tmp", errno);
+  errno = 0;
+  if (!temporary.fill(bytes, Durability::Synced)) return system_error("Could not write", temporary.name(), errno);
+  // link() never replaces a file: whoever links first wins, and a reader sees no file or the whole one.
+  if (::link(temporary.name().c_str(), target.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    return system_error("Could not create", target, errno);
+  }
+  sync_folder_of(target);
+  return true;  // the temporary name is removed by its destructor; the linked name stays
+}
+
+bool exists_or_is_link(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
 }

@@ -10,21 +10,31 @@
 using Done = std::monostate;
 
 // The whole file's bytes, or an error text.
+// Whether anything stands at the path, a dangling link included (a name that is taken).
+bool exists_or_is_link(const std::filesystem::path& path);
+
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 
 // Creates `folder` with every missing parent; each folder made here gets mode 0700.
 Result<Done> create_private_folders(const std::filesystem::path& folder);
 
+// Sets an existing folder that belongs to this user to mode 0700; a folder of another user, a link or
+// a missing folder is left alone. Best effort: a failure changes nothing else.
+void make_owned_folder_private(const std::filesystem::path& folder);
+
 enum class Durability {
   Renamed,  // the rename alone: a reader sees the old or the new file
-  Synced,   // and the new bytes reach the disk before the rename
+  Synced,   // and the new bytes reach the disk before the rename, and the rename before returning
 };
 
-// Writes `bytes` to `target` through a sibling temporary file (the target's extension replaced by
-// "tmp", mode 0600) that is then renamed onto the target. Missing parent folders are made first.
-// On failure the target is untouched; a temporary file may be left for the next write to overwrite.
+// Writes `bytes` to `target` through a new sibling temporary file ("{target}.tmp-" and six random
+// characters, mode 0600, made with O_EXCL and never through a link) that is then renamed onto the
+// target. Missing parent folders are made first. On failure the target is untouched and the temporary
+// file is removed.
 Result<Done> write_atomic(const std::filesystem::path& target, std::string_view bytes,
                           Durability durability = Durability::Renamed);
 
-// The temporary file write_atomic uses for `target`.
-std::filesystem::path temporary_path_for(const std::filesystem::path& target);
+// Makes `target` with `bytes` only when no file has that name, never replacing one: the bytes go to a
+// sibling temporary file as above, are synced, and the file is linked into place, so no reader ever
+// sees it short. True when made; false when a file of that name was there already.
+Result<bool> create_file_once(const std::filesystem::path& target, std::string_view bytes);

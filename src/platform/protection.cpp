@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -41,17 +43,31 @@ std::optional<Key> read_key(const std::filesystem::path& path) {
   return key;
 }
 
-// Made with O_EXCL so that a key, once written, is never replaced.
+// Linked into place whole, so that a crash never leaves a short key and a key, once there, is never
+// replaced (a thread or process that made one first wins).
 bool create_key(const std::filesystem::path& path) {
   if (!create_private_folders(path.parent_path())) return false;
   Key key{};
   if (!fill_secure_random(key)) return false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == EEXIST;
-  bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written) ::unlink(path.c_str());
-  return written;
+  return create_file_once(path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size())).ok();
+}
+
+int64_t unix_now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// A regular key file of the wrong size cannot have protected anything (a crash while an older version
+// made it, or a damaged disk): it is kept under storage.key.damaged-{unix seconds} so that a new key can
+// be made. Files protected under it could not be read anyway; the store keeps those aside itself.
+void set_aside_key_of_wrong_size(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == static_cast<off_t>(kKeySize))
+    return;
+  std::string stem = path.string() + ".damaged-" + std::to_string(unix_now());
+  std::filesystem::path destination = stem;
+  for (int n = 2; exists_or_is_link(destination) && n < 1000; ++n) destination = stem + "-" + std::to_string(n);
+  std::rename(path.c_str(), destination.c_str());
 }
 
 std::optional<Key> load_or_create_key() {
@@ -61,7 +77,9 @@ std::optional<Key> load_or_create_key() {
   // Threads of this process that protect at the same time make the key once.
   static std::mutex creating;
   std::lock_guard lock(creating);
-  if (!std::filesystem::exists(*path) && !create_key(*path)) return std::nullopt;
+  if (auto key = read_key(*path)) return key;  // made by another thread meanwhile
+  set_aside_key_of_wrong_size(*path);
+  if (!exists_or_is_link(*path) && !create_key(*path)) return std::nullopt;
   return read_key(*path);
 }
 

@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <simdjson.h>
 #include <vector>
 
 #include "platform/ascii_case.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "provider/utf8_text.hpp"
 #include "provider/white_space.hpp"
@@ -64,6 +68,71 @@ Result<std::string> start_player(const std::string& program, const std::vector<s
 }
 
 Result<std::string> refused() { return Result<std::string>::failure(std::string(kAddressRefused)); }
+
+// The playlist files handed to VLC and mpv this run: a private folder made on first need. Touched on
+// the GUI thread only.
+struct Handover {
+  std::optional<fs::path> folder;
+  uint64_t files = 0;
+};
+
+Handover& handover() {
+  static Handover state;
+  return state;
+}
+
+// Still the folder this run made: a folder (not a link) of this user that no one else may enter.
+bool is_private_folder(const fs::path& folder) {
+  struct stat info {};
+  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+         (info.st_mode & 0077) == 0;
+}
+
+Result<fs::path> handover_folder() {
+  Handover& state = handover();
+  if (state.folder && is_private_folder(*state.folder)) return *state.folder;
+  std::error_code ignored;
+  fs::path base = fs::temp_directory_path(ignored);
+  if (base.empty() || !base.is_absolute()) base = "/tmp";
+  std::string pattern = (base / "kaldora-view-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return Result<fs::path>::failure(std::strerror(errno));  // mode 0700
+  state.folder = pattern;
+  return *state.folder;
+}
+
+// A line of a playlist cannot hold a line break: the title's become blanks.
+std::string one_line(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return text;
+}
+
+bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// A one-entry playlist (mode 0600) with the title and the address, handed to VLC and mpv in place of the
+// address: a provider's address carries the user name and password, and any local user can read a
+// program's arguments.
+Result<std::string> write_handover_playlist(const std::string& address, const std::string& title) {
+  Result<fs::path> folder = handover_folder();
+  if (!folder) return Result<std::string>::failure(folder.error());
+  fs::path file = folder.value() / ("stream-" + std::to_string(++handover().files) + ".m3u");
+  Result<Done> written = write_atomic(file, "#EXTM3U\n#EXTINF:-1," + one_line(title) + "\n" + address + "\n");
+  if (!written) return Result<std::string>::failure(written.error());
+  return file.string();
+}
+
+// Starts `program` with the address handed over in a playlist file, as its first argument, then `options`.
+Result<std::string> start_with_playlist(const std::string& program, const std::string& address,
+                                        const std::string& title, std::vector<std::string> options,
+                                        std::string label, std::string_view failure_prefix) {
+  if (!is_streamable_address(address) || has_line_break(address)) return refused();
+  Result<std::string> playlist = write_handover_playlist(address, title);
+  if (!playlist) return Result<std::string>::failure(std::string(failure_prefix) + playlist.error());
+  options.insert(options.begin(), playlist.value());
+  Result<std::string> started = start_player(program, options, std::move(label), failure_prefix);
+  std::error_code ignored;
+  if (!started) fs::remove(playlist.value(), ignored);
+  return started;
+}
 
 }  // namespace
 
@@ -123,14 +192,22 @@ std::string custom_player_label(const fs::path& program) {
 }
 
 Result<std::string> launch_vlc(const std::string& vlc_path, const std::string& address, const std::string& title) {
-  if (!is_streamable_address(address)) return refused();
-  return start_player(vlc_path, {address, "--meta-title=" + title, "--one-instance", "--no-playlist-enqueue"},
-                      "VLC", "VLC couldn't be started: ");
+  return start_with_playlist(vlc_path, address, title,
+                             {"--meta-title=" + title, "--one-instance", "--no-playlist-enqueue"}, "VLC",
+                             "VLC couldn't be started: ");
 }
 
 Result<std::string> launch_mpv(const std::string& mpv_path, const std::string& address, const std::string& title) {
-  if (!is_streamable_address(address)) return refused();
-  return start_player(mpv_path, {address, "--force-media-title=" + title}, "mpv", "mpv couldn't be started: ");
+  return start_with_playlist(mpv_path, address, title, {"--force-media-title=" + title}, "mpv",
+                             "mpv couldn't be started: ");
+}
+
+void remove_player_playlists() {
+  Handover& state = handover();
+  if (!state.folder) return;
+  std::error_code ignored;
+  fs::remove_all(*state.folder, ignored);
+  state.folder.reset();
 }
 
 Result<std::string> launch_custom_player(const std::string& custom_path, const std::string& address) {

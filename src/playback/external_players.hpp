@@ -41,6 +41,9 @@ bool is_streamable_address(std::string_view address);
 inline constexpr std::string_view kAddressRefused = "This address can't be opened in another player.";
 
 // Each returns the player's label for the success toast, or the complete message for the error toast.
+// VLC and mpv get the address inside a one-entry playlist file (mode 0600, in a private folder under the
+// temporary folder) instead of on their command line, which every local user can read; the custom
+// player and the default app get the address itself.
 Result<std::string> launch_external_player(PlayerChoice choice, const std::string& custom_path,
                                            const FoundPlayers& found, const std::string& address,
                                            const std::string& title);
@@ -48,6 +51,9 @@ Result<std::string> launch_vlc(const std::string& vlc_path, const std::string& a
 Result<std::string> launch_mpv(const std::string& mpv_path, const std::string& address, const std::string& title);
 Result<std::string> launch_custom_player(const std::string& custom_path, const std::string& address);
 Result<std::string> open_in_default_app(const std::string& address);
+
+// Removes the playlist files handed to players during this run; called as the program exits.
+void remove_player_playlists();
 
 // The label of a custom program: its file name without the last extension, or "your player".
 std::string custom_player_label(const std::filesystem::path& program);

@@ -18,6 +18,11 @@ std::string whole_number_text(double value) { return chars_of(value, std::chars_
 
 std::string two_decimals_text(double value) { return chars_of(value, std::chars_format::fixed, 2); }
 
+std::string three_decimals_text(double value) {
+  std::string text = chars_of(value, std::chars_format::fixed, 3);
+  return text == "-0.000" ? "0.000" : text;
+}
+
 std::string shortest_number_text(double value) { return chars_of(value); }
 
 std::vector<MpvOption> player_options(double volume, double sub_scale) {

@@ -82,8 +82,10 @@ void MpvPlayer::set_property(std::string_view name, std::string_view value) {
   entry_.mpv_set_property_string(handle_, to_c_string(name).c_str(), to_c_string(value).c_str());
 }
 
-void MpvPlayer::command(const std::vector<std::string>& words) {
-  if (!handle_) return;
+void MpvPlayer::command(const std::vector<std::string>& words) { command_status(words); }
+
+int MpvPlayer::command_status(const std::vector<std::string>& words) {
+  if (!handle_) return MPV_ERROR_UNINITIALIZED;
   if (!words.empty() && words.front() == "stop") {
     std::lock_guard lock(render_mutex_);
     waiting_for_video_.reset();
@@ -93,7 +95,7 @@ void MpvPlayer::command(const std::vector<std::string>& words) {
   arguments.reserve(texts.size() + 1);
   for (const auto& text : texts) arguments.push_back(text.c_str());
   arguments.push_back(nullptr);
-  entry_.mpv_command(handle_, arguments.data());
+  return entry_.mpv_command(handle_, arguments.data());
 }
 
 std::optional<double> MpvPlayer::get_double(std::string_view name) {

@@ -63,6 +63,8 @@ class MpvPlayer {
   // Setters and commands ignore libmpv's return codes: the state shows in events and property reads.
   void set_property(std::string_view name, std::string_view value);
   void command(const std::vector<std::string>& words);
+  // The same, returning libmpv's code (negative on failure) for callers that report the outcome.
+  int command_status(const std::vector<std::string>& words);
   std::optional<double> get_double(std::string_view name);
   bool get_flag(std::string_view name);
   std::optional<int64_t> get_int64(std::string_view name);

@@ -88,6 +88,21 @@ struct Transfer {
   }
 };
 
+// One part of `url` as libcurl parses it; empty when the address or the part is missing.
+std::string url_part(const std::string& url, CURLUPart part) {
+  std::string text;
+  CURLU* parsed = curl_url();
+  if (!parsed) return text;
+  char* value = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(parsed, part, &value, 0) == CURLUE_OK && value) {
+    text = value;
+    curl_free(value);
+  }
+  curl_url_cleanup(parsed);
+  return text;
+}
+
 // The absolute address a Location value leads to from the response's own address.
 std::string resolve_location(CURL* handle, std::string_view location) {
   char* current = nullptr;
@@ -106,10 +121,6 @@ std::string resolve_location(CURL* handle, std::string_view location) {
   }
   curl_url_cleanup(url);
   return resolved;
-}
-
-bool is_followed_redirect(long status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -140,7 +151,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (equals_ascii_nocase(name, "location")) {
     t->has_location = true;
     // Checked before libcurl follows it, so that nothing is sent to an address the request may not reach.
-    if (t->spec->reach != Reach::Anywhere && is_followed_redirect(t->status) &&
+    // libcurl follows a Location on any 3xx answer, not only on the usual redirect codes.
+    if (t->spec->reach != Reach::Anywhere && t->status >= 300 && t->status < 400 &&
         !reachable(resolve_location(t->handle, value), t->spec->reach)) {
       t->refused_redirect = true;
       return 0;
@@ -257,6 +269,14 @@ std::string describe_failure(CURLcode code, const char* detail, bool read_timed_
   return text;
 }
 
+// A secure request that starts on https never leaves it; plain http to this computer (allowed only under
+// the reach rule, which the header check applies to every hop) may move on to https or stay local.
+const char* redirect_protocols(const RequestSpec& spec) {
+  if (spec.reach != Reach::Anywhere && equals_ascii_nocase(url_part(spec.url, CURLUPART_SCHEME), "https"))
+    return "https";
+  return "http,https";
+}
+
 Outcome perform(const RequestSpec& spec) {
   ensure_curl_initialised();
   Outcome outcome;
@@ -284,7 +304,7 @@ Outcome perform(const RequestSpec& spec) {
 
   curl_easy_setopt(h, CURLOPT_URL, spec.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(spec));
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
@@ -354,17 +374,8 @@ const char kPairingUnexpected[] = "The pairing service sent an unexpected answer
 
 // The host of `url` for the pairing texts; the text between "://" and the next "/" when it cannot be parsed.
 std::string host_of(const std::string& url) {
-  std::string host;
-  if (CURLU* parsed = curl_url()) {
-    char* value = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value) {
-      host = value;
-      curl_free(value);
-    }
-    curl_url_cleanup(parsed);
-    if (!host.empty()) return host;
-  }
+  std::string host = url_part(url, CURLUPART_HOST);
+  if (!host.empty()) return host;
   size_t start = url.find("://");
   start = start == std::string::npos ? 0 : start + 3;
   size_t end = url.find_first_of("/?#@", start);
@@ -482,23 +493,8 @@ std::optional<uint64_t> parse_content_length(std::string_view value) {
 
 bool reachable(const std::string& url, Reach reach) {
   if (reach == Reach::Anywhere) return true;
-  CURLU* parsed = curl_url();
-  if (!parsed) return false;
-  std::string scheme;
-  std::string host;
-  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
-    char* value = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &value, 0) == CURLUE_OK && value) {
-      scheme = value;
-      curl_free(value);
-    }
-    value = nullptr;
-    if (curl_url_get(parsed, CURLUPART_HOST, &value, 0) == CURLUE_OK && value) {
-      host = value;
-      curl_free(value);
-    }
-  }
-  curl_url_cleanup(parsed);
+  std::string scheme = url_part(url, CURLUPART_SCHEME);
+  std::string host = url_part(url, CURLUPART_HOST);
   if (equals_ascii_nocase(scheme, "https")) return true;
   if (!equals_ascii_nocase(scheme, "http")) return false;
   if (equals_ascii_nocase(host, "localhost") || host == "[::1]") return true;

@@ -194,17 +194,22 @@ std::optional<RgbaImage> decode_gif(std::span<const unsigned char> bytes, uint64
   uint32_t width = gif->SWidth > 0 ? static_cast<uint32_t>(gif->SWidth) : static_cast<uint32_t>(frame.Width);
   uint32_t height = gif->SHeight > 0 ? static_cast<uint32_t>(gif->SHeight) : static_cast<uint32_t>(frame.Height);
   if (pixel_count(width, height) > max_pixels) return std::nullopt;
+  // The frame's rows are decoded whole, so a frame far larger than a small canvas would cost its full
+  // size in time: a frame over the budget or reaching past the canvas is refused before any row is read.
+  if (pixel_count(static_cast<uint32_t>(frame.Width), static_cast<uint32_t>(frame.Height)) > max_pixels ||
+      int64_t{frame.Left} + frame.Width > int64_t{width} || int64_t{frame.Top} + frame.Height > int64_t{height}) {
+    return std::nullopt;
+  }
 
   RgbaImage image{width, height, std::vector<uint8_t>(pixel_count(width, height) * 4, 0)};
   std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
   auto put_line = [&](int row) {
-    const int64_t y = int64_t{frame.Top} + row;
-    if (y >= height) return;
+    const size_t y = static_cast<size_t>(frame.Top) + static_cast<size_t>(row);
     for (int x = 0; x < frame.Width; ++x) {
-      const int64_t cx = int64_t{frame.Left} + x;
+      const size_t cx = static_cast<size_t>(frame.Left) + static_cast<size_t>(x);
       const int index = line[static_cast<size_t>(x)];
-      if (cx >= width || index == transparent || index >= colors->ColorCount) continue;
-      uint8_t* p = &image.pixels[(static_cast<size_t>(y) * width + static_cast<size_t>(cx)) * 4];
+      if (index == transparent || index >= colors->ColorCount) continue;
+      uint8_t* p = &image.pixels[(y * width + cx) * 4];
       const GifColorType& c = colors->Colors[index];
       p[0] = c.Red;
       p[1] = c.Green;

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
+#include "platform/files.hpp"
 #include "provider/http.hpp"
 #include "provider/m3u_import.hpp"
 #include "provider/xtream_client.hpp"
@@ -127,7 +127,7 @@ class PlaylistLoad {
       if (!sizes.empty()) sizes += ' ';
       sizes += number;
     }
-    std::ofstream(sizes_file_path(job_.playlist_id), std::ios::binary | std::ios::trunc) << sizes;
+    (void)write_atomic(sizes_file_path(job_.playlist_id), sizes);
   }
 
   bool may_write() const { return !job_.loads || job_.loads->may_write(job_.playlist_id, job_.load_seq); }

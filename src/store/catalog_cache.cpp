@@ -29,6 +29,7 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
   serialize_catalog(catalog, text);
   auto protected_bytes = protect_stored_text(text);
   if (!protected_bytes) return error_text(protected_bytes.error());
+  if (auto folder = make_cache_folder(); !folder) return folder;
   auto lock = cache_file_lock(playlist_id);
   std::lock_guard guard(*lock);
   return write_atomic(cache_path(playlist_id), protected_bytes.value());

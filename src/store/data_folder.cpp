@@ -36,3 +36,18 @@ std::filesystem::path cache_folder() { return path_join(data_dir(), "cache"); }
 std::filesystem::path cache_path(uint64_t playlist_id) {
   return path_join(cache_folder(), "playlist-" + std::to_string(playlist_id) + ".json");
 }
+
+Result<Done> make_data_folder() {
+  std::filesystem::path folder = data_dir();
+  if (auto made = create_private_folders(folder); !made) return made;
+  if (!environment("KALDORA_DATA_DIR")) make_owned_folder_private(folder);
+  return Done{};
+}
+
+Result<Done> make_cache_folder() {
+  if (auto made = make_data_folder(); !made) return made;
+  std::filesystem::path folder = cache_folder();
+  if (auto made = create_private_folders(folder); !made) return made;
+  make_owned_folder_private(folder);
+  return Done{};
+}

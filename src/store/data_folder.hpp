@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.hpp"
+
 // KALDORA_DATA_DIR when set (unchanged; empty means the current folder), else the user's data folder
 // ($XDG_DATA_HOME when absolute, else $HOME/.local/share) joined with "KALDORA VIEW", else
 // "./KALDORA VIEW".
@@ -20,3 +22,9 @@ std::filesystem::path library_path();
 std::filesystem::path cache_path(uint64_t playlist_id);
 // The cache folder in the data folder.
 std::filesystem::path cache_folder();
+
+// Makes the data folder when missing (mode 0700). The default data folder is also set to 0700 when it
+// exists already and belongs to the user; a folder named by KALDORA_DATA_DIR is left as the user made it.
+Result<Done> make_data_folder();
+// The same for the data folder, then the cache folder, which is always set to 0700 when it is the user's.
+Result<Done> make_cache_folder();

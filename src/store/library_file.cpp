@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/files.hpp"
 #include "platform/protection.hpp"
 #include "store/data_folder.hpp"
 #include "store/search_key.hpp"
@@ -31,11 +32,6 @@ void set_aside_unusable_library(const std::filesystem::path& path) {
   std::rename(path.c_str(), destination.c_str());
 }
 
-bool exists_or_is_link(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
-}
-
 }  // namespace
 
 std::filesystem::path unusable_library_destination(int64_t unix_seconds) {
@@ -60,6 +56,7 @@ Store Store::load() {
 Result<Done> save_library(const Store& store) {
   auto protected_bytes = protect_stored_text(store.to_json());
   if (!protected_bytes) return error_text(protected_bytes.error());
+  if (auto folder = make_data_folder(); !folder) return folder;
   return write_atomic(library_path(), protected_bytes.value(), Durability::Synced);
 }
 

@@ -19,6 +19,7 @@ struct AppHarness {
 
   int saves = 0;
   Store last_saved;
+  std::optional<std::string> save_failure;  // every save fails with this text when set
   std::vector<LoadJobInput> loads;
   std::vector<DetailJobInput> series_jobs, movie_jobs, guide_jobs;
   std::vector<PairingJobInput> pairing_jobs;
@@ -30,6 +31,12 @@ struct AppHarness {
   std::optional<std::string> installer_failure;
   int secrets_made = 0;
   FoundPlayers found{std::string("/usr/bin/vlc"), std::nullopt};  // what player discovery finds
+  struct Launch {
+    PlayerChoice choice;
+    std::string custom_path, address, title;
+  };
+  std::vector<Launch> launches;
+  Result<std::string> launch_answer = std::string("VLC");
 
   // The desktop: what was copied, opened and asked of the file dialog, and what the dialog answers.
   std::vector<std::string> copied;
@@ -56,9 +63,11 @@ struct AppHarness {
     AppServices s;
     s.apply_theme = [] {};
     s.load_store = [initial] { return initial; };
-    s.save_store = [this](const Store& store) {
+    s.save_store = [this](const Store& store) -> Result<Done> {
       ++saves;
       last_saved = store;
+      if (save_failure) return error_text(*save_failure);
+      return Done{};
     };
     s.make_player = [](const WakerHandle&, double, double) {
       return Result<std::shared_ptr<MpvPlayer>>::failure("The player library libmpv.so.2 wasn't found.");
@@ -69,6 +78,11 @@ struct AppHarness {
     s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
     s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
     s.find_players = [this] { return found; };
+    s.launch_player = [this](PlayerChoice choice, const std::string& custom_path, const FoundPlayers&,
+                             const std::string& address, const std::string& title) {
+      launches.push_back(Launch{choice, custom_path, address, title});
+      return launch_answer;
+    };
     s.new_device_secret = [this] {
       ++secrets_made;
       return std::string("secret-") + std::to_string(secrets_made);

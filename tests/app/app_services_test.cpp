@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "provider/pairing_client.hpp"
+#include "store/data_folder.hpp"
+#include "store/store.hpp"
 #include "support/fake_provider.hpp"
 #include "support/temp_home.hpp"
 
@@ -98,4 +100,17 @@ TEST(DefaultServices, DeviceSecretsComeFromTheSecureSource) {
   EXPECT_GE(secret.size(), 32u);
   EXPECT_EQ(secret.find_first_not_of(kSecretAlphabet), std::string::npos);
   EXPECT_NE(secret, default_services().new_device_secret());
+}
+
+TEST(DefaultServices, SavingTheLibraryReportsAFailure) {
+  TempHome home;
+  AppServices services = default_services();
+  Store store;
+  store.next_id = 4;
+  ASSERT_TRUE(services.save_store(store).ok());
+  EXPECT_EQ(Store::load().next_id, 4u);
+  // A folder in the library file's place cannot be replaced by a file.
+  std::filesystem::remove(library_path());
+  std::filesystem::create_directories(library_path() / "inside");
+  EXPECT_FALSE(services.save_store(store).ok());
 }

@@ -23,7 +23,8 @@ class FakePlayer final : public PlayerControl {
   std::vector<std::vector<std::string>> commands;
   std::vector<std::pair<std::string, std::string>> set;     // property writes in order
   std::vector<bool> pauses, mutes;
-  std::vector<double> volumes, seeks;
+  std::vector<double> volumes, seeks, absolute_seeks;
+  bool commands_succeed = true;  // what command_succeeded answers
   int reads = 0;
 
   void add_track(int index, std::string type, int64_t id, std::string lang) {
@@ -49,12 +50,17 @@ class FakePlayer final : public PlayerControl {
     played.emplace_back(std::string(address), std::string(title));
   }
   void command(const std::vector<std::string>& words) override { commands.push_back(words); }
+  bool command_succeeded(const std::vector<std::string>& words) override {
+    commands.push_back(words);
+    return commands_succeed;
+  }
   void set_property(std::string_view name, std::string_view value) override {
     set.emplace_back(std::string(name), std::string(value));
   }
   void set_pause(bool paused) override { pauses.push_back(paused); }
   void set_mute(bool muted) override { mutes.push_back(muted); }
   void set_volume(double volume) override { volumes.push_back(volume); }
+  void seek_absolute(double seconds) override { absolute_seeks.push_back(seconds); }
   void seek_relative(double seconds) override { seeks.push_back(seconds); }
   uint64_t frames_rendered() override { return frames; }
   bool rendered_recently() override { return recent; }

@@ -48,3 +48,23 @@ TEST(Toasts, AppStampsToastsWithTheGuiClock) {
   app.expire_toasts(45.75);
   EXPECT_TRUE(app.toasts.empty());
 }
+
+TEST(Toasts, AFailedSaveIsReportedOnceARun) {
+  AppHarness h;
+  App& app = h.start();
+  h.forget_startup();
+  app.save_store();
+  EXPECT_TRUE(app.toasts.empty());
+  h.save_failure = "Could not write library.json: No space left on device";
+  app.save_store();
+  app.save_store();
+  ASSERT_EQ(app.toasts.size(), 1u);
+  EXPECT_EQ(app.toasts[0].text, "Your library couldn't be saved.");
+  EXPECT_EQ(app.toasts[0].kind, ToastKind::Error);
+  h.save_failure.reset();
+  app.save_store();
+  h.save_failure = "again";
+  app.save_store();
+  EXPECT_EQ(app.toasts.size(), 1u);
+  EXPECT_EQ(h.saves, 5);
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/protection.hpp"
 #include "support/temp_home.hpp"
@@ -32,10 +36,6 @@ TEST(Protection, KeyProblemsFail) {
   auto key = storage_key_path().value();
   EXPECT_EQ(key, home.path() / ".config" / "kaldora-view" / "storage.key");
 
-  std::ofstream(key, std::ios::binary | std::ios::trunc) << "short";
-  EXPECT_FALSE(unprotect_stored_bytes(stored).ok());
-  EXPECT_FALSE(protect_stored_text("{}").ok());  // a damaged key is never replaced
-
   std::filesystem::remove(key);
   EXPECT_FALSE(unprotect_stored_bytes(stored).ok());  // reading never makes a key
   EXPECT_FALSE(std::filesystem::exists(key));
@@ -52,4 +52,72 @@ TEST(Protection, KeyProblemsFail) {
   unsetenv("HOME");
   EXPECT_FALSE(storage_key_path());
   EXPECT_FALSE(protect_stored_text("{}").ok());
+}
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::filesystem::path> damaged_keys(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("storage.key.damaged-")) found.push_back(entry.path());
+  return found;
+}
+
+}  // namespace
+
+TEST(Protection, KeyOfTheWrongSizeIsSetAsideAndReplaced) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty (a crash right after the file was made)", ""},
+      {"short", "short"},
+      {"one byte short", std::string(31, 'k')},
+      {"one byte long", std::string(33, 'k')},
+  };
+  for (const Case& c : cases) {
+    TempHome home;
+    std::string stored = protect_stored_text("{}").value();
+    auto key = storage_key_path().value();
+    std::ofstream(key, std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_FALSE(unprotect_stored_bytes(stored).ok()) << c.label;
+    EXPECT_EQ(file_bytes(key), c.bytes) << c.label << ": reading never replaces the key";
+
+    Result<std::string> again = protect_stored_text("{\"n\": 1}");
+    ASSERT_TRUE(again.ok()) << c.label << ": " << again.error();
+    EXPECT_EQ(unprotect_stored_bytes(again.value()).value(), "{\"n\": 1}") << c.label;
+    EXPECT_EQ(std::filesystem::file_size(key), 32u) << c.label;
+    struct stat info {};
+    ASSERT_EQ(stat(key.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << c.label;
+    auto aside = damaged_keys(key.parent_path());
+    ASSERT_EQ(aside.size(), 1u) << c.label;
+    EXPECT_EQ(file_bytes(aside[0]), c.bytes) << c.label;
+
+    // The new key stays: nothing is set aside again, and no temporary file is left.
+    std::string with_new_key = protect_stored_text("{}").value();
+    EXPECT_EQ(unprotect_stored_bytes(with_new_key).value(), "{}") << c.label;
+    EXPECT_EQ(damaged_keys(key.parent_path()).size(), 1u) << c.label;
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(key.parent_path())) ++files;
+    EXPECT_EQ(files, 2u) << c.label;
+  }
+}
+
+TEST(Protection, AKeyOfTheRightSizeIsNeverReplaced) {
+  TempHome home;
+  auto key = storage_key_path().value();
+  std::filesystem::create_directories(key.parent_path());
+  const std::string chosen(32, 'z');
+  std::ofstream(key, std::ios::binary) << chosen;
+  std::string stored = protect_stored_text("{}").value();
+  EXPECT_EQ(file_bytes(key), chosen);
+  EXPECT_EQ(unprotect_stored_bytes(stored).value(), "{}");
+  EXPECT_TRUE(damaged_keys(key.parent_path()).empty());
 }

@@ -80,5 +80,6 @@ TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
     if (centre != "13,7,29") std::this_thread::sleep_for(250ms);
   }
   EXPECT_EQ(centre, std::optional<std::string>("13,7,29")) << "the central panel fill #0d071d";
-  EXPECT_EQ(program.stop(SIGTERM, 5s), std::optional<int>(0));
+  // The exit runs the leak check, which takes a while on a machine busy with other tests.
+  EXPECT_EQ(program.stop(SIGTERM, 30s), std::optional<int>(0));
 }

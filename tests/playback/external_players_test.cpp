@@ -1,9 +1,11 @@
 #include "playback/external_players.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "support/stub_program.hpp"
 #include "support/temp_home.hpp"
@@ -16,6 +18,17 @@ namespace {
 void make_program(const fs::path& path) {
   fs::create_directories(path.parent_path());
   write_script(path, "exit 0\n");
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned mode_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
 }
 
 // A temporary system root and home with nothing installed.
@@ -184,19 +197,56 @@ class LaunchTest : public ::testing::Test {
   const std::string address_ = "http://tv.example:8080/live/u/p/101.ts";
 };
 
-TEST_F(LaunchTest, VlcGetsAddressTitleAndInstanceOptions) {
+TEST_F(LaunchTest, VlcGetsAPlaylistFileTitleAndInstanceOptions) {
   Result<std::string> label = launch_vlc(vlc_.string(), address_, "News 24 \"HD\" -x");
   ASSERT_TRUE(label.ok()) << label.error();
   EXPECT_EQ(label.value(), "VLC");
-  EXPECT_EQ(only_run(vlc_), (Args{address_, "--meta-title=News 24 \"HD\" -x", "--one-instance",
-                                  "--no-playlist-enqueue"}));
+  Args args = only_run(vlc_);
+  ASSERT_EQ(args.size(), 4u);
+  EXPECT_EQ(Args(args.begin() + 1, args.end()),
+            (Args{"--meta-title=News 24 \"HD\" -x", "--one-instance", "--no-playlist-enqueue"}));
+  EXPECT_EQ(file_text(args[0]), "#EXTM3U\n#EXTINF:-1,News 24 \"HD\" -x\n" + address_ + "\n");
 }
 
-TEST_F(LaunchTest, MpvGetsAddressAndTitle) {
+TEST_F(LaunchTest, MpvGetsAPlaylistFileAndTitle) {
   Result<std::string> label = launch_mpv(mpv_.string(), address_, "Film: Ünïcode");
   ASSERT_TRUE(label.ok()) << label.error();
   EXPECT_EQ(label.value(), "mpv");
-  EXPECT_EQ(only_run(mpv_), (Args{address_, "--force-media-title=Film: Ünïcode"}));
+  Args args = only_run(mpv_);
+  ASSERT_EQ(args.size(), 2u);
+  EXPECT_EQ(args[1], "--force-media-title=Film: Ünïcode");
+  EXPECT_EQ(file_text(args[0]), "#EXTM3U\n#EXTINF:-1,Film: Ünïcode\n" + address_ + "\n");
+}
+
+TEST_F(LaunchTest, CredentialsNeverReachTheCommandLinesOfVlcAndMpv) {
+  const std::string address = "http://tv.example:8080/live/someuser/S3cret-Pa55/101.ts";
+  ASSERT_TRUE(launch_vlc(vlc_.string(), address, "Line one\nLine two").ok());
+  ASSERT_TRUE(launch_mpv(mpv_.string(), address, "T").ok());
+  std::vector<std::string> handed;
+  for (const fs::path& stub : {vlc_, mpv_}) {
+    Args args = only_run(stub);
+    for (const std::string& arg : args) {
+      EXPECT_EQ(arg.find("S3cret-Pa55"), std::string::npos) << stub << ": " << arg;
+      EXPECT_EQ(arg.find("someuser"), std::string::npos) << stub << ": " << arg;
+    }
+    ASSERT_FALSE(args.empty());
+    handed.push_back(args[0]);
+  }
+  ASSERT_NE(handed[0], handed[1]) << "each start gets a file of its own";
+  // A line break in the title cannot add an entry to the playlist.
+  EXPECT_EQ(file_text(handed[0]), "#EXTM3U\n#EXTINF:-1,Line one Line two\n" + address + "\n");
+  for (const std::string& file : handed) {
+    EXPECT_EQ(mode_of(file), 0600u) << file;
+    EXPECT_EQ(mode_of(fs::path(file).parent_path()), 0700u) << file;
+    EXPECT_EQ(fs::path(file).parent_path().parent_path(), home_.path() / "tmp");
+  }
+  remove_player_playlists();
+  for (const std::string& file : handed) EXPECT_FALSE(fs::exists(fs::path(file).parent_path())) << file;
+
+  // An address with a line break would be two playlist lines: it is refused.
+  auto split = launch_vlc(vlc_.string(), "http://h/a.ts\nfile:///etc/passwd", "T");
+  ASSERT_FALSE(split.ok());
+  EXPECT_EQ(split.error(), "This address can't be opened in another player.");
 }
 
 TEST_F(LaunchTest, CustomPlayerIsTrimmedLabelledAndGetsTheAddressAlone) {

@@ -39,7 +39,7 @@ TEST_F(MpvPlayerTest, AFileLoadsPlaysToItsEndAndAsksForRepaints) {
   EXPECT_EQ(player().get_string("media-title"), "Test \xEF\xBF\xBD film");  // invalid UTF-8 replaced
   EXPECT_FALSE(player().get_flag("pause"));
   EXPECT_NEAR(player().get_double("duration").value_or(0), 4.0, 0.2);
-  EXPECT_EQ(player().get_int64("track-list/count"), 4);
+  EXPECT_EQ(player().get_int64("track-list/count"), 5);
   EXPECT_EQ(player().get_string("track-list/1/type"), "audio");
   EXPECT_EQ(player().get_string("track-list/1/lang"), "eng");
   EXPECT_EQ(player().get_string("track-list/2/lang"), "fra");

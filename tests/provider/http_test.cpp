@@ -85,6 +85,36 @@ TEST(HttpGet, OnlyHttpAndHttpsAreFollowed) {
   }
 }
 
+TEST(HttpGet, SecureRequestsRefuseAPlainHttpLocationWhateverTheStatus) {
+  fake::Provider provider;
+  fake::Provider elsewhere;
+  int reached = 0;
+  elsewhere.set_route("/x", [&](const httplib::Request&, httplib::Response& r) {
+    ++reached;
+    r.set_content("followed", "text/plain");
+  });
+  // 0.0.0.0 reaches this computer without being the loopback address: plain http there is not allowed.
+  const std::string insecure = "http://0.0.0.0:" + std::to_string(elsewhere.port()) + "/x";
+  int status = 0;
+  provider.set_route("/moved", [&](const httplib::Request&, httplib::Response& r) {
+    r.status = status;
+    r.set_header("Location", insecure);
+  });
+  for (int code : {300, 301, 302, 303, 304, 305, 306, 307, 308, 399}) {
+    status = code;
+    Result<Bytes> answer =
+        http_get(provider.base_url() + "/moved", kApiByteLimit, 5s, kIgnore, kIgnore, Reach::SecureOrLoopback);
+    ASSERT_FALSE(answer) << code;
+    EXPECT_NE(answer.error().find("an https address is required"), std::string::npos) << code << answer.error();
+  }
+  EXPECT_EQ(reached, 0);
+  // Without the rule the same answer is followed.
+  status = 302;
+  Result<Bytes> anywhere = get(provider.base_url() + "/moved");
+  ASSERT_TRUE(anywhere) << anywhere.error();
+  EXPECT_EQ(anywhere.value(), "followed");
+}
+
 TEST(HttpGet, AnnouncedSizeAndProgress) {
   fake::Provider provider;
   std::string body(1024, 'x');

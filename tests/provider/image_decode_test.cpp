@@ -39,6 +39,20 @@ std::string gif_claiming(std::string gif, uint16_t width, uint16_t height) {
   return gif;
 }
 
+// The first image descriptor of a GIF written by test_images::gif (no extension before it) placed and
+// sized as given; its pixel data stays that of the original frame.
+std::string gif_with_frame(std::string gif, uint16_t left, uint16_t top, uint16_t width, uint16_t height) {
+  const auto packed = static_cast<uint8_t>(gif[10]);
+  const size_t at = 13 + ((packed & 0x80) ? 3u << ((packed & 7) + 1) : 0);
+  if (gif.size() < at + 10 || gif[at] != ',') return {};
+  const uint16_t fields[] = {left, top, width, height};
+  for (size_t i = 0; i < 4; ++i) {
+    gif[at + 1 + 2 * i] = static_cast<char>(fields[i]);
+    gif[at + 2 + 2 * i] = static_cast<char>(fields[i] >> 8);
+  }
+  return gif;
+}
+
 std::string small_gif() {
   std::vector<uint8_t> indices(16 * 16);
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 3);
@@ -153,6 +167,28 @@ TEST(ImageDecode, HugeAnnouncedSizeIsRefusedFromTheHeader) {
   const std::string png = test_images::png(test_images::gradient(300, 200));
   EXPECT_FALSE(decode_image(bytes_of(png), 300 * 200 - 1));
   EXPECT_TRUE(decode_image(bytes_of(png), 300 * 200));
+}
+
+TEST(ImageDecode, GifFrameOutsideItsCanvasIsRefusedBeforeItsRowsAreRead) {
+  const std::string gif = small_gif();  // a 16×16 canvas and frame
+  ASSERT_FALSE(gif_with_frame(gif, 0, 0, 16, 16).empty());
+  ASSERT_TRUE(decode(gif_with_frame(gif, 0, 0, 16, 16)));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      // The whole frame's pixel data is there: reading its rows would give a picture.
+      {"frame larger than a 1×1 canvas", gif_claiming(gif, 1, 1)},
+      {"frame wider than the canvas", gif_claiming(gif, 8, 16)},
+      {"frame moved past the right edge", gif_with_frame(gif, 1, 0, 16, 16)},
+      {"frame moved past the bottom edge", gif_with_frame(gif, 0, 9, 16, 16)},
+      // The decompression bomb's shape: a tiny canvas announcing a 65535×65535 frame.
+      {"65535×65535 frame in a 1×1 canvas", gif_claiming(gif_with_frame(gif, 0, 0, 65535, 65535), 1, 1)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(decode(c.bytes)) << c.name;
+  }
 }
 
 TEST(ImageDecode, ProgressiveJpegReportsItsCoefficientMemory) {

@@ -1,6 +1,7 @@
 #include "provider/playlist_loader.hpp"
 
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,7 @@ TEST_F(PlaylistLoaderTest, ItemCountUsesThousandsSeparators) {
 TEST_F(PlaylistLoaderTest, LastGoodSizeBecomesTheExpectedSize) {
   std::filesystem::create_directories(home_.data_dir());
   std::ofstream(sizes_file()) << "4096";
+  std::filesystem::permissions(sizes_file(), std::filesystem::perms(0644));
   server_.set_route("/nolength.m3u", [this](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("audio/x-mpegurl", [this](size_t, httplib::DataSink& sink) {
       sink.write(m3u_body_.data(), m3u_body_.size());
@@ -223,6 +225,10 @@ TEST_F(PlaylistLoaderTest, LastGoodSizeBecomesTheExpectedSize) {
   run(make_job(M3uUrlSource{server_.base_url() + "/nolength.m3u"}));
   EXPECT_EQ(progress_->snapshot().at(0).total, 4096u);
   EXPECT_EQ(read_file(sizes_file()), std::to_string(kSmallM3u.size()));
+  // Replaced whole and private, whatever mode the earlier file had.
+  struct stat info {};
+  ASSERT_EQ(stat(sizes_file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(PlaylistLoaderTest, FailedDownloadReportsAndWritesNothing) {

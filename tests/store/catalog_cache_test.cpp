@@ -55,7 +55,7 @@ TEST(CatalogCache, SaveAndLoad) {
   save_catalog_cache(12, catalog);
   std::filesystem::path path = home.data_dir() / "cache" / "playlist-12.json";
   ASSERT_TRUE(std::filesystem::exists(path));
-  EXPECT_FALSE(std::filesystem::exists(home.data_dir() / "cache" / "playlist-12.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1) << "no temporary left";
   std::string bytes = file_bytes(path);
   EXPECT_EQ(bytes.substr(0, 4), "KVP1");
   EXPECT_EQ(bytes.find("secretpass"), std::string::npos);
@@ -69,6 +69,17 @@ TEST(CatalogCache, SaveAndLoad) {
   Catalog expected = catalog;
   expected.fill_search_keys();
   EXPECT_EQ(*loaded, expected);
+}
+
+TEST(CatalogCache, AnExistingCacheFolderIsMadePrivate) {
+  TempHome home;
+  // Also in a data folder named by KALDORA_DATA_DIR, which itself keeps its mode.
+  std::filesystem::create_directories(cache_folder());
+  std::filesystem::permissions(home.data_dir(), std::filesystem::perms(0755));
+  std::filesystem::permissions(cache_folder(), std::filesystem::perms(0755));
+  ASSERT_TRUE(write_catalog_cache(3, catalog_of(1, 1700000000)).ok());
+  EXPECT_EQ(mode_of(cache_folder()), 0700u);
+  EXPECT_EQ(mode_of(home.data_dir()), 0755u);
 }
 
 TEST(CatalogCache, PlainAndUnusableFiles) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -35,6 +38,14 @@ std::vector<std::filesystem::path> set_aside_files(const std::filesystem::path& 
   return found;
 }
 
+// The names in `folder`, sorted.
+std::vector<std::string> folder_names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 Store store_with_secrets() {
   Store store;
   store.playlists.push_back({1, "P", XtreamSource{"http://p.example", "someuser", "Pa55-word-XYZ"}, 1, std::nullopt});
@@ -57,7 +68,7 @@ TEST(LibraryFile, SaveProtectsAndLoadReadsBack) {
   EXPECT_EQ(bytes.substr(0, 4), "KVP1");
   EXPECT_EQ(bytes.find("Pa55-word-XYZ"), std::string::npos);
   EXPECT_EQ(bytes.find("pairing-secret-0123456789"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(home.data_dir() / "library.tmp"));
+  EXPECT_EQ(folder_names(home.data_dir()), std::vector<std::string>{"library.json"});
   EXPECT_EQ(mode_of(home.data_dir()), 0700u);
   EXPECT_EQ(mode_of(library_path()), 0600u);
   auto key = storage_key_path();
@@ -167,17 +178,78 @@ TEST(LibraryFile, UnreadableFileIsSetAsideAndNamesDoNotCollide) {
   EXPECT_EQ(unusable_library_destination(100).filename(), "library-unreadable-100-2.json");
 }
 
-TEST(LibraryFile, WriteFailureLeavesPreviousFile) {
+TEST(LibraryFile, WriteFailureLeavesPreviousFileAndNoTemporary) {
   TempHome home;
   Store store;
   store.next_id = 1;
   store.save();
   std::string before = file_bytes(library_path());
-  std::filesystem::create_directories(home.data_dir() / "library.tmp");  // the temporary cannot be made
   store.next_id = 2;
-  EXPECT_FALSE(save_library(store).ok());
-  store.save();
+  {
+    // Files may grow to 16 bytes only: the write of the new library fails part-way (even as root).
+    auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Result<Done> saved = save_library(store);
+    store.save();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_FALSE(saved.ok());
+  }
   EXPECT_EQ(file_bytes(library_path()), before);
+  EXPECT_EQ(folder_names(home.data_dir()), std::vector<std::string>{"library.json"});
+}
+
+TEST(LibraryFile, TemporaryFileIsNeverReachedThroughALink) {
+  TempHome home;
+  // A link planted where a temporary file with a fixed name would be written.
+  std::filesystem::path victim = home.path() / "victim.txt";
+  write_file(victim, "keep me");
+  std::filesystem::create_directories(home.data_dir());
+  for (const char* name : {"library.tmp", "library.json.tmp"})
+    std::filesystem::create_symlink(victim, home.data_dir() / name);
+  Store store = store_with_secrets();
+  ASSERT_TRUE(save_library(store).ok());
+  EXPECT_EQ(file_bytes(victim), "keep me");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(library_path())));
+  EXPECT_EQ(Store::load().playlists, store.playlists);
+  EXPECT_EQ(folder_names(home.data_dir()), (std::vector<std::string>{"library.json", "library.json.tmp", "library.tmp"}));
+}
+
+TEST(LibraryFile, AnEmptyOrShortStorageKeyNoLongerStopsSaving) {
+  for (const std::string& key_bytes : {std::string(), std::string("0123456789")}) {
+    TempHome home;
+    std::filesystem::path key = *storage_key_path();
+    write_file(key, key_bytes);
+    Store store = store_with_secrets();
+    ASSERT_TRUE(save_library(store).ok()) << key_bytes.size();
+    EXPECT_EQ(std::filesystem::file_size(key), 32u);
+    Store loaded = Store::load();
+    EXPECT_EQ(loaded.playlists, store.playlists) << key_bytes.size();
+    EXPECT_EQ(loaded.device_secret, store.device_secret) << key_bytes.size();
+  }
+}
+
+TEST(LibraryFile, DefaultDataFolderIsMadePrivateButAChosenOneIsLeftAlone) {
+  TempHome home;
+  std::filesystem::path chosen = home.path() / "chosen";
+  std::filesystem::create_directories(chosen);
+  std::filesystem::permissions(chosen, std::filesystem::perms(0755));
+  setenv("KALDORA_DATA_DIR", chosen.c_str(), 1);
+  ASSERT_TRUE(save_library(Store()).ok());
+  EXPECT_EQ(mode_of(chosen), 0755u) << "a folder named by KALDORA_DATA_DIR keeps its mode";
+
+  unsetenv("KALDORA_DATA_DIR");
+  std::filesystem::path standard = data_dir();
+  ASSERT_EQ(standard, home.path() / ".local/share" / "KALDORA VIEW");
+  std::filesystem::create_directories(standard);
+  std::filesystem::permissions(standard, std::filesystem::perms(0755));
+  ASSERT_TRUE(save_library(Store()).ok());
+  EXPECT_EQ(mode_of(standard), 0700u);
+  EXPECT_EQ(mode_of(library_path()), 0600u);
 }
 
 TEST(LibraryFile, SavedDefaultIsTheDefaultText) {

@@ -76,8 +76,10 @@ ProgramRunner::~ProgramRunner() {
 std::optional<std::string> ProgramRunner::wait_for_window(std::chrono::seconds timeout) {
   auto until = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < until) {
-    auto out = run_and_capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid_), "--name",
-                                "^KALDORA VIEW$"});
+    // "--all": without it xdotool takes any window matching one condition, such as another test's
+    // program window with the same title.
+    auto out = run_and_capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid_),
+                                "--name", "^KALDORA VIEW$"});
     if (out && !out->empty()) return out->substr(0, out->find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -86,21 +88,26 @@ std::optional<std::string> ProgramRunner::wait_for_window(std::chrono::seconds t
 
 namespace {
 
-std::optional<int> shell_value(const std::string& text, const std::string& name) {
-  size_t at = text.find("\n" + name + "=");
-  if (at == std::string::npos && text.rfind(name + "=", 0) == 0) at = 0;
-  else if (at != std::string::npos) at += 1;
+// The number after "{label}:" on a line of xwininfo's report.
+std::optional<int> report_value(const std::string& report, const std::string& label) {
+  const size_t at = report.find(label + ":");
   if (at == std::string::npos) return std::nullopt;
-  return std::stoi(text.substr(at + name.size() + 1));
+  try {
+    return std::stoi(report.substr(at + label.size() + 1));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
 
+// xwininfo gives the window's place on the screen; xdotool's geometry adds the window manager's frame
+// offset once more under a reparenting manager, which moved screenshots off the window.
 std::optional<WindowGeometry> ProgramRunner::window_geometry(const std::string& window) {
-  auto out = run_and_capture({"xdotool", "getwindowgeometry", "--shell", window});
+  auto out = run_and_capture({"xwininfo", "-id", window});
   if (!out) return std::nullopt;
-  auto x = shell_value(*out, "X"), y = shell_value(*out, "Y");
-  auto width = shell_value(*out, "WIDTH"), height = shell_value(*out, "HEIGHT");
+  auto x = report_value(*out, "Absolute upper-left X"), y = report_value(*out, "Absolute upper-left Y");
+  auto width = report_value(*out, "Width"), height = report_value(*out, "Height");
   if (!x || !y || !width || !height) return std::nullopt;
   return WindowGeometry{*x, *y, *width, *height};
 }
@@ -143,6 +150,12 @@ std::optional<int> ProgramRunner::wait_exit(std::chrono::seconds timeout) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return std::nullopt;
+}
+
+bool ProgramRunner::running() {
+  if (pid_ <= 0) return false;
+  if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+  return pid_ > 0;
 }
 
 std::optional<int> ProgramRunner::stop(int signal, std::chrono::seconds timeout) {

@@ -35,6 +35,8 @@ class ProgramRunner {
   std::optional<int> stop(int signal, std::chrono::seconds timeout);
   // Waits for the program to exit by itself.
   std::optional<int> wait_exit(std::chrono::seconds timeout);
+  // True while the program has not exited (an exit found here is reaped).
+  bool running();
 
   pid_t pid() const { return pid_; }
 

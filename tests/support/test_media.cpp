@@ -86,13 +86,16 @@ TestMedia make_media() {
 
   fs::path subtitles = media.dir / "subtitles.srt";
   write_text(subtitles, "1\n00:00:00,000 --> 00:00:04,000\nHello\n");
+  fs::path german = media.dir / "german.srt";
+  write_text(german, "1\n00:00:00,000 --> 00:00:04,000\nHallo\n");
   const std::vector<std::string> two_tracks = {"-map", "0:v", "-map", "1:a", "-map", "2:a"};
   fs::create_directories(media.hls_dir / "v0");
   // The four encodings run side by side.
   std::vector<std::vector<std::string>> jobs = {
-      sources(4) + std::vector<std::string>{"-i", subtitles.string()} + two_tracks +
-          std::vector<std::string>{"-map", "3:s"} + coding() +
-          std::vector<std::string>{"-c:s", "srt", "-metadata:s:s:0", "language=eng", media.file.string()},
+      sources(4) + std::vector<std::string>{"-i", subtitles.string(), "-i", german.string()} + two_tracks +
+          std::vector<std::string>{"-map", "3:s", "-map", "4:s"} + coding() +
+          std::vector<std::string>{"-c:s", "srt", "-metadata:s:s:0", "language=eng", "-metadata:s:s:1",
+                                   "language=ger", "-metadata:s:s:1", "title=Deutsch", media.file.string()},
       sources(4) + two_tracks + coding() + std::vector<std::string>{"-f", "mpegts", media.ts.string()},
       sources(kLiveSeconds) + two_tracks + coding() +
           std::vector<std::string>{"-f", "mpegts", media.live_ts.string()},

@@ -10,7 +10,8 @@
 
 struct TestMedia {
   std::filesystem::path dir;
-  std::filesystem::path file;     // Matroska, 4 s: video, audio "eng" and "fra", subtitles "eng"
+  std::filesystem::path file;     // Matroska, 4 s: video, audio "eng" and "fra", subtitles "eng" and
+                                  // "ger" (titled "Deutsch")
   std::filesystem::path ts;       // MPEG-TS, 4 s: video, audio "eng" and "fra"
   std::filesystem::path live_ts;  // MPEG-TS, 12 s, served endlessly as a live channel
   std::filesystem::path hls_dir;  // master.m3u8 -> v0/index.m3u8 with 1 s segments, 4 s

@@ -1,0 +1,148 @@
+// The CPU cost of one whole interface frame (the App's update through the toolkit's Render, no GL) on
+// the heaviest screens of a very large provider: 100,000 items (60,000 movies, 25,000 live channels,
+// 15,000 series). The closing ratio is the worst screen's median frame against one 60 Hz frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_harness.hpp"
+#include "app/search_text.hpp"
+
+namespace {
+
+constexpr size_t kMovies = 60000;
+constexpr size_t kLive = 25000;
+constexpr size_t kSeries = 15000;
+constexpr size_t kGroups = 120;  // per section, as large providers have
+constexpr double kFrameSeconds = 0.0167;
+
+const char* const kWords[] = {"News", "Sport", "Cinema", "Kids", "Music", "Documentary", "Drama",
+                              "Comedy", "World", "Nature", "History", "Science", "Travel", "Food"};
+constexpr size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+
+Section make_big_section(Kind kind, size_t count, const std::string& prefix) {
+  Section section;
+  for (size_t g = 0; g < kGroups; ++g) {
+    section.groups.push_back(prefix + " | " + kWords[g % kWordCount] + " " + std::to_string(g));
+    section.counts.push_back(0);
+  }
+  section.items.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    Item item;
+    item.kind = kind;
+    const std::string id = std::to_string(100000 + i);
+    item.key = prefix + ":" + id;
+    item.name = std::string(kWords[i % kWordCount]) + " " + kWords[(i / kWordCount) % kWordCount] + " " + id;
+    item.group = section.groups[i % kGroups];
+    ++section.counts[i % kGroups];
+    item.url = "http://tv.example:8080/" + prefix + "/user/pass/" + id + ".ts";
+    item.logo = "http://images.example/" + id + ".png";
+    item.rating = std::to_string(i % 10) + "." + std::to_string(i % 7);
+    item.year = std::to_string(1970 + i % 55);
+    item.number = static_cast<uint32_t>(i + 1);
+    if (kind == Kind::Series) item.series_id = 300000 + i;
+    else item.stream_id = 200000 + i;
+    item.search_key = search_text(item.name);
+    section.items.push_back(std::move(item));
+  }
+  return section;
+}
+
+std::shared_ptr<const Catalog> big_catalog() {
+  static const std::shared_ptr<const Catalog> catalog = [] {
+    auto built = std::make_shared<Catalog>();
+    built->live = make_big_section(Kind::Live, kLive, "live");
+    built->movies = make_big_section(Kind::Movie, kMovies, "movie");
+    built->series = make_big_section(Kind::Series, kSeries, "series");
+    built->fetched_at = 1'700'000'000;
+    return built;
+  }();
+  return catalog;
+}
+
+// A windowless App showing the big catalogue.
+struct Showing {
+  std::unique_ptr<FramedApp> framed;
+  Showing() {
+    Store store;
+    store.playlists = {xtream_playlist(1)};
+    store.active = 1;
+    store.device_secret = "bench";
+    store.device = Device{"A", "B"};
+    framed = std::make_unique<FramedApp>(store, false);
+    App& app = framed->app;
+    app.apply(catalog_msg(1, big_catalog(), app.loading ? app.loading->load_seq : 0));
+    if (!app.catalog) {
+      std::fprintf(stderr, "ui_frame_bench: the catalogue was not taken\n");
+      std::exit(1);
+    }
+  }
+};
+
+struct HeavyScreen {
+  const char* name;
+  std::function<void(App&)> show;
+};
+
+const std::vector<HeavyScreen>& heavy_screens() {
+  static const std::vector<HeavyScreen> screens = {
+      {"live_tv", [](App& app) { app.screen = Screen::browse(Kind::Live); }},
+      {"movies_grid", [](App& app) { app.screen = Screen::browse(Kind::Movie); }},
+      {"search_one_letter",
+       [](App& app) {
+         app.screen = Screen{Screen::Home};
+         app.search = "e";
+       }},
+      {"home", [](App& app) { app.screen = Screen{Screen::Home}; }},
+  };
+  return screens;
+}
+
+void BM_ui_frame(benchmark::State& state) {
+  const HeavyScreen& screen = heavy_screens()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(screen.name);
+  Showing showing;
+  screen.show(showing.framed->app);
+  showing.framed->frame();  // the first frame fills the list caches
+  for (auto _ : state) showing.framed->frame();
+}
+BENCHMARK(BM_ui_frame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The median of many frames after two warm-up frames, in seconds.
+double median_frame_seconds(const HeavyScreen& screen) {
+  Showing showing;
+  screen.show(showing.framed->app);
+  showing.framed->frame();
+  showing.framed->frame();
+  std::vector<double> times;
+  for (int round = 0; round < 101; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    showing.framed->frame();
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  double worst = 0;
+  for (const HeavyScreen& screen : heavy_screens()) {
+    const double median = median_frame_seconds(screen);
+    std::printf("ui_frame_100k_%s_ms = %.3f\n", screen.name, median * 1000.0);
+    worst = std::max(worst, median);
+  }
+  std::printf("ratio ui_frame_100k_vs_frame = %.4f (goal <= 0.25)\n", worst / kFrameSeconds);
+  return 0;
+}

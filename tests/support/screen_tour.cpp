@@ -1,0 +1,133 @@
+#include "support/screen_tour.hpp"
+
+#include <cstdio>
+#include <thread>
+
+#include "store/data_folder.hpp"
+#include "store/model.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The toolkit reads buttons and keys as states once per frame, so a press and release that fall
+// between two frames are lost. Frames of the program under the sanitizers and a software renderer,
+// with video and other tests beside it, can take a few hundred milliseconds: inputs are held longer.
+// A button stays below the longest press that still counts as a click (0.8 s); a key held this long
+// may repeat, which none of the tour's keys minds.
+constexpr auto kButtonHold = 450ms;
+constexpr auto kKeyHold = 600ms;
+constexpr auto kSettle = 400ms;
+
+bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return done();
+}
+
+void write_library(const fake::Provider& provider) {
+  Store store;
+  store.playlists = {Playlist{1, "Fake TV", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
+  store.active = 1;
+  store.save();
+}
+
+std::string failure_text(const PixelCheck& check, const std::optional<std::string>& seen) {
+  return check.what + " at (" + std::to_string(check.x) + ", " + std::to_string(check.y) + "): expected " +
+         (check.equal ? "" : "anything but ") + check.rgb + ", saw " + seen.value_or("nothing");
+}
+
+}  // namespace
+
+std::string rgb_text(unsigned hex) {
+  return std::to_string((hex >> 16) & 0xff) + "," + std::to_string((hex >> 8) & 0xff) + "," +
+         std::to_string(hex & 0xff);
+}
+
+std::filesystem::path screen_tour_dir() { return std::filesystem::path(KALDORA_BINARY_DIR) / "screen-tour"; }
+
+ScreenTour::ScreenTour(const fake::Provider& provider) {
+  write_library(provider);
+  program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
+}
+
+ScreenTour::~ScreenTour() = default;
+
+bool ScreenTour::wait_for_window(std::chrono::seconds timeout) {
+  auto window = program_->wait_for_window(timeout);
+  if (!window) return false;
+  window_ = *window;
+  bring_to_front();
+  return true;
+}
+
+// Other tests may open windows on the same display: the tour's window is raised and focused before
+// every input and screenshot, so that clicks, keys and shots all reach it.
+void ScreenTour::bring_to_front() { xdotool({"windowactivate", "--sync", window_}); }
+
+bool ScreenTour::wait_for_catalogue(std::chrono::seconds timeout) {
+  return wait_until([] { return std::filesystem::exists(cache_path(1)); }, timeout);
+}
+
+bool ScreenTour::running() { return program_->running(); }
+
+void ScreenTour::xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  run_and_capture(args);
+}
+
+void ScreenTour::click_at(int x, int y) {
+  bring_to_front();
+  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(kSettle);
+  xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(kButtonHold);
+  xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::move_to(int x, int y) {
+  bring_to_front();
+  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::press_key(const std::string& keys) {
+  bring_to_front();
+  xdotool({"keydown", keys});
+  std::this_thread::sleep_for(kKeyHold);
+  xdotool({"keyup", keys});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::type_text(const std::string& text) {
+  bring_to_front();
+  xdotool({"type", "--delay", "120", text});
+  std::this_thread::sleep_for(kSettle);
+}
+
+std::vector<std::string> ScreenTour::look(const std::string& name, const std::vector<PixelCheck>& checks,
+                                          std::chrono::seconds timeout) {
+  const auto shot = screen_tour_dir() / (name + ".png");
+  std::vector<std::string> failures;
+  wait_until(
+      [&] {
+        failures.clear();
+        bring_to_front();
+        if (!program_->screenshot(window_, shot)) {
+          failures.push_back("no screenshot of the window");
+          return false;
+        }
+        for (const PixelCheck& check : checks) {
+          const auto seen = pixel_at(shot, check.x, check.y);
+          if (!seen || (*seen == check.rgb) != check.equal) failures.push_back(failure_text(check, seen));
+        }
+        return failures.empty();
+      },
+      timeout);
+  std::printf("screen tour: %s\n", shot.c_str());
+  return failures;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The screen tour's tools: the test variant of the program started in a private home whose data folder
+// holds one active playlist on the fake provider, driven from outside the way a user would (a click at
+// a point of the window, a key, typed text through the X server), with one screenshot kept per screen
+// and what is expected at fixed points of it.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_provider.hpp"
+#include "support/program_runner.hpp"
+#include "support/temp_home.hpp"
+
+// A colour expected (or not expected) at a point of the window, in window coordinates.
+struct PixelCheck {
+  int x = 0, y = 0;
+  std::string rgb;      // "r,g,b" in 0-255, as `pixel_at` gives it
+  bool equal = true;    // false: any colour but `rgb`
+  std::string what;     // what the point shows, for the failure message
+};
+
+inline PixelCheck colour_at(int x, int y, std::string rgb, std::string what) {
+  return PixelCheck{x, y, std::move(rgb), true, std::move(what)};
+}
+inline PixelCheck not_colour_at(int x, int y, std::string rgb, std::string what) {
+  return PixelCheck{x, y, std::move(rgb), false, std::move(what)};
+}
+
+// "r,g,b" of a palette colour written 0xRRGGBB.
+std::string rgb_text(unsigned hex);
+
+// Where the tour keeps its screenshots: screen-tour/ in the build folder.
+std::filesystem::path screen_tour_dir();
+
+class ScreenTour {
+ public:
+  // A private home with one active provider playlist on `provider`, then the program started there.
+  explicit ScreenTour(const fake::Provider& provider);
+  ~ScreenTour();
+  ScreenTour(const ScreenTour&) = delete;
+  ScreenTour& operator=(const ScreenTour&) = delete;
+
+  // Waits until the window is mapped; false when it never came.
+  bool wait_for_window(std::chrono::seconds timeout);
+  // Waits until the active playlist's catalogue has been loaded and cached.
+  bool wait_for_catalogue(std::chrono::seconds timeout);
+  // True while the program has not exited.
+  bool running();
+
+  // A left click at window point (x, y): the pointer moves there, the button is held for a few frames.
+  void click_at(int x, int y);
+  // Moves the pointer to window point (x, y), out of the way of what a screenshot should show.
+  void move_to(int x, int y);
+  // A key or chord in xdotool's names ("Down", "Return", "ctrl+f"), held for a few frames.
+  void press_key(const std::string& keys);
+  void type_text(const std::string& text);
+
+  // Takes screenshots of the window until every check holds or `timeout` passes (frames may still be
+  // on their way), keeps the last one as screen-tour/{name}.png and returns the checks that failed,
+  // each as a message. A shot that could not be taken is a failure too.
+  std::vector<std::string> look(const std::string& name, const std::vector<PixelCheck>& checks,
+                                std::chrono::seconds timeout);
+
+  const std::filesystem::path& home() const { return home_.path(); }
+
+ private:
+  void xdotool(std::vector<std::string> args);
+  void bring_to_front();
+
+  TempHome home_;
+  std::unique_ptr<ProgramRunner> program_;
+  std::string window_;
+};

@@ -1,0 +1,124 @@
+// The screen tour: the test variant of the program in the test's X display against the fake provider,
+// taken from screen to screen by clicks at the layout's fixed points and by keys, as a user would. Each
+// stop keeps its screenshot in screen-tour/ under the build folder and checks a few pixels of it and
+// that the program still runs. A new screen adds one row to `tour_stops`.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/fake_provider.hpp"
+#include "support/screen_tour.hpp"
+#include "support/test_media.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Fixed points of the browsing layout, in window coordinates of the 1280 x 740 window.
+namespace layout {
+constexpr int kSidebarRowX = 120;  // the middle of the sidebar's navigation rows
+constexpr int kRowMarkX = 215;     // right of every row label, inside a selected row's fill
+constexpr int kHome = 77, kLive = 99, kMovies = 121, kSeries = 143, kFavorites = 165, kRecent = 187,
+              kPlaylists = 209, kSettings = 231;  // the rows' vertical middles
+constexpr int kCentreX = 250, kCentreY = 720;     // an empty point of the central panel, where the
+                                                  // pointer rests between stops
+constexpr int kSearchX = 1200, kSearchY = 29;     // inside the top bar's search box, right of the text
+}  // namespace layout
+
+const std::string kCentralFill = rgb_text(0x0d071d);
+const std::string kSidebarFill = rgb_text(0x090417);
+const std::string kSelectedRow = rgb_text(0x2c1652);
+const std::string kFieldFill = rgb_text(0x110a23);
+const std::string kBlack = rgb_text(0x000000);
+
+struct TourStop {
+  std::string name;                         // the screenshot's name
+  std::function<void(ScreenTour&)> reach;   // what the user does to get there from the stop before
+  std::vector<PixelCheck> expect;
+};
+
+TourStop sidebar_stop(std::string name, int row_y) {
+  return TourStop{name,
+                  [row_y](ScreenTour& tour) {
+                    tour.click_at(layout::kSidebarRowX, row_y);
+                    tour.move_to(layout::kCentreX, layout::kCentreY);  // a hovered row has another fill
+                  },
+                  {colour_at(layout::kRowMarkX, row_y, kSelectedRow, name + " row selected"),
+                   colour_at(layout::kCentreX, layout::kCentreY, kCentralFill, "central panel"),
+                   colour_at(20, 700, kSidebarFill, "sidebar")}};
+}
+
+std::vector<TourStop> tour_stops() {
+  using namespace layout;
+  return {
+      sidebar_stop("home", kHome),
+      sidebar_stop("live-tv", kLive),
+      sidebar_stop("movies", kMovies),
+      sidebar_stop("series", kSeries),
+      sidebar_stop("favorites", kFavorites),
+      sidebar_stop("recent", kRecent),
+      sidebar_stop("playlists", kPlaylists),
+      sidebar_stop("settings", kSettings),
+      {"search",
+       [](ScreenTour& tour) {
+         tour.click_at(kSidebarRowX, kHome);
+         tour.move_to(kCentreX, kCentreY);
+         tour.press_key("ctrl+f");
+         tour.type_text("chan");
+       },
+       {colour_at(kSearchX, kSearchY, kFieldFill, "search box"),
+        colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected"),
+        colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
+      // Live TV, the first channel highlighted with Down and played with Enter.
+      {"player",
+       [](ScreenTour& tour) {
+         tour.press_key("Escape");  // clears the search
+         tour.click_at(kSidebarRowX, kLive);
+         tour.press_key("Down");
+         tour.press_key("Return");
+       },
+       {colour_at(8, 370, kBlack, "letterbox left of the picture"),
+        not_colour_at(640, 300, kBlack, "the video picture")}},
+  };
+}
+
+// The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback
+// lasts the whole tour; their HLS forms are missing, so the player takes the fallback a provider
+// without HLS gives.
+void serve_live_channels(fake::Provider& provider, const MediaServer& media, size_t count) {
+  const std::string endless = media.url("/live.ts");
+  for (size_t i = 0; i < count; ++i) {
+    provider.set_route("/live/user/pass/" + std::to_string(fake::kLiveIdBase + i) + ".ts",
+                       [endless](const httplib::Request&, httplib::Response& response) {
+                         response.set_redirect(endless);
+                       });
+  }
+}
+
+}  // namespace
+
+TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  fake::Catalogue catalogue;
+  catalogue.live = 12;
+  catalogue.movies = 8;
+  catalogue.series = 5;
+  provider.set_catalogue(catalogue);
+  MediaServer media;
+  serve_live_channels(provider, media, catalogue.live);
+
+  ScreenTour tour(provider);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
+  for (const TourStop& stop : tour_stops()) {
+    SCOPED_TRACE(stop.name);
+    stop.reach(tour);
+    for (const std::string& failure : tour.look(stop.name, stop.expect, 20s)) ADD_FAILURE() << failure;
+    ASSERT_TRUE(tour.running()) << "the program exited on the way to " << stop.name;
+  }
+}
