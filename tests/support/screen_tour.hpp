@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/model.hpp"
 #include "support/fake_provider.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
@@ -38,8 +39,9 @@ std::filesystem::path screen_tour_dir();
 
 class ScreenTour {
  public:
-  // A private home with one active provider playlist on `provider`, then the program started there.
-  explicit ScreenTour(const fake::Provider& provider);
+  // A private home with one active provider playlist (id 1) on `provider`, then the program started
+  // there. `arrange` may add to the library before it is written (history, favourites, settings).
+  explicit ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& arrange = {});
   ~ScreenTour();
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;

@@ -25,10 +25,11 @@ ModalResponse show_modal(const ModalSettings& settings, const std::function<void
   if (!open) return response;
   body();
   // The backdrop is everything outside the dialog; a click there counts only while no popup of the
-  // dialog's own is open above it.
+  // dialog's own is open above it, and not in the frame the dialog appears: that is the release of the
+  // click that opened it (a button drawn earlier in the same frame).
   const ImGuiWindow* window = ImGui::GetCurrentWindow();
   const bool own_popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
-  const bool backdrop_clicked = clicked(0) && !own_popup_open && !window->Rect().Contains(ImGui::GetIO().MousePos) &&
+  const bool backdrop_clicked = !window->Appearing && clicked(0) && !own_popup_open && !window->Rect().Contains(ImGui::GetIO().MousePos) &&
                                 !window->Rect().Contains(ImGui::GetIO().MouseClickedPos[0]);
   response.should_close = modal_should_close(settings.id, backdrop_clicked);
   if (response.should_close) ImGui::CloseCurrentPopup();

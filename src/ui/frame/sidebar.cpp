@@ -123,7 +123,9 @@ void playlist_menu(App& app, float block_width) {
   frameless.min_size = ImVec2(min_width, 0);
   if (styled_button("\xE2\x9E\x95  Add playlist", frameless)) add = true;
   if (styled_button("\xF0\x9F\x93\x82  Manage playlists", frameless)) manage = true;
-  if (chosen || add || manage) ImGui::CloseCurrentPopup();
+  // Any click inside closes the popup, as one outside does.
+  const bool clicked_inside = ImGui::IsWindowHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+  if (chosen || add || manage || clicked_inside) ImGui::CloseCurrentPopup();
 
   if (chosen && app.store.active != chosen) app.switch_playlist(*chosen, true);
   if (add) app.form = new_playlist_form();

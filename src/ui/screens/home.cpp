@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <unordered_set>
 
 #include "app/app.hpp"
 #include "app/list_filter.hpp"
@@ -13,12 +14,14 @@
 #include "platform/count_text.hpp"
 #include "ui/screens/player_banner.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/cards.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/headers.hpp"
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/panels.hpp"
+#include "ui/widgets/posters.hpp"
 #include "ui/widgets/screen_title.hpp"
 #include "ui/widgets/text_format.hpp"
 #include "ui/widgets/text_galley.hpp"
@@ -129,22 +132,13 @@ const char* kind_word(Kind kind) {
   return "";
 }
 
-// A picture stand-in: the name's initials on a dark tile.
-void paint_picture(ImDrawList& painter, ImVec2 min, ImVec2 max, const Item& item, float rounding) {
-  painter.AddRectFilled(min, max, palette::highlight_fill, rounding);
-  const std::string initials = name_initials(item.name);
-  const float size = std::clamp(0.32f * (max.y - min.y), 11.0f, 42.0f);
-  const ImVec2 extent = text_size(size, initials, FontFamily::Bold);
-  paint_text(painter, size, ImVec2((min.x + max.x - extent.x) / 2, (min.y + max.y - extent.y) / 2), palette::icon,
-             initials, FontFamily::Bold);
-}
-
-Response saved_card(const Saved& entry, const std::string& caption) {
+Response saved_card(ImageCache* images, const Saved& entry, const std::string& caption) {
   const Response card = click_area(ImGui::GetID("card"), ImVec2(kSavedCardWidth, kSavedCardHeight));
-  if (!ImGui::IsRectVisible(card.min, card.max)) return card;
+  if (!rect_visible(card.min, card.max)) return card;
   ImDrawList& painter = *ImGui::GetWindowDrawList();
   const ImVec2 picture_max(card.min.x + kSavedCardWidth, card.min.y + 112);
-  paint_picture(painter, card.min, picture_max, entry.item, 10);
+  // Channel logos are fitted whole on their tile; posters and stills are cropped to fill it.
+  poster_image(images, card.min, picture_max, entry.item.logo, entry.item.name, 10, entry.item.kind == Kind::Live);
   if (card.hovered) {
     painter.AddRectFilled(card.min, picture_max, IM_COL32(0, 0, 0, 80), 10);
     const ImVec2 centre((card.min.x + picture_max.x) / 2, (card.min.y + picture_max.y) / 2);
@@ -173,7 +167,7 @@ void saved_row(App& app, const char* id, const std::vector<Saved>& entries) {
       if (i > 0) ImGui::SameLine(0, 14);
       ImGui::PushID(static_cast<int>(i));
       const std::string caption = entry.subtitle.empty() ? kind_word(entry.item.kind) : entry.subtitle;
-      if (saved_card(entry, caption)) {
+      if (saved_card(app.images.get(), entry, caption)) {
         if (saved_click(entry.item) == SavedClick::Play) {
           play = entry;
         } else {
@@ -189,20 +183,6 @@ void saved_row(App& app, const char* id, const std::vector<Saved>& entries) {
 
 // --- top rated ---
 
-Response top_rated_card(const Item& item, bool favourite) {
-  const float height = 1.5f * kTopRatedCardWidth + 46;
-  const Response card = click_area(ImGui::GetID("card"), ImVec2(kTopRatedCardWidth, height));
-  if (!ImGui::IsRectVisible(card.min, card.max)) return card;
-  ImDrawList& painter = *ImGui::GetWindowDrawList();
-  const ImVec2 picture_max(card.max.x, card.min.y + 1.5f * kTopRatedCardWidth);
-  paint_picture(painter, card.min, picture_max, item, 10);
-  if (favourite) paint_text(painter, 14, ImVec2(picture_max.x - 22, card.min.y + 6), palette::warning, "\xE2\x98\x85");
-  if (card.hovered) painter.AddRect(card.min, picture_max, palette::button, 10, 0, 2);
-  text_galley(item.name, 14, palette::text, kTopRatedCardWidth, 1)->paint(painter, ImVec2(card.min.x + 2, picture_max.y + 6));
-  text_galley(item.year, 12, palette::muted_text, kTopRatedCardWidth, 1)->paint(painter, ImVec2(card.min.x + 2, picture_max.y + 26));
-  return card;
-}
-
 void top_rated_row(App& app, const Section& section, Kind kind, const Positions& positions) {
   const std::string title = top_rated_title(kind, section.items[positions.front()]);
   const std::string word = lower_ascii(kind_title(kind));
@@ -212,16 +192,14 @@ void top_rated_row(App& app, const Section& section, Kind kind, const Positions&
   settings.id = title.c_str();
   settings.vertical = false;
   settings.horizontal = true;
-  settings.size = ImVec2(0, 1.5f * kTopRatedCardWidth + 46 + ImGui::GetStyle().ScrollbarSize + 4);
+  settings.size = ImVec2(0, poster_card_height(kTopRatedCardWidth) + ImGui::GetStyle().ScrollbarSize + 4);
+  const std::unordered_set<std::string> favourites = favourite_keys(app.store);
   show_scroll_area(settings, [&] {
     for (size_t i = 0; i < positions.size(); ++i) {
       const Item& item = section.items[positions[i]];
       if (i > 0) ImGui::SameLine(0, 16);
       ImGui::PushID(static_cast<int>(i));
-      const bool favourite = std::any_of(app.store.favorites.begin(), app.store.favorites.end(), [&](const Saved& s) {
-        return app.store.active == s.playlist && s.item.key == item.key;
-      });
-      if (top_rated_card(item, favourite)) details = item;
+      if (poster_card(app.images.get(), item, kTopRatedCardWidth, favourites.contains(item.key))) details = item;
       ImGui::PopID();
     }
   });

@@ -33,13 +33,49 @@ void load_catalog(FramedApp& f, CatalogHandle catalog = sample_catalog()) {
   ASSERT_FALSE(f.app.loading.has_value());
 }
 
+// Where `text` (blanks ignored) was drawn in the sidebar or its popup, left of the central panel: Home
+// also shows the active playlist's name, in its date line. `skip` passes over earlier occurrences (the
+// chooser block is drawn before its popup).
+std::optional<ImVec2> sidebar_text_centre(std::string_view text, size_t skip = 0) {
+  std::string wanted;
+  for (char c : text)
+    if (c != ' ') wanted += c;
+  for (const DrawnText& run : drawn_texts()) {
+    const size_t at = run.text.find(wanted);
+    if (at == std::string::npos || run.min.x >= 240) continue;
+    if (skip > 0) {
+      --skip;
+      continue;
+    }
+    for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
+      if (run.glyph_boxes[g].first != at) continue;
+      size_t last = g;
+      while (last + 1 < run.glyph_boxes.size() && run.glyph_boxes[last + 1].first < at + wanted.size()) ++last;
+      const ImVec2 min = run.glyph_boxes[g].second;
+      const ImVec2 max = run.glyph_ends[last];
+      return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2);
+    }
+  }
+  return std::nullopt;
+}
+
+void click_at(FramedApp& f, std::optional<ImVec2> at, std::string_view text) {
+  ASSERT_TRUE(at.has_value()) << "not drawn: " << text;
+  f.gui.click(*at, [&] { f.app.update(f.h.ctx); });
+  f.frame();
+}
+
 void click_text(FramedApp& f, std::string_view text) {
   f.frame();
   f.frame();
   const std::optional<DrawnText> found = find_drawn(text);
-  ASSERT_TRUE(found.has_value()) << "not drawn: " << text;
-  f.gui.click(found->centre(), [&] { f.app.update(f.h.ctx); });
+  click_at(f, found ? std::optional<ImVec2>(found->centre()) : std::nullopt, text);
+}
+
+void click_in_sidebar(FramedApp& f, std::string_view text) {
   f.frame();
+  f.frame();
+  click_at(f, sidebar_text_centre(text), text);
 }
 
 // The count drawn at the right end of the sidebar row labelled `row`, if any: the glyphs on the
@@ -95,18 +131,30 @@ TEST(Sidebar, WithoutPlaylistsTheAddButtonOpensTheLinkForm) {
 TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
   FramedApp f(two_playlists());
   load_catalog(f);
-  click_text(f, "First provider");
+  click_in_sidebar(f, "First provider");
   EXPECT_TRUE(drawn("SWITCH PLAYLIST"));
 
-  // The active playlist only closes the popup.
+  // A click on the block closes the open popup.
   const size_t saves = static_cast<size_t>(f.h.saves);
-  f.gui.click(find_drawn("First provider")->centre(), [&] { f.app.update(f.h.ctx); });  // the block
-  f.frame();
-  EXPECT_FALSE(drawn("SWITCH PLAYLIST"));  // a click on the block closes the open popup
+  click_at(f, sidebar_text_centre("1,236 items"), "the chooser's second line");
+  EXPECT_FALSE(drawn("SWITCH PLAYLIST"));
 
-  click_text(f, "First provider");
+  // The active playlist only closes the popup.
+  click_in_sidebar(f, "First provider");
   ASSERT_TRUE(drawn("SWITCH PLAYLIST"));
-  click_text(f, "Second provider");
+  click_at(f, sidebar_text_centre("First provider", 1), "the active playlist in the popup");
+  EXPECT_FALSE(drawn("SWITCH PLAYLIST"));
+  EXPECT_EQ(f.app.store.active, 1u);
+  EXPECT_TRUE(f.h.loads.empty());
+
+  // So does a click on the popup's caption.
+  click_in_sidebar(f, "First provider");
+  click_at(f, sidebar_text_centre("SWITCH PLAYLIST"), "the popup's caption");
+  EXPECT_FALSE(drawn("SWITCH PLAYLIST"));
+
+  click_in_sidebar(f, "First provider");
+  ASSERT_TRUE(drawn("SWITCH PLAYLIST"));
+  click_in_sidebar(f, "Second provider");
   EXPECT_EQ(f.app.store.active, 2u);
   ASSERT_EQ(f.h.loads.size(), 1u);
   EXPECT_EQ(f.h.loads[0].playlist_id, 2u);
@@ -114,12 +162,12 @@ TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
   EXPECT_GT(static_cast<size_t>(f.h.saves), saves);
   EXPECT_FALSE(drawn("SWITCH PLAYLIST"));
 
-  click_text(f, "Second provider");
-  click_text(f, "Add playlist");
+  click_in_sidebar(f, "Second provider");
+  click_text(f, "Add playlist");  // the release of this click does not close the form it opens
   ASSERT_TRUE(f.app.form.has_value());
   EXPECT_EQ(f.app.form->mode, FormMode::Link);
   f.app.form.reset();
-  click_text(f, "Second provider");
+  click_in_sidebar(f, "Second provider");
   click_text(f, "Manage playlists");
   EXPECT_TRUE(f.app.screen.is(Screen::Playlists));
 }
@@ -136,6 +184,7 @@ TEST(TopBar, TypingOnSettingsGoesHomeAndTheClearButtonEmptiesTheSearch) {
   FramedApp f(two_playlists());
   load_catalog(f);
   f.app.screen = Screen{Screen::Settings};
+  f.frame();  // the window's first frame: its panels appear (and take the focus in turn)
   f.app.focus_search = true;
   f.frame();
   f.frame();

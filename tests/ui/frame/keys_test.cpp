@@ -58,12 +58,14 @@ TEST(ShortcutKeys, SearchRefreshAndEscapeOutsideThePlayer) {
 }
 
 TEST(ShortcutKeys, ArrowsWalkTheLiveListAndEnterPlays) {
-  FramedApp f;
+  Store store;
+  store.playlists = {xtream_playlist(1)};  // without playlists every browsing screen is the welcome
+  FramedApp f(store);
   f.app.catalog = live_catalog(60);
   f.app.screen = Screen::browse(Kind::Live);
   f.press(Key::Down);
   EXPECT_EQ(f.app.list_state(Kind::Live).selected, 0u);
-  ASSERT_EQ(f.h.guide_jobs.size(), 0u);  // no provider login without an active playlist
+  ASSERT_EQ(f.h.guide_jobs.size(), 1u);  // the selected channel's guide
   for (int i = 0; i < 4; ++i) f.press(Key::Down);
   EXPECT_EQ(f.app.list_state(Kind::Live).selected, 4u);
 

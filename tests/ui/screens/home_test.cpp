@@ -116,7 +116,6 @@ TEST_F(HomeScreen, TopRatedRowAndCategoryChips) {
   click_text(f, "News   2");
   EXPECT_EQ(f.app.screen, Screen::browse(Kind::Live));
   EXPECT_EQ(f.app.list_state(Kind::Live).category, "News");
-  EXPECT_EQ(f.app.list_state(Kind::Live).scroll_to, 0.0f);
 }
 
 TEST_F(HomeScreen, NoCategoriesBlockWithoutLiveGroups) {

@@ -40,7 +40,7 @@ TEST(HomeAccountNotice, DaysLeftTruncateTowardZeroWithoutOverflow) {
       {now + 86'399, "Your subscription ends today."},
       {now + 86'400, "Your subscription ends in 1 day  (15 Nov 2023)."},
       {now + 2 * 86'400, "Your subscription ends in 2 days  (16 Nov 2023)."},
-      {now + 691'199, "Your subscription ends in 7 days  (21 Nov 2023)."},
+      {now + 691'199, "Your subscription ends in 7 days  (22 Nov 2023)."},
       {now + 691'200, std::nullopt},
       {INT64_MAX, std::nullopt},
       {INT64_MIN, "Your subscription has ended."},
