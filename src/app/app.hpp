@@ -24,6 +24,7 @@
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
 #include "app/player_control.hpp"
+#include "app/player_status.hpp"
 #include "playback/track.hpp"
 #include "app/playlist_form.hpp"
 #include "app/screen.hpp"
@@ -136,6 +137,13 @@ class App final : public GuiApp {
   // cancelled or the dialog could not open (then with an error toast).
   std::optional<std::string> choose_file(const FileDialogRequest& request);
   std::optional<LocalTime> local_time(int64_t unix_seconds) const;
+
+  // --- players (player_discovery.cpp) ---
+  // What the player status is read from: the choice, the custom program, the built-in player, the
+  // players found.
+  PlayerStatusInput player_status_input() const;
+  // Looks for installed VLC and mpv programs again and says whether one was found.
+  void find_players_again();
 
   // --- item actions (item_actions.cpp) ---
   // What a click on an item row or card asked for. `locate`: a selection shows the channel in the Live

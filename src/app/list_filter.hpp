@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ std::vector<Saved> retain_saved_of_kind(std::vector<Saved> list, Kind kind, std:
 std::vector<std::pair<size_t, Saved>> matching_saved_of_playlist(const std::vector<Saved>& list,
                                                                  std::optional<uint64_t> active,
                                                                  std::string_view search);
+
+// The item keys of the active playlist's favourites (none without an active playlist), so a screen
+// marks its favourite cards with one lookup each.
+std::unordered_set<std::string> favourite_keys(const Store& store);
 
 // Removes every entry of the active playlist; nothing without one.
 void remove_saved_of_active(std::vector<Saved>& list, std::optional<uint64_t> active);

@@ -17,3 +17,10 @@ struct PlaylistForm {
   std::optional<std::string> error;  // shown in the form
   std::optional<uint64_t> editing;   // id of the playlist being edited; none when adding
 };
+
+// The form a new subscription starts with: the link form, every field empty.
+inline PlaylistForm new_playlist_form() {
+  PlaylistForm form;
+  form.mode = FormMode::Link;
+  return form;
+}

@@ -39,8 +39,9 @@ std::filesystem::path screen_tour_dir();
 
 class ScreenTour {
  public:
-  // A private home with one active provider playlist on `provider`, then the program started there.
-  explicit ScreenTour(const fake::Provider& provider);
+  // A private home with one active provider playlist (id 1) on `provider`, then the program started
+  // there. `arrange` may add to the library before it is written (history, favourites, settings).
+  explicit ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& arrange = {});
   // A private home whose data folder holds `library` (no playlist at all, say), then the program.
   explicit ScreenTour(const Store& library);
   ~ScreenTour();

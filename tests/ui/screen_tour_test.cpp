@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,19 +26,22 @@ using namespace std::chrono_literals;
 // Fixed points of the browsing layout, in window coordinates of the 1280 x 740 window.
 namespace layout {
 constexpr int kSidebarRowX = 120;  // the middle of the sidebar's navigation rows
-constexpr int kRowMarkX = 215;     // right of every row label, inside a selected row's fill
-constexpr int kHome = 77, kLive = 99, kMovies = 121, kSeries = 143, kFavorites = 165, kRecent = 187,
-              kPlaylists = 209, kSettings = 231;  // the rows' vertical middles
+constexpr int kRowMarkX = 220;     // right of every row label and count, inside a selected row's fill
+constexpr int kHome = 206, kLive = 252, kMovies = 298, kSeries = 344, kFavorites = 427, kRecent = 473,
+              kPlaylists = 631, kSettings = 677;  // the rows' vertical middles
+constexpr int kChooserY = 110;                    // the playlist chooser's middle
+constexpr int kBelowChooserX = 200, kBelowChooserY = 150;  // under the chooser: its popup when open
 constexpr int kCentreX = 250, kCentreY = 720;     // an empty point of the central panel, where the
                                                   // pointer rests between stops
-constexpr int kSearchX = 1200, kSearchY = 29;     // inside the top bar's search box, right of the text
+constexpr int kSearchX = 1150, kSearchY = 35;     // inside the top bar's search box, right of the text
+constexpr int kRefreshX = 1200, kRefreshY = 35;   // the top bar's refresh button
 }  // namespace layout
 
 const std::string kCentralFill = rgb_text(0x0d071d);
 const std::string kSidebarFill = rgb_text(0x090417);
 const std::string kSelectedRow = rgb_text(0x2c1652);
-const std::string kFieldFill = rgb_text(0x110a23);
 const std::string kBlack = rgb_text(0x000000);
+const std::string kPopupFill = rgb_text(0x140d28);
 
 // "🔄  Try again" of the failed-load view in the 1280 x 740 window.
 constexpr int kTryAgainX = 667, kTryAgainY = 358;
@@ -69,6 +74,22 @@ std::vector<TourStop> tour_stops() {
       sidebar_stop("recent", kRecent),
       sidebar_stop("playlists", kPlaylists),
       sidebar_stop("settings", kSettings),
+      {"playlist-chooser",
+       [](ScreenTour& tour) {
+         tour.click_at(kSidebarRowX, kChooserY);
+         tour.move_to(kCentreX, kCentreY);
+       },
+       {colour_at(kBelowChooserX, kBelowChooserY, kPopupFill, "the chooser's popup")}},
+      // The refresh button on Home starts one new load (counted at the end of the tour).
+      {"refresh",
+       [](ScreenTour& tour) {
+         tour.click_at(kCentreX, kCentreY);  // closes the chooser's popup
+         tour.click_at(kSidebarRowX, kHome);
+         tour.click_at(kRefreshX, kRefreshY);
+         tour.move_to(kCentreX, kCentreY);
+       },
+       {colour_at(kBelowChooserX, kBelowChooserY, kSidebarFill, "the popup closed"),
+        colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected")}},
       {"search",
        [](ScreenTour& tour) {
          tour.click_at(kSidebarRowX, kHome);
@@ -76,7 +97,7 @@ std::vector<TourStop> tour_stops() {
          tour.press_key("ctrl+f");
          tour.type_text("chan");
        },
-       {colour_at(kSearchX, kSearchY, kFieldFill, "search box"),
+       {not_colour_at(kSearchX, kSearchY, kCentralFill, "search box (a focused field's fill)"),
         colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected"),
         colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
       // Live TV, the first channel highlighted with Down and played with Enter.
@@ -118,7 +139,23 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   MediaServer media;
   serve_live_channels(provider, media, catalogue.live);
 
-  ScreenTour tour(provider);
+  // Home with a subscription ending in three days, a channel to continue watching and a favourite film.
+  fake::Account account;
+  account.exp_date = "\"" + std::to_string(std::time(nullptr) + 3 * 86'400 + 3600) + "\"";
+  provider.set_account(account);
+  ScreenTour tour(provider, [](Store& store) {
+    Item channel;
+    channel.key = "live:1003";
+    channel.name = "Channel 3";
+    channel.url = "http://127.0.0.1:9/live/user/pass/1003.ts";
+    Item film;
+    film.key = "movie:200004";
+    film.kind = Kind::Movie;
+    film.name = "Movie 4";
+    film.rating = "9.5";
+    store.recent = {Saved{1, channel, 1, ""}};
+    store.favorites = {Saved{1, film, 1, ""}};
+  });
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
   ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
   for (const TourStop& stop : tour_stops()) {
@@ -127,6 +164,11 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
     for (const std::string& failure : tour.look(stop.name, stop.expect, 20s)) ADD_FAILURE() << failure;
     ASSERT_TRUE(tour.running()) << "the program exited on the way to " << stop.name;
   }
+  const auto live_lists = [&] {
+    const std::vector<std::string> actions = provider.requested_actions();
+    return std::count(actions.begin(), actions.end(), "get_live_streams");
+  };
+  EXPECT_EQ(live_lists(), 2) << "the first load and the one the refresh button started";
 }
 
 namespace {

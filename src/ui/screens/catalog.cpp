@@ -67,14 +67,6 @@ void show_galley(const Galley& galley) {
   galley.paint(*ImGui::GetWindowDrawList(), at);
 }
 
-std::unordered_set<std::string> favourite_keys(const Store& store) {
-  std::unordered_set<std::string> keys;
-  if (!store.active) return keys;
-  for (const Saved& saved : store.favorites)
-    if (saved.playlist == *store.active) keys.insert(saved.item.key);
-  return keys;
-}
-
 // One category row; true when clicked.
 bool category_row(std::string_view name, uint64_t count, bool selected) {
   const float width = ImGui::GetContentRegionAvail().x;

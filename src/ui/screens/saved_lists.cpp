@@ -5,4 +5,5 @@
 #include "app/app.hpp"
 #include "ui/widgets/screen_title.hpp"
 
-void saved_lists_screen(App& app) { ImGui::TextUnformatted(screen_title(app.screen).c_str()); }
+void favorites_screen(App& app) { ImGui::TextUnformatted(screen_title(app.screen).c_str()); }
+void history_screen(App& app) { ImGui::TextUnformatted(screen_title(app.screen).c_str()); }

@@ -1,5 +1,6 @@
 #pragma once
-// Favourites and recently watched. A plain stand-in (the screen's title) that the full screen replaces.
+// Favourites and recently watched. Plain stand-ins (the screen's title) that the full screens replace.
 class App;
 
-void saved_lists_screen(App& app);
+void favorites_screen(App& app);
+void history_screen(App& app);

@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "ui/screens/pairing_panel.hpp"
+#include "ui/screens/player_banner.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/centred.hpp"
 #include "ui/widgets/contact_links.hpp"
@@ -66,8 +67,7 @@ void welcome_help_box(App& app) {
 }
 
 // The player banner, always shown here.
-// TO CONNECT: call the frame's `show_player_banner(app, true)` here once the banner is in main.
-void welcome_player_banner(App&) {}
+void welcome_player_banner(App& app) { show_player_banner(app, true); }
 
 void welcome_content(App& app) {
   add_space(24);
