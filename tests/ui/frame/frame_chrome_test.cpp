@@ -232,7 +232,7 @@ TEST(CentralPanel, ChoosesTheScreenByPlaylistsCatalogueAndSearch) {
     for (Screen screen : {Screen{Screen::Home}, Screen::browse(Kind::Movie), Screen{Screen::Favorites}}) {
       none.app.screen = screen;
       none.frame();
-      EXPECT_TRUE(drawn("Welcome to KALDORA VIEW"));
+      EXPECT_TRUE(drawn("Paste your link"));  // the welcome screen
     }
   }
 
