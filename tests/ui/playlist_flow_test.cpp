@@ -96,12 +96,26 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
 
   // Renamed: only the name changes, so nothing is loaded again.
   tour.click_at(kSidebarRowX, kPlaylistsRowY);
-  tour.look("flow-added", {}, 1s);
+  {
+    // The cards are shown once the load has ended: the new playlist's tile in the active fill.
+    std::optional<ImVec2> tile;
+    {
+      WindowLayout layout(Store::load(), playlists_screen);
+      tile = layout.where("\xF0\x9F\x93\x84");
+    }
+    ASSERT_TRUE(tile);
+    for (const std::string& failure :
+         tour.look("flow-added", {colour_at(static_cast<int>(tile->x) - 18, static_cast<int>(tile->y), rgb_text(0x2c1652),
+                                            "the new playlist's tile")},
+                   30s)) {
+      ADD_FAILURE() << failure;
+    }
+  }
   window.click_word("\xE2\x9C\x8F", playlists_screen, 1);
   tour.look("flow-edit", {}, 1s);
   const Playlist second_playlist = *playlist_named(added, "KALDORA VIEW");
   {
-    // The name field lies under its caption.
+    // The name field lies under its caption; a click at its right end puts the cursor after the name.
     const Store store = Store::load();
     std::optional<ImVec2> caption;
     {
@@ -109,14 +123,13 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
       caption = layout.where("Name (optional)");
     }
     ASSERT_TRUE(caption);
-    tour.click_at(static_cast<int>(caption->x), static_cast<int>(caption->y) + 30);
+    tour.click_at(static_cast<int>(caption->x) + 380, static_cast<int>(caption->y) + 30);
   }
-  tour.press_key("ctrl+a");
-  tour.type_text("Evening TV");
+  tour.type_text(" Evening");
   tour.look("flow-rename", {}, 1s);
   tour.press_key("Return");
   const size_t requests_before = second.requested_actions().size();
-  ASSERT_TRUE(eventually([] { return playlist_named(Store::load(), "Evening TV") != nullptr; }))
+  ASSERT_TRUE(eventually([] { return playlist_named(Store::load(), "KALDORA VIEW Evening") != nullptr; }))
       << "the new name was not saved";
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(second.requested_actions().size(), requests_before) << "a new name alone loads nothing";
@@ -129,7 +142,7 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
     app.confirm_remove = second_playlist.id;
   }, 1);  // the title says "Delete “…”?" first
   ASSERT_TRUE(eventually([] { return Store::load().playlists.size() == 1; })) << "the playlist was not deleted";
-  EXPECT_FALSE(playlist_named(Store::load(), "Evening TV"));
+  EXPECT_FALSE(playlist_named(Store::load(), "KALDORA VIEW Evening"));
   EXPECT_FALSE(std::filesystem::exists(cache_path(second_playlist.id)));
 
   // VLC chosen in Settings.
