@@ -119,6 +119,16 @@ class App final : public GuiApp {
   // Starts downloading the offered installer (once; nothing when none is offered).
   void start_installer();
 
+  // --- settings (settings_actions.cpp) ---
+  // Keeps the settings the user changed and saves the library.
+  void change_settings(const Settings& changed);
+  // Empties the watch history and saves, with an info toast (also when it was empty already).
+  void clear_watch_history();
+  // Removes every playlist's saved catalogue; what is loaded stays.
+  void clear_saved_playlist_data();
+  // Searches the disk for VLC and mpv again.
+  void look_for_players();
+
   // --- lists ---
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
   ListState& list_state(Kind kind);

@@ -18,6 +18,7 @@
 #include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
 #include "support/test_media.hpp"
+#include "ui/window_layout.hpp"
 
 namespace {
 
@@ -63,9 +64,94 @@ TourStop sidebar_stop(std::string name, int row_y) {
                    colour_at(20, 700, kSidebarFill, "sidebar")}};
 }
 
+// Where the frame, laid out headless from the stored library with `prepare`, draws `word`; the pointer
+// rest when it is not drawn (the stop's checks then tell).
+ImVec2 word_at(std::string_view word, const std::function<void(App&)>& prepare, size_t occurrence = 0) {
+  const Store store = Store::load();
+  WindowLayout window(store, prepare);
+  return window.where(word, occurrence).value_or(ImVec2(layout::kCentreX, layout::kCentreY));
+}
+
+void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(at.x), static_cast<int>(at.y)); }
+
+// The playlists screen with `form` open.
+std::function<void(App&)> form_open(PlaylistForm form) {
+  return [form](App& app) {
+    app.screen = Screen{Screen::Playlists};
+    app.form = form;
+  };
+}
+
+// The subscription dialog on `mode`'s tab after an empty submission: the tab's fill, the dialog's and
+// the error box's. The tab is clicked where it is in the dialog as it was (`before`), which is centred
+// and so moves with the height of what it shows.
+TourStop subscription_stop(std::string name, const char* tab, FormMode mode, const char* error,
+                           const PlaylistForm& before) {
+  PlaylistForm shown;
+  shown.mode = mode;
+  shown.error = error;
+  const ImVec2 tab_at = word_at(tab, form_open(before));
+  const ImVec2 tab_shown = word_at(tab, form_open(shown));
+  const ImVec2 warning_at = word_at("\xE2\x9A\xA0", form_open(shown));
+  return TourStop{std::move(name),
+                  [tab_at](ScreenTour& tour) {
+                    click_point(tour, tab_at);
+                    tour.press_key("Return");  // nothing entered: the error box tells what is missing
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  {colour_at(static_cast<int>(tab_shown.x), static_cast<int>(tab_shown.y) - 12, rgb_text(0x7a34ff),
+                             std::string(tab) + " tab selected"),
+                   colour_at(384, 370, rgb_text(0x140d28), "dialog fill"),
+                   colour_at(static_cast<int>(warning_at.x) - 14, static_cast<int>(warning_at.y), rgb_text(0x38181e),
+                             "error box"),
+                   not_colour_at(20, 700, kSidebarFill, "sidebar behind the backdrop")}};
+}
+
+// The playlists screen's dialogs: the subscription form on each tab with an error, then the question
+// before the playlist is deleted (answered with Cancel by the next stop's Escape).
+std::vector<TourStop> playlist_dialog_stops() {
+  const auto playlists = [](App& app) { app.screen = Screen{Screen::Playlists}; };
+  const ImVec2 add_at = word_at("Add playlist", playlists);
+  const ImVec2 delete_at = word_at("\xF0\x9F\x97\x91", playlists);
+  const auto failed = [](FormMode mode, const char* error) {
+    PlaylistForm form;
+    form.mode = mode;
+    form.error = error;
+    return form;
+  };
+  const char* link_error = "Paste the full link we sent you. It starts with http:// or https://";
+  const char* login_error = "Enter the server address from your provider.";
+  std::vector<TourStop> stops;
+  stops.push_back(subscription_stop("subscription-link", "Your link", FormMode::Link, link_error, PlaylistForm{}));
+  stops.back().reach = [add_at, link = stops.back().reach](ScreenTour& tour) {
+    tour.click_at(layout::kSidebarRowX, layout::kPlaylists);
+    click_point(tour, add_at);
+    link(tour);
+  };
+  stops.push_back(subscription_stop("subscription-login", "Login", FormMode::Login, login_error,
+                                    failed(FormMode::Link, link_error)));
+  stops.push_back(subscription_stop("subscription-file", "File", FormMode::File, "Choose an M3U file on this computer.",
+                                    failed(FormMode::Login, login_error)));
+  const ImVec2 remove_at = word_at("Delete", [](App& app) {
+    app.screen = Screen{Screen::Playlists};
+    app.confirm_remove = app.store.active;
+  }, 1);
+  stops.push_back(TourStop{"delete-playlist",
+                           [delete_at](ScreenTour& tour) {
+                             tour.press_key("Escape");  // closes the form
+                             click_point(tour, delete_at);
+                             tour.move_to(layout::kCentreX, layout::kCentreY);
+                           },
+                           {colour_at(static_cast<int>(remove_at.x), static_cast<int>(remove_at.y) - 12,
+                                      rgb_text(0xff4858), "Delete button"),
+                            not_colour_at(20, 700, kSidebarFill, "sidebar behind the backdrop")}});
+  return stops;
+}
+
 std::vector<TourStop> tour_stops() {
   using namespace layout;
-  return {
+  std::vector<TourStop> dialogs = playlist_dialog_stops();
+  std::vector<TourStop> stops = {
       sidebar_stop("home", kHome),
       sidebar_stop("live-tv", kLive),
       sidebar_stop("movies", kMovies),
@@ -90,8 +176,12 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(kBelowChooserX, kBelowChooserY, kSidebarFill, "the popup closed"),
         colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected")}},
+  };
+  stops.insert(stops.end(), dialogs.begin(), dialogs.end());
+  std::vector<TourStop> rest = {
       {"search",
        [](ScreenTour& tour) {
+         tour.press_key("Escape");  // answers the removal question with Cancel
          tour.click_at(kSidebarRowX, kHome);
          tour.move_to(kCentreX, kCentreY);
          tour.press_key("ctrl+f");
@@ -111,6 +201,8 @@ std::vector<TourStop> tour_stops() {
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
   };
+  stops.insert(stops.end(), rest.begin(), rest.end());
+  return stops;
 }
 
 // The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback

@@ -29,7 +29,9 @@ void subscription_window(App& app) {
     dismiss_modal(kSubscriptionModalId);
     return;
   }
-  auto answer = show_subscription_modal(*app.form);
+  auto answer = show_subscription_modal(*app.form, [&app](const FileDialogRequest& request) {
+    return app.choose_file(request);
+  });
   if (answer.submitted && app.form) {
     app.submit_playlist_form();
   } else if (answer.cancelled || answer.should_close) {
@@ -65,6 +67,7 @@ void update_window(App& app) {
   }
   const UpdateInfo info = *app.update_offer;
   auto answer = show_update_modal(info, app.installer_download);
+  if (app.installer_download) app.ctx.waker->request_repaint_after(0.2);  // the bar moves on by itself
   if (answer.confirmed == true) {
     app.start_installer();
   } else if (answer.confirmed == false) {

@@ -68,13 +68,35 @@ Response styled_button(std::string_view label, const ButtonLook& look) {
   return r;
 }
 
-Response primary_button(std::string_view label) {
+ButtonLook primary_button_look() {
   ButtonLook look;
   look.family = FontFamily::Bold;
   look.text_colour = kWhite;
   look.fill = kTransparent;
   look.rounding = kActionRounding;
   look.min_size = ImVec2(0, kActionHeight);
+  return look;
+}
+
+ButtonLook secondary_button_look() {
+  ButtonLook look;
+  look.text_colour = palette::text;
+  look.fill = palette::raised_fill;
+  look.rounding = kActionRounding;
+  look.min_size = ImVec2(0, kActionHeight);
+  return look;
+}
+
+float button_width(std::string_view label, const ButtonLook& look) {
+  const float text = font(look.family, look.font_size)
+                         ->CalcTextSizeA(look.font_size, std::numeric_limits<float>::max(), 0.0f, label.data(),
+                                         label.data() + label.size())
+                         .x;
+  return std::max(look.min_size.x, text + 2 * look.padding.x);
+}
+
+Response primary_button(std::string_view label) {
+  const ButtonLook look = primary_button_look();
   LaidOutButton button = lay_out_button(label, look);
   if (!visible(button)) return button.response;
   const Response& r = button.response;
@@ -90,12 +112,13 @@ Response primary_button(std::string_view label) {
   return r;
 }
 
-Response secondary_button(std::string_view label) {
+Response secondary_button(std::string_view label) { return styled_button(label, secondary_button_look()); }
+
+Response plain_button(std::string_view label, ImVec2 min_size) {
   ButtonLook look;
   look.text_colour = palette::text;
-  look.fill = palette::raised_fill;
-  look.rounding = kActionRounding;
-  look.min_size = ImVec2(0, kActionHeight);
+  look.min_size = min_size;
+  look.rounding = ImGui::GetStyle().FrameRounding;
   return styled_button(label, look);
 }
 
