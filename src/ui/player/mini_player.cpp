@@ -125,7 +125,7 @@ MiniPlayerRequests mini_player(const MiniPlayerInput& input) {
   painter.AddRectFilled(min, max, palette::black);
   paint_picture_state(painter, input, min, max);
 
-  const bool over_picture = ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(min, max);
+  const bool over_picture = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && ImGui::IsMouseHoveringRect(min, max);
   if (over_picture) {
     painter.AddRectFilled(min, max, IM_COL32(0, 0, 0, 110));
     const ImVec2 centre((min.x + max.x) / 2, (min.y + max.y) / 2);
