@@ -176,6 +176,8 @@ class App final : public GuiApp {
   void set_audio_track(const Track& track);
   // None switches subtitles off. The choice is remembered for the next streams.
   void set_subtitle_track(const std::optional<Track>& track);
+  // Asks for a subtitle file and adds it to the stream as its selected subtitle track.
+  void load_subtitle_file();
   void set_sub_scale(double factor, bool save);
   // Adds `step` to a numeric property such as "audio-delay"; a step of 0 resets it to 0.
   void adjust_property(std::string_view name, double step);

@@ -16,7 +16,7 @@ inline constexpr size_t kTopRatedRowLength = 18;
 // The section of `kind`: live, movies or series.
 const Section& section_of(const Catalog& catalog, Kind kind);
 
-// The rating text, trimmed, parsed strictly as a 32-bit float; 0 unless that parse gives a value > 0.
+// The rating as `read_rating` reads it; 0 for no rating.
 float rating_key(std::string_view rating);
 
 // Positions, ascending, of the items whose rating key is greater than 0.

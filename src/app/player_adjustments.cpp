@@ -89,6 +89,22 @@ void App::set_subtitle_track(const std::optional<Track>& track) {
   tracks = read_tracks(*player);
 }
 
+void App::load_subtitle_file() {
+  if (!built_in_player(*this)) return;
+  const std::optional<std::string> path =
+      choose_file(FileDialogRequest{"Choose a subtitle file", "Subtitles", {"srt", "ass", "ssa", "vtt", "sub"}});
+  // The dialog is modal: the stream may have ended while it was open.
+  PlayerControl* player = built_in_player(*this);
+  if (!path || !player) return;
+  if (!player->command_succeeded({"sub-add", *path, "select"})) {
+    toast_str("Couldn't load that subtitle file.", ToastKind::Error);
+    return;
+  }
+  store.settings.subs_off = false;
+  save_store();
+  toast_str("Subtitle file loaded", ToastKind::Success);
+}
+
 void App::set_sub_scale(double factor, bool save) {
   factor = usable_sub_scale(factor);
   store.settings.sub_scale = factor;

@@ -2,28 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
 #include "app_harness.hpp"
-
-TEST(RatingKey, Grammar) {
-  struct Case {
-    const char* text;
-    float key;
-  };
-  const float inf = std::numeric_limits<float>::infinity();
-  const Case cases[] = {
-      {"7.5", 7.5f},     {" 7.5 ", 7.5f},   {"7.50", 7.5f},     {"+8", 8.0f},       {"8.", 8.0f},
-      {".5", 0.5f},      {"1e1", 10.0f},    {"1E+1", 10.0f},    {"5e-1", 0.5f},     {"\u00a07\u2003", 7.0f},
-      {"inf", inf},      {"Infinity", inf}, {"+INF", inf},      {"1e50", inf},      {"1e-50", 0.0f},
-      {"", 0.0f},        {"   ", 0.0f},     {"7,5", 0.0f},      {"7.5/10", 0.0f},   {"-3", 0.0f},
-      {"0", 0.0f},       {"nan", 0.0f},     {"-inf", 0.0f},     {".", 0.0f},        {"e5", 0.0f},
-      {"1e", 0.0f},      {"1e+", 0.0f},     {"1,000", 0.0f},    {"0x10", 0.0f},     {"inf1", 0.0f},
-      {"infe1", 0.0f},   {"7 .5", 0.0f},    {"++7", 0.0f},      {"N/A", 0.0f},
-  };
-  for (const Case& c : cases) EXPECT_EQ(rating_key(c.text), c.key) << "rating \"" << c.text << "\"";
-}
 
 namespace {
 

@@ -244,3 +244,36 @@ TEST(PlayerAdjustments, ScreenshotGoesToPicturesWithACounterAndReportsFailure) {
   EXPECT_EQ(a.last_toast(), "Screenshot saved to " + fallback.string());
   tzset();
 }
+
+TEST(PlayerAdjustments, SubtitleFileIsAddedSelectedAndAFailureSaysSo) {
+  Adjusted a;
+  a.app.store.settings.subs_off = true;
+
+  // Cancelled: nothing happens.
+  a.app.load_subtitle_file();
+  ASSERT_EQ(a.h.file_requests.size(), 1u);
+  EXPECT_EQ(a.h.file_requests[0].title, "Choose a subtitle file");
+  EXPECT_EQ(a.h.file_requests[0].filter_name, "Subtitles");
+  EXPECT_EQ(a.h.file_requests[0].extensions, (std::vector<std::string>{"srt", "ass", "ssa", "vtt", "sub"}));
+  EXPECT_TRUE(a.player->commands.empty());
+  EXPECT_TRUE(a.app.toasts.empty());
+
+  const std::string path = (a.h.home.path() / "film; rm -rf ~.srt").string();
+  a.h.file_answer = std::optional<std::string>(path);
+  a.app.load_subtitle_file();
+  ASSERT_FALSE(a.player->commands.empty());
+  EXPECT_EQ(a.player->commands.back(), (std::vector<std::string>{"sub-add", path, "select"}));
+  EXPECT_FALSE(a.app.store.settings.subs_off);
+  EXPECT_EQ(a.h.saves, 1);
+  EXPECT_EQ(a.last_toast(), "Subtitle file loaded");
+  EXPECT_EQ(a.app.toasts.back().kind, ToastKind::Success);
+
+  // The player refused the file: an error, and the stored choice stays as it was.
+  a.app.store.settings.subs_off = true;
+  a.player->commands_succeed = false;
+  a.app.load_subtitle_file();
+  EXPECT_TRUE(a.app.store.settings.subs_off);
+  EXPECT_EQ(a.h.saves, 1);
+  EXPECT_EQ(a.last_toast(), "Couldn't load that subtitle file.");
+  EXPECT_EQ(a.app.toasts.back().kind, ToastKind::Error);
+}

@@ -24,7 +24,7 @@ constexpr int kSidebarRowX = 120;  // the middle of the sidebar's navigation row
 constexpr int kRowMarkX = 215;     // right of every row label, inside a selected row's fill
 constexpr int kHome = 77, kLive = 99, kMovies = 121, kSeries = 143, kFavorites = 165, kRecent = 187,
               kPlaylists = 209, kSettings = 231;  // the rows' vertical middles
-constexpr int kCentreX = 760, kCentreY = 500;     // an empty point of the central panel, where the
+constexpr int kCentreX = 250, kCentreY = 720;     // an empty point of the central panel, where the
                                                   // pointer rests between stops
 constexpr int kSearchX = 1200, kSearchY = 29;     // inside the top bar's search box, right of the text
 }  // namespace layout

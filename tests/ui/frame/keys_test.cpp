@@ -59,19 +59,24 @@ TEST(ShortcutKeys, SearchRefreshAndEscapeOutsideThePlayer) {
 
 TEST(ShortcutKeys, ArrowsWalkTheLiveListAndEnterPlays) {
   FramedApp f;
-  f.app.catalog = live_catalog(10);
+  f.app.catalog = live_catalog(60);
   f.app.screen = Screen::browse(Kind::Live);
-  ListState& state = f.app.list_state(Kind::Live);
-  state.view_height = 200;
   f.press(Key::Down);
   EXPECT_EQ(f.app.list_state(Kind::Live).selected, 0u);
   ASSERT_EQ(f.h.guide_jobs.size(), 0u);  // no provider login without an active playlist
   for (int i = 0; i < 4; ++i) f.press(Key::Down);
   EXPECT_EQ(f.app.list_state(Kind::Live).selected, 4u);
-  EXPECT_FLOAT_EQ(*f.app.list_state(Kind::Live).scroll_to, 4 * 58.0f + 58 - 200);
+
+  // Walking past the list's bottom edge scrolls just far enough to show the selected row.
+  const float view = f.app.list_state(Kind::Live).view_height;
+  ASSERT_GT(view, 0.0f);
+  const size_t first_hidden = static_cast<size_t>(view / kChannelRowPitch);
+  while (*f.app.list_state(Kind::Live).selected < first_hidden) f.press(Key::Down);
+  EXPECT_FLOAT_EQ(f.app.list_state(Kind::Live).scroll_offset,
+                  static_cast<float>(first_hidden) * kChannelRowPitch + kChannelRowPitch - view);
   f.press(Key::Enter);
   ASSERT_TRUE(f.app.now_playing);
-  EXPECT_EQ(f.app.now_playing->item.name, "Channel 4");
+  EXPECT_EQ(f.app.now_playing->item.name, "Channel " + std::to_string(first_hidden));
 
   // Arrows elsewhere do nothing here.
   FramedApp g;

@@ -1,0 +1,42 @@
+#pragma once
+// A poster or channel logo painted into a rectangle: the picture when the image cache has it, else a
+// coloured placeholder with the name's initials. Pictures are asked for only while their rectangle is
+// visible.
+#include <imgui.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class ImageCache;
+
+// Index 0 … 7 into the placeholder colours: the lowest three bits of the title's 32-bit FNV-1a hash.
+size_t placeholder_index(std::string_view title);
+ImU32 placeholder_colour(std::string_view title);
+
+// Size of the initials in a placeholder `height` high: 0.32 × height within 11 … 42.
+float initials_size(float height);
+
+// Texture coordinates that fill a `rect` sized area with a `picture` sized image, cropped to keep its
+// aspect (cover): the middle band of whichever side is too long.
+struct UvRange {
+  ImVec2 uv0, uv1;
+};
+UvRange cover_uv(ImVec2 rect, ImVec2 picture);
+
+// Where a `picture` sized image is drawn inside [min, max] (contain): scaled to fit the rectangle shrunk
+// by max(0.12 × height, 3) on every side, centred.
+struct ScreenRect {
+  ImVec2 min, max;
+};
+ScreenRect contain_rect(ImVec2 min, ImVec2 max, ImVec2 picture);
+
+// Whether [min, max] lies at least partly inside the current clip rectangle of a window that draws.
+bool rect_visible(ImVec2 min, ImVec2 max);
+
+// Paints the picture of `url` (cover, or contain for logos) or the placeholder of `title` into [min, max]
+// with corner radius `rounding`. Nothing is painted or asked for when the rectangle is not visible; a
+// missing cache (tests without images) always gives the placeholder.
+void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, const std::string& url, std::string_view title,
+                  uint8_t rounding, bool contain);

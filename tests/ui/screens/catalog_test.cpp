@@ -1,0 +1,213 @@
+#include "ui/screens/catalog.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen_host.hpp"
+
+namespace {
+
+Store provider_store() {
+  Store store;
+  store.playlists = {xtream_playlist(1)};
+  store.active = 1;
+  store.device_secret = "kept";
+  store.device = Device{"A", "B"};
+  return store;
+}
+
+Item channel(uint64_t id, std::string name, std::string group) {
+  Item item = make_item(Kind::Live, std::move(name), std::move(group));
+  item.key = "live:" + std::to_string(id);
+  item.stream_id = id;
+  item.number = id;
+  item.url = "http://tv.example:8080/live/user/pass/" + std::to_string(id) + ".ts";
+  return item;
+}
+
+Item movie(uint64_t id, std::string name, bool playable = true) {
+  Item item = make_item(playable ? Kind::Movie : Kind::Series, std::move(name), "Drama", "7.5");
+  item.key = (playable ? "movie:" : "series:") + std::to_string(id);
+  if (playable) {
+    item.stream_id = id;
+    item.url = "http://tv.example:8080/movie/user/pass/" + std::to_string(id) + ".mkv";
+  } else {
+    item.series_id = id;
+  }
+  return item;
+}
+
+std::shared_ptr<Catalog> sample_catalog() {
+  auto catalog = std::make_shared<Catalog>();
+  std::vector<Item> live;
+  for (uint64_t i = 1; i <= 40; ++i) live.push_back(channel(100 + i, "Channel " + std::to_string(i), i % 2 ? "News" : "Sport"));
+  catalog->live = make_section(std::move(live));
+  std::vector<Item> movies, series;
+  for (uint64_t i = 1; i <= 30; ++i) movies.push_back(movie(500 + i, "Movie " + std::to_string(i)));
+  for (uint64_t i = 1; i <= 5; ++i) series.push_back(movie(900 + i, "Series " + std::to_string(i), false));
+  catalog->movies = make_section(std::move(movies));
+  catalog->series = make_section(std::move(series));
+  return catalog;
+}
+
+// The middle of filtered row `index` of the Live TV list (scrolled to the top), or of its star.
+ImVec2 row_point(size_t index) {
+  ImGuiWindow* list = window_with_id("grid##live");
+  EXPECT_NE(list, nullptr);
+  return ImVec2(list->WorkRect.Min.x + 200, list->WorkRect.Min.y + static_cast<float>(index) * 58 + 28);
+}
+ImVec2 star_point(size_t index) {
+  ImGuiWindow* list = window_with_id("grid##live");
+  return ImVec2(list->WorkRect.Max.x - 24, list->WorkRect.Min.y + static_cast<float>(index) * 58 + 28);
+}
+// The middle of the poster of card `index` in the first grid row.
+ImVec2 card_point(Kind kind, size_t index, float card_width) {
+  ImGuiWindow* grid = window_with_id(kind == Kind::Movie ? "grid##movies" : "grid##series");
+  EXPECT_NE(grid, nullptr);
+  return ImVec2(grid->WorkRect.Min.x + static_cast<float>(index) * (card_width + 18) + card_width / 2,
+                grid->WorkRect.Min.y + card_width * 0.75f);
+}
+
+}  // namespace
+
+TEST(PosterGrid, ColumnsAndCardSizesFollowTheAvailableWidth) {
+  struct Case {
+    float width;
+    size_t count;
+    size_t columns;
+    float card, row;
+    size_t rows;
+  };
+  const Case cases[] = {
+      {900, 11, 5, 164.8f, 295.2f, 3},  // the last of three rows holds one card
+      {100, 4, 1, 96, 192, 4},
+      {300, 10, 1, 210, 363, 10},       // one column wider than 210 is capped at 210
+      {4000, 10, 23, 156.521f, 282.782f, 1},
+      {900, 0, 5, 164.8f, 295.2f, 0},
+  };
+  for (const Case& c : cases) {
+    const PosterGrid grid = poster_grid(c.width, c.count);
+    EXPECT_EQ(grid.columns, c.columns) << c.width;
+    EXPECT_NEAR(grid.card_width, c.card, 1e-3) << c.width;
+    EXPECT_NEAR(grid.row_height, c.row, 1e-3) << c.width;
+    EXPECT_EQ(grid.rows, c.rows) << c.width;
+  }
+}
+
+TEST(CategoryPanel, FilterBoxFromNineCategoriesAndRowsMatchingTheTrimmedLowerCasedText) {
+  std::vector<Item> items;
+  for (const char* group : {"Sports", "News", "eSports", "Kids", "SPORT HD", "Music", "Films", "Docs"})
+    items.push_back(make_item(Kind::Live, std::string("in ") + group, group));
+  Section eight = make_section(items);
+  EXPECT_FALSE(shows_category_filter(eight));
+  items.push_back(make_item(Kind::Live, "in Travel", "Travel"));
+  Section nine = make_section(items);
+  EXPECT_TRUE(shows_category_filter(nine));
+
+  const std::vector<std::optional<size_t>> sport = category_rows(nine, "  sport ");
+  ASSERT_EQ(sport.size(), 4u);
+  EXPECT_EQ(sport[0], std::nullopt);  // "All channels" stays first
+  EXPECT_EQ(nine.groups[*sport[1]], "Sports");
+  EXPECT_EQ(nine.groups[*sport[2]], "eSports");
+  EXPECT_EQ(nine.groups[*sport[3]], "SPORT HD");
+  EXPECT_EQ(category_rows(nine, "").size(), 10u);
+  EXPECT_EQ(category_rows(nine, "zzz").size(), 1u);
+}
+
+TEST(LiveTvList, ClickSelectsAndAsksForTheGuideStarTogglesDoubleClickPlays) {
+  ScreenHost host(provider_store(), sample_catalog());
+  host.frames(Kind::Live, 2);
+  host.click(Kind::Live, row_point(1));
+  EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(1));
+  ASSERT_EQ(host.h.guide_jobs.size(), 1u);
+  EXPECT_EQ(host.h.guide_jobs[0].item_id, 102u);
+  host.frames(Kind::Live, 3);  // the channel panel asks every frame; a running fetch is not repeated
+  EXPECT_EQ(host.h.guide_jobs.size(), 1u);
+
+  host.click(Kind::Live, star_point(3));
+  EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(1));  // the star selects nothing
+  ASSERT_EQ(host.app.store.favorites.size(), 1u);
+  EXPECT_EQ(host.app.store.favorites[0].item.key, "live:104");
+  EXPECT_EQ(Store::load().favorites.size(), 1u);  // written to the library file at once
+  ASSERT_FALSE(host.app.toasts.empty());
+  EXPECT_EQ(host.app.toasts.back().text, "Added \u201cChannel 4\u201d to favorites");
+  host.frames(Kind::Live, 30);  // half a second: the next click is not the second of a double click
+  host.click(Kind::Live, star_point(3));
+  EXPECT_TRUE(host.app.store.favorites.empty());
+  EXPECT_TRUE(Store::load().favorites.empty());
+  EXPECT_EQ(host.app.toasts.back().text, "Removed \u201cChannel 4\u201d from favorites");
+
+  host.frames(Kind::Live, 30);
+  host.double_click(Kind::Live, row_point(5));
+  EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(5));
+  ASSERT_TRUE(host.app.now_playing.has_value());
+  EXPECT_EQ(host.app.now_playing->item.key, "live:106");
+}
+
+TEST(LiveTvList, RowMenuCopiesTheStreamLinkAndTogglesTheFavourite) {
+  ScreenHost host(provider_store(), sample_catalog());
+  host.frames(Kind::Live, 2);
+  host.right_click(Kind::Live, row_point(0));
+  ImGuiWindow* menu = open_popup();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu_entries(menu), 3);
+  host.click(Kind::Live, menu_entry(menu, 2));  // "📋  Copy stream link"
+  EXPECT_EQ(host.h.copied, std::vector<std::string>{"http://tv.example:8080/live/user/pass/101.ts"});
+  ASSERT_FALSE(host.app.toasts.empty());
+  EXPECT_EQ(host.app.toasts.back().text, "Stream link copied");
+  EXPECT_EQ(open_popup(), nullptr);
+
+  host.right_click(Kind::Live, row_point(2));
+  menu = open_popup();
+  ASSERT_NE(menu, nullptr);
+  host.click(Kind::Live, menu_entry(menu, 1));  // "★  Add to favorites"
+  ASSERT_EQ(host.app.store.favorites.size(), 1u);
+  EXPECT_EQ(host.app.store.favorites[0].item.key, "live:103");
+}
+
+TEST(LiveTvList, CategoryRowsFilterTheListAndSendItBackToTheTop) {
+  ScreenHost host(provider_store(), sample_catalog());
+  host.frames(Kind::Live, 2);
+  ImGuiWindow* categories = window_with_id("category rows##live");
+  ASSERT_NE(categories, nullptr);
+  // Rows: "All channels", "News", "Sport" (the section's order), 36 px apart.
+  host.click(Kind::Live, ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 2 * 36 + 17));
+  EXPECT_EQ(host.app.list_state(Kind::Live).category, std::optional<std::string>("Sport"));
+  EXPECT_EQ(host.app.filtered_items(*host.app.catalog, Kind::Live, false)->size(), 20u);
+  host.frame(Kind::Live);
+  EXPECT_EQ(host.app.list_state(Kind::Live).scroll_to, std::nullopt);  // applied once by the list
+  host.click(Kind::Live, ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 17));
+  EXPECT_EQ(host.app.list_state(Kind::Live).category, std::nullopt);
+}
+
+TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
+  ScreenHost host(provider_store(), sample_catalog());
+  host.frames(Kind::Movie, 2);
+  ImGuiWindow* grid = window_with_id("grid##movies");
+  ASSERT_NE(grid, nullptr);
+  const float width = poster_grid(grid->WorkRect.GetWidth() + 4, 30).card_width;
+
+  host.click(Kind::Movie, card_point(Kind::Movie, 1, width));
+  ASSERT_TRUE(host.app.details.has_value());
+  EXPECT_EQ(host.app.details->key, "movie:502");
+  host.app.details.reset();
+
+  host.right_click(Kind::Movie, card_point(Kind::Movie, 0, width));
+  ImGuiWindow* menu = open_popup();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu_entries(menu), 4);  // Play, Details, Add to favorites, Copy link
+  host.click(Kind::Movie, menu_entry(menu, 3));
+  EXPECT_EQ(host.h.copied, std::vector<std::string>{"http://tv.example:8080/movie/user/pass/501.mkv"});
+  EXPECT_EQ(host.app.toasts.back().text, "Stream link copied");
+
+  host.frames(Kind::Series, 2);
+  host.right_click(Kind::Series, card_point(Kind::Series, 0, width));
+  menu = open_popup();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu_entries(menu), 2);  // Details and the favourite entry
+  host.click(Kind::Series, menu_entry(menu, 0));
+  ASSERT_TRUE(host.app.details.has_value());
+  EXPECT_EQ(host.app.details->key, "series:901");
+}
