@@ -89,6 +89,16 @@ void ScreenTour::click_at(int x, int y) {
   std::this_thread::sleep_for(kSettle);
 }
 
+void ScreenTour::double_click_at(int x, int y) {
+  bring_to_front();
+  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(kSettle);
+  // One xdotool for both clicks keeps them well within a double click's time; the window's backend
+  // keeps a press that is released before its next frame, so the short clicks count.
+  xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  std::this_thread::sleep_for(kSettle);
+}
+
 void ScreenTour::move_to(int x, int y) {
   bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});

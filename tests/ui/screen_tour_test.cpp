@@ -34,6 +34,12 @@ const std::string kSidebarFill = rgb_text(0x090417);
 const std::string kSelectedRow = rgb_text(0x2c1652);
 const std::string kFieldFill = rgb_text(0x110a23);
 const std::string kBlack = rgb_text(0x000000);
+const std::string kLiveBadge = rgb_text(0x00e5f0);
+const std::string kPanelFill = rgb_text(0x140d28);
+
+// Fixed points of the player screen: the top bar's back button and the LIVE badge under the title.
+constexpr int kBackX = 44, kBackY = 38;
+constexpr int kLiveBadgeX = 77, kLiveBadgeY = 54;
 
 struct TourStop {
   std::string name;                         // the screenshot's name
@@ -83,15 +89,48 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
+      // The bars over the picture while the pointer moves: the title row's LIVE badge.
+      {"player-controls", [](ScreenTour& tour) { tour.move_to(640, 380); },
+       {colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge in the title row"),
+        not_colour_at(640, 300, kBlack, "the video picture")}},
+      // More than 3 s without input: the bars are gone.
+      {"player-controls-hidden", [](ScreenTour&) {},
+       {not_colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge gone with the bars"),
+        colour_at(8, 370, kBlack, "letterbox left of the picture")}},
+      // A double click on the picture fills the 1920 x 1080 screen; the 4:3 picture leaves a letterbox
+      // at the right edge, which the 1280 px window does not reach.
+      {"player-fullscreen", [](ScreenTour& tour) { tour.double_click_at(640, 380); },
+       {colour_at(1910, 540, kBlack, "letterbox at the right edge of the screen"),
+        not_colour_at(960, 300, kBlack, "the video picture")}},
+      // Another double click returns to the window; the top bar's "‹" goes back to Live TV with the
+      // video going on in the mini player.
+      {"mini-player",
+       [](ScreenTour& tour) {
+         tour.double_click_at(640, 380);
+         tour.click_at(kBackX, kBackY);
+         tour.move_to(kCentreX, kCentreY);
+       },
+       {colour_at(kRowMarkX, kLive, kSelectedRow, "live-tv row selected"),
+        not_colour_at(1090, 580, kBlack, "the video in the mini player"),
+        colour_at(1262, 600, kCentralFill, "central panel right of the mini player")}},
+      // The second channel's stream is missing: after its HLS and MPEG-TS addresses fail, the error
+      // panel.
+      {"player-error",
+       [](ScreenTour& tour) {
+         tour.press_key("Down");
+         tour.press_key("Return");
+       },
+       {colour_at(460, 266, kPanelFill, "error panel's frame")}},
   };
 }
 
 // The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback
 // lasts the whole tour; their HLS forms are missing, so the player takes the fallback a provider
-// without HLS gives.
+// without HLS gives. The second channel has no stream at all.
 void serve_live_channels(fake::Provider& provider, const MediaServer& media, size_t count) {
   const std::string endless = media.url("/live.ts");
   for (size_t i = 0; i < count; ++i) {
+    if (i == 1) continue;
     provider.set_route("/live/user/pass/" + std::to_string(fake::kLiveIdBase + i) + ".ts",
                        [endless](const httplib::Request&, httplib::Response& response) {
                          response.set_redirect(endless);

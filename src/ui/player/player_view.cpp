@@ -14,6 +14,7 @@
 #include "ui/player/player_menus.hpp"
 #include "ui/player/player_panels.hpp"
 #include "ui/player/stream_stats.hpp"
+#include "ui/screens/channel_panel.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/labels.hpp"
@@ -39,18 +40,10 @@ bool pointer_active() {
   return false;
 }
 
-// A label vertically centred on the row's first line, then the cursor after it on the same line.
-void row_text(std::string_view text, const TextStyle& style) {
-  ImGui::SameLine();
-  label(text, style);
-}
-
 TextStyle default_label() { return TextStyle{kBodySize, ImGui::GetColorU32(ImGuiCol_Text)}; }
 
-// The title of the programme on the air on a live channel, from the cached TV guide.
-std::optional<std::string> airing_programme(App&, const Item&) { return std::nullopt; }
-
-// The name cut to one row, and under it the channel or the second line and the picture size.
+// The name cut to one row, and under it the channel or the second line and the picture size, in one
+// row whose items align to its top.
 void player_title(App& app, const NowPlaying& playing, float width) {
   auto title = text_galley(playing.item.name, kTitleSize, kWhite, std::max(width - kTitleReserve, 10.0f), 1);
   ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -59,22 +52,31 @@ void player_title(App& app, const NowPlaying& playing, float width) {
   title->paint(*window->DrawList, at);
 
   ImGui::BeginGroup();
-  ImGui::Dummy(ImVec2(0, 0));  // the row's start, so that every item follows with SameLine
+  ImGui::Dummy(ImVec2(0, 0));  // the row's start: every item follows on its line
+  bool first = true;
+  auto next_on_row = [&first] {
+    ImGui::SameLine(0, first ? 0.0f : -1.0f);
+    first = false;
+  };
+  auto text = [&](const std::string& words, const TextStyle& style) {
+    next_on_row();
+    label(words, style);
+  };
   const Item& item = playing.item;
   if (item.kind == Kind::Live) {
-    ImGui::SameLine(0, 0);
+    next_on_row();
     live_badge();
-    if (item.number != 0) row_text("Channel " + std::to_string(item.number), default_label());
-    if (std::optional<std::string> programme = airing_programme(app, item)) {
-      row_text("\xC2\xB7  " + *programme, default_label());
+    if (item.number != 0) text("Channel " + std::to_string(item.number), default_label());
+    if (std::optional<std::string> programme = now_airing_title(app, item.stream_id)) {
+      text("\xC2\xB7  " + *programme, default_label());
     }
   } else {
     const std::string& second = playing.subtitle.empty() ? item.group : playing.subtitle;
-    if (!second.empty()) row_text(second, default_label());
+    if (!second.empty()) text(second, default_label());
   }
   if (app.video_size) {
-    row_text("\xC2\xB7  " + std::to_string(app.video_size->first) + "\xC3\x97" + std::to_string(app.video_size->second),
-             TextStyle{kSmallSize, palette::secondary_text});
+    text("\xC2\xB7  " + std::to_string(app.video_size->first) + "\xC3\x97" + std::to_string(app.video_size->second),
+         TextStyle{kSmallSize, palette::secondary_text});
   }
   ImGui::EndGroup();
 }
