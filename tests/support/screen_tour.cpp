@@ -93,9 +93,10 @@ void ScreenTour::double_click_at(int x, int y) {
   bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
   std::this_thread::sleep_for(kSettle);
-  // One xdotool for both clicks keeps them well within a double click's time; the window's backend
-  // keeps a press that is released before its next frame, so the short clicks count.
-  xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+  // One xdotool for both clicks keeps their timing well within a double click's time, whatever the
+  // load; each press lasts long enough for a frame to see it.
+  xdotool({"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.1", "mousedown", "1", "sleep", "0.05",
+           "mouseup", "1"});
   std::this_thread::sleep_for(kSettle);
 }
 
@@ -131,8 +132,11 @@ std::vector<std::string> ScreenTour::look(const std::string& name, const std::ve
           failures.push_back("no screenshot of the window");
           return false;
         }
+        const auto size = program_->window_size(window_);
         for (const PixelCheck& check : checks) {
-          const auto seen = pixel_at(shot, check.x, check.y);
+          // A point outside the window is a failure, not the colour of the shot's nearest edge.
+          const bool inside = size && check.x >= 0 && check.y >= 0 && check.x < size->first && check.y < size->second;
+          const auto seen = inside ? pixel_at(shot, check.x, check.y) : std::nullopt;
           if (!seen || (*seen == check.rgb) != check.equal) failures.push_back(failure_text(check, seen));
         }
         return failures.empty();

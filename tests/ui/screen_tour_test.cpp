@@ -37,9 +37,15 @@ const std::string kBlack = rgb_text(0x000000);
 const std::string kLiveBadge = rgb_text(0x00e5f0);
 const std::string kPanelFill = rgb_text(0x140d28);
 
-// Fixed points of the player screen: the top bar's back button and the LIVE badge under the title.
+// Fixed points of the player screen: the top bar's back button, the LIVE badge under the title and
+// the play and pause button.
 constexpr int kBackX = 44, kBackY = 38;
+constexpr int kPauseX = 94, kPauseY = 690;  // the control bar's play and pause button
 constexpr int kLiveBadgeX = 77, kLiveBadgeY = 54;
+// The Live TV list's row of the channel without a stream (rows 58 px apart from 129), out of the
+// reach of the held Down key that picks the first channel played.
+constexpr size_t kBrokenChannel = 10;
+constexpr int kChannelNameX = 700, kBrokenChannelY = 129 + 58 * static_cast<int>(kBrokenChannel);
 
 struct TourStop {
   std::string name;                         // the screenshot's name
@@ -89,12 +95,13 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
-      // The bars over the picture while the pointer moves: the title row's LIVE badge.
-      {"player-controls", [](ScreenTour& tour) { tour.move_to(640, 380); },
+      // The bars over the picture, kept by a pause: the title row's LIVE badge.
+      {"player-controls",
+       [](ScreenTour& tour) { tour.click_at(kPauseX, kPauseY); },
        {colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge in the title row"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
-      // More than 3 s without input: the bars are gone.
-      {"player-controls-hidden", [](ScreenTour&) {},
+      // Playing again, more than 3 s without input: the bars are gone.
+      {"player-controls-hidden", [](ScreenTour& tour) { tour.click_at(kPauseX, kPauseY); },
        {not_colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge gone with the bars"),
         colour_at(8, 370, kBlack, "letterbox left of the picture")}},
       // A double click on the picture fills the 1920 x 1080 screen; the 4:3 picture leaves a letterbox
@@ -112,12 +119,12 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(kRowMarkX, kLive, kSelectedRow, "live-tv row selected"),
         not_colour_at(1090, 580, kBlack, "the video in the mini player"),
-        colour_at(1262, 600, kCentralFill, "central panel right of the mini player")}},
-      // The second channel's stream is missing: after its HLS and MPEG-TS addresses fail, the error
-      // panel.
+        colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
+      // The channel without a stream, selected and played with Enter: after its HLS and MPEG-TS
+      // addresses fail, the error panel.
       {"player-error",
        [](ScreenTour& tour) {
-         tour.press_key("Down");
+         tour.click_at(kChannelNameX, kBrokenChannelY);
          tour.press_key("Return");
        },
        {colour_at(460, 266, kPanelFill, "error panel's frame")}},
@@ -126,11 +133,11 @@ std::vector<TourStop> tour_stops() {
 
 // The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback
 // lasts the whole tour; their HLS forms are missing, so the player takes the fallback a provider
-// without HLS gives. The second channel has no stream at all.
+// without HLS gives. One channel has no stream at all.
 void serve_live_channels(fake::Provider& provider, const MediaServer& media, size_t count) {
   const std::string endless = media.url("/live.ts");
   for (size_t i = 0; i < count; ++i) {
-    if (i == 1) continue;
+    if (i == kBrokenChannel) continue;
     provider.set_route("/live/user/pass/" + std::to_string(fake::kLiveIdBase + i) + ".ts",
                        [endless](const httplib::Request&, httplib::Response& response) {
                          response.set_redirect(endless);
