@@ -73,7 +73,7 @@ class PlayerScreenReal : public ::testing::Test {
 };
 
 TEST_F(PlayerScreenReal, BarsHideAfterThreeStillSecondsAndComeBackWithActivity) {
-  play("/file.mkv");
+  play("/live.ts", Kind::Live);  // without end, however slowly the frames come
   ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().player->frames_rendered() > 0; }));
   EXPECT_GT(lit_share(pixels(400, 200, 480, 340)), 0.5) << "no picture";
   EXPECT_GT(back_button_lit(), 0.0) << "the bars are not shown while the stream starts";
