@@ -89,17 +89,6 @@ void ScreenTour::click_at(int x, int y) {
   std::this_thread::sleep_for(kSettle);
 }
 
-void ScreenTour::double_click_at(int x, int y) {
-  bring_to_front();
-  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
-  std::this_thread::sleep_for(kSettle);
-  // One xdotool for both clicks keeps their timing well within a double click's time, whatever the
-  // load; each press lasts long enough for a frame to see it.
-  xdotool({"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.1", "mousedown", "1", "sleep", "0.05",
-           "mouseup", "1"});
-  std::this_thread::sleep_for(kSettle);
-}
-
 void ScreenTour::move_to(int x, int y) {
   bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});

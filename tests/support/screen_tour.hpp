@@ -53,8 +53,6 @@ class ScreenTour {
 
   // A left click at window point (x, y): the pointer moves there, the button is held for a few frames.
   void click_at(int x, int y);
-  // Two quick left clicks at window point (x, y), well within a double click's time.
-  void double_click_at(int x, int y);
   // Moves the pointer to window point (x, y), out of the way of what a screenshot should show.
   void move_to(int x, int y);
   // A key or chord in xdotool's names ("Down", "Return", "ctrl+f"), held for a few frames.

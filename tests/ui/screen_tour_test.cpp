@@ -41,6 +41,8 @@ const std::string kPanelFill = rgb_text(0x140d28);
 // the play and pause button.
 constexpr int kBackX = 44, kBackY = 38;
 constexpr int kPauseX = 94, kPauseY = 690;  // the control bar's play and pause button
+constexpr int kFullscreenX = 1235, kFullscreenY = 690;  // the toolbar's rightmost button
+constexpr int kFullscreenOnScreenX = 1874, kFullscreenOnScreenY = 1028;  // the same on the 1920 x 1080 screen
 constexpr int kLiveBadgeX = 77, kLiveBadgeY = 54;
 // The Live TV list's row of the channel without a stream (rows 58 px apart from 129), out of the
 // reach of the held Down key that picks the first channel played.
@@ -104,16 +106,18 @@ std::vector<TourStop> tour_stops() {
       {"player-controls-hidden", [](ScreenTour& tour) { tour.click_at(kPauseX, kPauseY); },
        {not_colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge gone with the bars"),
         colour_at(8, 370, kBlack, "letterbox left of the picture")}},
-      // A double click on the picture fills the 1920 x 1080 screen; the 4:3 picture leaves a letterbox
-      // at the right edge, which the 1280 px window does not reach.
-      {"player-fullscreen", [](ScreenTour& tour) { tour.double_click_at(640, 380); },
+      // The toolbar's full-screen button fills the 1920 x 1080 screen; the 4:3 picture leaves a
+      // letterbox at the right edge, which the 1280 px window does not reach. (A double click on the
+      // picture does the same, but under load frames come too slowly to tell two quick clicks apart.)
+      {"player-fullscreen", [](ScreenTour& tour) { tour.click_at(kFullscreenX, kFullscreenY); },
        {colour_at(1910, 540, kBlack, "letterbox at the right edge of the screen"),
         not_colour_at(960, 300, kBlack, "the video picture")}},
-      // Another double click returns to the window; the top bar's "‹" goes back to Live TV with the
+      // The same button, now at the screen's corner, returns to the window; the top bar's "‹" goes
+      // back to Live TV with the
       // video going on in the mini player.
       {"mini-player",
        [](ScreenTour& tour) {
-         tour.double_click_at(640, 380);
+         tour.click_at(kFullscreenOnScreenX, kFullscreenOnScreenY);
          tour.click_at(kBackX, kBackY);
          tour.move_to(kCentreX, kCentreY);
        },
