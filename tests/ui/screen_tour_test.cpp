@@ -113,8 +113,7 @@ std::vector<TourStop> tour_stops() {
        {colour_at(1910, 540, kBlack, "letterbox at the right edge of the screen"),
         not_colour_at(960, 300, kBlack, "the video picture")}},
       // The same button, now at the screen's corner, returns to the window; the top bar's "‹" goes
-      // back to Live TV with the
-      // video going on in the mini player.
+      // back to Live TV with the video going on in the mini player.
       {"mini-player",
        [](ScreenTour& tour) {
          tour.click_at(kFullscreenOnScreenX, kFullscreenOnScreenY);
