@@ -177,6 +177,11 @@ class App final : public GuiApp {
   void toggle_pause();
   void toggle_mute();
   void seek_by(double seconds);
+  // Seeks the built-in player to `seconds` from the start and shows that position at once.
+  void seek_to(double seconds);
+  // Sets the volume (brought into 0 … 150) for the player and the next start, without saving: a slider
+  // saves once when its drag ends.
+  void set_volume(double level);
   // Moves the volume by `step` within 0 … 150 and keeps it for the next start.
   void step_volume(double step);
   // The next playback speed step up or down.

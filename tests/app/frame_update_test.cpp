@@ -27,6 +27,8 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
   f.play_live();
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
   f.player->flags["pause"] = true;  // read back by the frame
+  EXPECT_NEAR(f.next_repaint(), 0.4, 1e-9) << "the player's controls show while paused";
+  f.app.leave_player();
   EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
   f.app.toast_str("Stream link copied", ToastKind::Info);
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);

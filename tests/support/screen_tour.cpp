@@ -138,8 +138,11 @@ std::vector<std::string> ScreenTour::look(const std::string& name, const std::ve
           failures.push_back("no screenshot of the window");
           return false;
         }
+        const auto size = program_->window_size(window_);
         for (const PixelCheck& check : checks) {
-          const auto seen = pixel_at(shot, check.x, check.y);
+          // A point outside the window is a failure, not the colour of the shot's nearest edge.
+          const bool inside = size && check.x >= 0 && check.y >= 0 && check.x < size->first && check.y < size->second;
+          const auto seen = inside ? pixel_at(shot, check.x, check.y) : std::nullopt;
           if (!seen || (*seen == check.rgb) != check.equal) failures.push_back(failure_text(check, seen));
         }
         return failures.empty();

@@ -43,6 +43,20 @@ const std::string kSidebarFill = rgb_text(0x090417);
 const std::string kSelectedRow = rgb_text(0x2c1652);
 const std::string kBlack = rgb_text(0x000000);
 const std::string kPopupFill = rgb_text(0x140d28);
+const std::string kLiveBadge = rgb_text(0x00e5f0);
+const std::string kPanelFill = rgb_text(0x140d28);
+
+// Fixed points of the player screen: the top bar's back button, the LIVE badge under the title and
+// the play and pause button.
+constexpr int kBackX = 44, kBackY = 38;
+constexpr int kPauseX = 94, kPauseY = 690;  // the control bar's play and pause button
+constexpr int kFullscreenX = 1235, kFullscreenY = 690;  // the toolbar's rightmost button
+constexpr int kFullscreenOnScreenX = 1874, kFullscreenOnScreenY = 1028;  // the same on the 1920 x 1080 screen
+constexpr int kLiveBadgeX = 77, kLiveBadgeY = 54;
+// The Live TV list's row of the channel without a stream (rows 58 px apart from 129), out of the
+// reach of the held Down key that picks the first channel played.
+constexpr size_t kBrokenChannel = 10;
+constexpr int kChannelNameX = 700, kBrokenChannelY = 129 + 58 * static_cast<int>(kBrokenChannel);
 
 // "🔄  Try again" of the failed-load view in the 1280 x 740 window.
 constexpr int kTryAgainX = 667, kTryAgainY = 358;
@@ -200,6 +214,40 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
+      // The bars over the picture, kept by a pause: the title row's LIVE badge.
+      {"player-controls",
+       [](ScreenTour& tour) { tour.click_at(kPauseX, kPauseY); },
+       {colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge in the title row"),
+        not_colour_at(640, 300, kBlack, "the video picture")}},
+      // Playing again, more than 3 s without input: the bars are gone.
+      {"player-controls-hidden", [](ScreenTour& tour) { tour.click_at(kPauseX, kPauseY); },
+       {not_colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge gone with the bars"),
+        colour_at(8, 370, kBlack, "letterbox left of the picture")}},
+      // The toolbar's full-screen button fills the 1920 x 1080 screen; the 4:3 picture leaves a
+      // letterbox at the right edge, which the 1280 px window does not reach. (A double click on the
+      // picture does the same, but under load frames come too slowly to tell two quick clicks apart.)
+      {"player-fullscreen", [](ScreenTour& tour) { tour.click_at(kFullscreenX, kFullscreenY); },
+       {colour_at(1910, 540, kBlack, "letterbox at the right edge of the screen"),
+        not_colour_at(960, 300, kBlack, "the video picture")}},
+      // The same button, now at the screen's corner, returns to the window; the top bar's "‹" goes
+      // back to Live TV with the video going on in the mini player.
+      {"mini-player",
+       [](ScreenTour& tour) {
+         tour.click_at(kFullscreenOnScreenX, kFullscreenOnScreenY);
+         tour.click_at(kBackX, kBackY);
+         tour.move_to(kCentreX, kCentreY);
+       },
+       {colour_at(kRowMarkX, kLive, kSelectedRow, "live-tv row selected"),
+        not_colour_at(1090, 580, kBlack, "the video in the mini player"),
+        colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
+      // The channel without a stream, selected and played with Enter: after its HLS and MPEG-TS
+      // addresses fail, the error panel.
+      {"player-error",
+       [](ScreenTour& tour) {
+         tour.click_at(kChannelNameX, kBrokenChannelY);
+         tour.press_key("Return");
+       },
+       {colour_at(460, 266, kPanelFill, "error panel's frame")}},
   };
   stops.insert(stops.end(), rest.begin(), rest.end());
   return stops;
@@ -207,10 +255,11 @@ std::vector<TourStop> tour_stops() {
 
 // The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback
 // lasts the whole tour; their HLS forms are missing, so the player takes the fallback a provider
-// without HLS gives.
+// without HLS gives. One channel has no stream at all.
 void serve_live_channels(fake::Provider& provider, const MediaServer& media, size_t count) {
   const std::string endless = media.url("/live.ts");
   for (size_t i = 0; i < count; ++i) {
+    if (i == kBrokenChannel) continue;
     provider.set_route("/live/user/pass/" + std::to_string(fake::kLiveIdBase + i) + ".ts",
                        [endless](const httplib::Request&, httplib::Response& response) {
                          response.set_redirect(endless);

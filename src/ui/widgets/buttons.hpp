@@ -24,6 +24,8 @@ struct ButtonLook {
 
 // A button with `look`, its id taken from `label`.
 Response styled_button(std::string_view label, const ButtonLook& look);
+// The size `styled_button` gives that button, for callers that place it before laying it out.
+ImVec2 styled_button_size(std::string_view label, const ButtonLook& look);
 
 // The looks of the primary and secondary buttons (the primary one's gradient is painted besides).
 ButtonLook primary_button_look();
@@ -47,3 +49,4 @@ Response icon_button(std::string_view glyph, std::string_view hover);
 // A white glyph at `size` on a transparent button of at least (size + 22) x (size + 18) with corner
 // radius 10 and a hover text (the player's bars).
 Response round_icon_button(std::string_view icon, std::string_view hover, float size);
+ImVec2 round_icon_button_size(std::string_view icon, float size);
