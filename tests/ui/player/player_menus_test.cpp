@@ -150,6 +150,7 @@ TEST(PlayerMenus, StatisticsKeepOnTopScreenshotAndOpenElsewhere) {
   MenuHost host;
   std::vector<bool> on_top;
   host.app.ctx.viewport.set_always_on_top = [&](bool on) { on_top.push_back(on); };
+  host.app.found_players = {};
   host.play(Kind::Movie);
   host.open(PlayerMenu::Playback);
   ASSERT_TRUE(host.click_text("Show stream info  (I)", kPlaybackMenu));

@@ -1,6 +1,7 @@
 // The player menus on the real libmpv playing a file with two audio and two subtitle tracks: every menu
 // opens with the tracks the player reports, and the second audio track picked in the Audio menu is the
-// one the player plays. The interface runs headless so that the test can point and click.
+// one the player plays. The interface runs headless so that the test can point and click; the player
+// has the OpenGL context of a real window (Xvfb, Mesa's software renderer) for its video.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "app/app_harness.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/real_player.hpp"
+#include "support/gl_window.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/test_media.hpp"
 #include "ui/player/drawn_text.hpp"
@@ -21,6 +23,7 @@ class RealPlayerMenus : public ::testing::Test {
  protected:
   void SetUp() override {
     hold_system_libmpv();
+    ASSERT_TRUE(window.ok()) << window.error();
     apply_style_settings(ImGui::GetStyle());
     AppServices services = h.services({});
     services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
@@ -32,11 +35,13 @@ class RealPlayerMenus : public ::testing::Test {
     h.app = std::make_unique<App>(h.ctx, std::move(services));
   }
   void TearDown() override {
-    if (h.app && h.app->player) h.app->player->shutdown(false);
+    if (h.app && h.app->player) h.app->player->shutdown(true);
+    gui.reset();
+    ImGui::SetCurrentContext(window_imgui);  // the window releases its own interface context
   }
 
   App& app() { return *h.app; }
-  void frame() { gui.frame([&] { app().update(h.ctx); }); }
+  void frame() { gui->frame([&] { app().update(h.ctx); }); }
   bool frames_until(const std::function<bool()>& done, double seconds = 20) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
@@ -47,15 +52,17 @@ class RealPlayerMenus : public ::testing::Test {
     return false;
   }
   void click(ImVec2 at) {
-    gui.click(at, [&] { app().update(h.ctx); });
+    gui->click(at, [&] { app().update(h.ctx); });
   }
+  // Opens `menu` and lets it settle at the size of its content.
   void open(PlayerMenu menu) {
     app().player_menu = menu;
-    frame();
-    frame();
+    for (int i = 0; i < 4; ++i) frame();
   }
 
-  HeadlessImGui gui;
+  GlWindow window{640, 400};  // its OpenGL context stays current: the player renders into it
+  ImGuiContext* window_imgui = ImGui::GetCurrentContext();
+  std::unique_ptr<HeadlessImGui> gui = std::make_unique<HeadlessImGui>();
   MediaServer server;
   AppHarness h;
 };
@@ -70,7 +77,8 @@ TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTra
   ASSERT_TRUE(frames_until([&] {
     return app().now_playing && app().now_playing->status.is(PlaybackStatus::Playing) &&
            audio_tracks(app().tracks).size() == 2 && subtitle_tracks(app().tracks).size() == 2;
-  })) << "the file did not load";
+  })) << "the file did not load: " << (app().now_playing ? static_cast<int>(app().now_playing->status.tag) : -1)
+         << " " << (app().now_playing ? app().now_playing->status.error : "") << " tracks " << app().tracks.size();
   app().paused = true;
   app().player->set_pause(true);
 
