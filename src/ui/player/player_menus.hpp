@@ -16,6 +16,11 @@ bool subtitles_menu_window(App& app);
 bool audio_menu_window(App& app);
 bool playback_menu_window(App& app, const Item& item, const std::string& subtitle, bool live);
 
+// The menus' bodies, inside their windows.
+void audio_menu(App& app);
+void playback_menu(App& app, const Item& item, const std::string& subtitle, bool live);
+void subtitles_menu(App& app);
+
 // Shows the open player menu (or the channel list for a live channel), applies its close request and
 // keeps the player's controls awake.
 void show_player_menu(App& app);
