@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #include "app/app.hpp"
 #include "ui/screens/catalog.hpp"
 #include "ui/screens/catalog_status.hpp"
@@ -9,7 +11,9 @@
 #include "ui/screens/playlist_manager.hpp"
 #include "ui/screens/saved_lists.hpp"
 #include "ui/screens/settings.hpp"
+#include "ui/screens/welcome.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/panels.hpp"
 
 namespace {
 
@@ -25,13 +29,21 @@ void screen_body(App& app) {
   }
 }
 
+bool needs_catalogue(const Screen& screen) { return screen.tag == Screen::Home || screen.tag == Screen::Browse; }
+
 }  // namespace
 
 void central_panel(App& app) {
   ImGui::PushStyleColor(ImGuiCol_Text, palette::muted_text);
-  if (app.loading || app.load_error) {
-    catalog_status(app);
-  } else if (app.catalog) {
+  const bool own_screen = app.screen.tag == Screen::Playlists || app.screen.tag == Screen::Settings;
+  if (!own_screen && app.store.playlists.empty()) {
+    ScrollSettings scroll;
+    scroll.id = "##welcome";
+    show_scroll_area(scroll, [&] { welcome_screen(app); });
+  } else if (needs_catalogue(app.screen) && !app.catalog) {
+    const Playlist* active = app.active_playlist();
+    catalog_status_view(app, active != nullptr ? active->name : std::string());
+  } else {
     screen_body(app);
   }
   ImGui::PopStyleColor();
