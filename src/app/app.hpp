@@ -202,6 +202,10 @@ class App final : public GuiApp {
   void set_speed(double speed);
   void set_sleep_timer(bool on, uint32_t minutes);
   void set_aspect_mode(AspectMode mode);
+  // Switches the stream's picture to another video track (another quality of the same stream).
+  void set_video_track(const Track& track);
+  // Keeps the window above the others, or lets it be covered again.
+  void set_always_on_top(bool on);
   void take_screenshot();
 
   // ---------------------------------------------------------------------------------------------
@@ -260,7 +264,7 @@ class App final : public GuiApp {
   Watchdog watchdog;
   bool fullscreen = false;
   bool show_stats = false;
-  bool keep_on_top = false;
+  bool always_on_top = false;
   std::optional<PlayerMenu> player_menu;
   AspectMode aspect_mode = AspectMode::Original;
 

@@ -23,6 +23,17 @@ Positions filter_item_indices(const std::vector<Item>& items, const std::optiona
   return out;
 }
 
+Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle,
+                                    const Catalog& catalog) {
+  const std::vector<Item>& items = catalog.live.items;
+  Positions out;
+  out.reserve(needle.empty() ? positions.size() : 0);
+  for (size_t position : positions) {
+    if (position < items.size() && contains(items[position].search_key, needle)) out.push_back(position);
+  }
+  return out;
+}
+
 void matching_groups(const std::vector<std::string>& groups, std::string_view filter,
                      std::vector<std::optional<size_t>>& out) {
   for (size_t i = 0; i < groups.size(); ++i)

@@ -3,6 +3,7 @@
 // filter box, and the saved lists (favourites, history) of the active playlist.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -16,6 +17,10 @@
 // search key contains `search` (already trimmed and lower-cased; empty matches everything).
 Positions filter_item_indices(const std::vector<Item>& items, const std::optional<std::string>& category,
                               std::string_view search);
+
+// The positions, in their order, whose live item's search key contains `needle` (already trimmed and
+// lower-cased; empty keeps them all). Positions outside the live items are dropped.
+Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle, const Catalog& catalog);
 
 // Appends the positions of the groups whose lower-cased name contains `filter` (already trimmed and
 // lower-cased; empty = all groups).

@@ -41,6 +41,7 @@ constexpr int kRefreshX = 1200, kRefreshY = 35;   // the top bar's refresh butto
 const std::string kCentralFill = rgb_text(0x0d071d);
 const std::string kSidebarFill = rgb_text(0x090417);
 const std::string kSelectedRow = rgb_text(0x2c1652);
+const std::string kFieldFill = rgb_text(0x110a23);
 const std::string kBlack = rgb_text(0x000000);
 const std::string kPopupFill = rgb_text(0x140d28);
 const std::string kLiveBadge = rgb_text(0x00e5f0);
@@ -214,9 +215,24 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
+      // The statistics overlay, switched on with I, over the picture's top-right corner.
+      {"player-stats",
+       [](ScreenTour& tour) { tour.press_key("i"); },
+       {colour_at(8, 370, kBlack, "letterbox left of the picture"),
+        not_colour_at(1100, 110, "255,255,255", "the panel's shade over the picture's white corner")}},
+      // The channel list, opened with L (the statistics off again).
+      {"player-channel-list",
+       [](ScreenTour& tour) {
+         tour.press_key("i");
+         tour.press_key("l");
+       },
+       {colour_at(1200, 144, kFieldFill, "the list's search box")}},
       // The bars over the picture, kept by a pause: the title row's LIVE badge.
       {"player-controls",
-       [](ScreenTour& tour) { tour.click_at(kPauseX, kPauseY); },
+       [](ScreenTour& tour) {
+         tour.press_key("l");  // closes the channel list
+         tour.click_at(kPauseX, kPauseY);
+       },
        {colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge in the title row"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
       // Playing again, more than 3 s without input: the bars are gone.
