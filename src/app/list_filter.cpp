@@ -63,3 +63,11 @@ void remove_saved_of_active(std::vector<Saved>& list, std::optional<uint64_t> ac
   if (!active) return;
   std::erase_if(list, [&](const Saved& s) { return s.playlist == *active; });
 }
+
+std::unordered_set<std::string> favourite_keys(const Store& store) {
+  std::unordered_set<std::string> keys;
+  if (!store.active) return keys;
+  for (const Saved& saved : store.favorites)
+    if (saved.playlist == *store.active) keys.insert(saved.item.key);
+  return keys;
+}

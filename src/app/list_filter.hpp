@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,3 +37,7 @@ std::vector<std::pair<size_t, Saved>> matching_saved_of_playlist(const std::vect
 
 // Removes every entry of the active playlist; nothing without one.
 void remove_saved_of_active(std::vector<Saved>& list, std::optional<uint64_t> active);
+
+// The item keys of the active playlist's favourites (none without an active playlist): what marks a
+// row or a card as a favourite.
+std::unordered_set<std::string> favourite_keys(const Store& store);

@@ -28,10 +28,11 @@ bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
   return done();
 }
 
-void write_library(const fake::Provider& provider) {
+void write_library(const fake::Provider& provider, const std::function<void(Store&)>& seed) {
   Store store;
   store.playlists = {Playlist{1, "Fake TV", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
   store.active = 1;
+  if (seed) seed(store);
   store.save();
 }
 
@@ -49,8 +50,8 @@ std::string rgb_text(unsigned hex) {
 
 std::filesystem::path screen_tour_dir() { return std::filesystem::path(KALDORA_BINARY_DIR) / "screen-tour"; }
 
-ScreenTour::ScreenTour(const fake::Provider& provider) {
-  write_library(provider);
+ScreenTour::ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& seed) {
+  write_library(provider, seed);
   program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
 }
 

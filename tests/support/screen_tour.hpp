@@ -36,10 +36,13 @@ std::string rgb_text(unsigned hex);
 // Where the tour keeps its screenshots: screen-tour/ in the build folder.
 std::filesystem::path screen_tour_dir();
 
+struct Store;
+
 class ScreenTour {
  public:
-  // A private home with one active provider playlist on `provider`, then the program started there.
-  explicit ScreenTour(const fake::Provider& provider);
+  // A private home with one active provider playlist on `provider` (and what `seed` adds to the
+  // library, such as favourites and history), then the program started there.
+  explicit ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& seed = {});
   ~ScreenTour();
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;

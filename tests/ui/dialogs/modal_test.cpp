@@ -69,3 +69,37 @@ TEST(Modal, BackdropClickClosesAndAClickInsideDoesNot) {
   h.frame();
   h.gui.frame([] { EXPECT_FALSE(ImGui::IsPopupOpen("##details")); });
 }
+
+TEST(Modal, TheClickThatOpensItIsNoBackdropClick) {
+  HeadlessImGui gui;
+  ImGuiIO& io = gui.io();
+  bool open = false;
+  bool closed = false;
+  auto frame = [&] {
+    gui.frame([&] {
+      // A button under the pointer far from where the dialog appears opens it on release.
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(200, 200));
+      ImGui::Begin("under", nullptr, ImGuiWindowFlags_NoDecoration);
+      ImGui::SetCursorScreenPos(ImVec2(5, 5));
+      if (ImGui::Button("open", ImVec2(30, 30))) open = true;
+      ImGui::End();
+      if (!open) return;
+      auto response = show_modal(ModalSettings{"##opened", 300}, [] { ImGui::Dummy(ImVec2(100, 100)); });
+      if (response.should_close) {
+        open = false;
+        closed = true;
+      }
+    });
+  };
+  io.MousePos = ImVec2(15, 15);
+  frame();
+  frame();
+  io.MouseDown[0] = true;
+  frame();
+  io.MouseDown[0] = false;
+  frame();
+  frame();
+  EXPECT_TRUE(open);
+  EXPECT_FALSE(closed);
+}
