@@ -90,7 +90,7 @@ std::vector<TourStop> tour_stops() {
          tour.click_at(kSidebarRowX, kHome);
          tour.move_to(kCentreX, kCentreY);
          tour.press_key("ctrl+f");
-         tour.type_text("chan");
+         tour.type_text("1");  // channels, movies and series all match
        },
        {colour_at(kSearchX, kSearchY, kFieldFill, "search box"),
         colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected"),
@@ -165,8 +165,8 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
                            R"("releasedate":"2021-03-01"}})");
   provider.set_action_body("get_series_info",
                            R"({"info":{"genre":"Mystery","cast":"Di Moon"},"episodes":{)"
-                           R"("1":[{"id":"77","episode_num":1,"title":"Pilot","duration":"00:45:00"},)"
-                           R"({"id":"78","episode_num":2,"title":"Storm","duration":"00:44:00"}],)"
+                           R"("1":[{"id":"77","episode_num":1,"title":"Pilot","info":{"duration":"00:45:00"}},)"
+                           R"({"id":"78","episode_num":2,"title":"Storm","info":{"duration":"00:44:00"}}],)"
                            R"("2":[{"id":"79","episode_num":1,"title":"Harbour"}]}})");
   MediaServer media;
   serve_live_channels(provider, media, catalogue.live);

@@ -53,6 +53,7 @@ size_t count_of_kind(const std::vector<Saved>& entries, Kind kind) {
 
 void favorites_tabs(const std::vector<Saved>& favourites, Kind& tab) {
   ImGui::PushFont(font(FontFamily::Proportional, kBodySize));
+  ImGui::PushStyleColor(ImGuiCol_Text, palette::text);
   for (Kind kind : {Kind::Live, Kind::Movie, Kind::Series}) {
     if (kind != Kind::Live) ImGui::SameLine();
     const bool selected = tab == kind;
@@ -61,6 +62,7 @@ void favorites_tabs(const std::vector<Saved>& favourites, Kind& tab) {
     if (ImGui::Button(text.c_str(), ImVec2(0, kTabHeight))) tab = kind;
     if (selected) ImGui::PopStyleColor();
   }
+  ImGui::PopStyleColor();
   ImGui::PopFont();
 }
 
