@@ -144,3 +144,24 @@ TEST(SearchResults, RowsAndPostersAct) {
   EXPECT_EQ(s.app.details->name, "Nova film 1");
   EXPECT_EQ(s.f.h.movie_jobs.size(), 1u);
 }
+
+TEST(SearchResults, AChannelRowsMenuChoiceIsCarriedOut) {
+  SearchScreen s;
+  s.search("nova");
+  auto row = find_drawn_text("Nova 2");
+  ASSERT_FALSE(row.empty());
+  ImGuiIO& io = s.f.gui.io();
+  io.MousePos = row.front().centre();
+  s.f.frame();
+  io.MouseDown[1] = true;
+  s.f.frame();
+  io.MouseDown[1] = false;
+  s.f.frame();
+  s.f.frame();
+  auto entry = find_drawn_text("Copy stream link");
+  ASSERT_EQ(entry.size(), 1u) << all_drawn_text();
+  s.click_at(entry.front().centre());
+  ASSERT_EQ(s.f.h.copied.size(), 1u);
+  EXPECT_EQ(s.f.h.copied[0], "http://tv.example:8080/x/user/pass/2.ts");
+  EXPECT_EQ(s.app.toasts.back().text, "Stream link copied");
+}
