@@ -62,7 +62,7 @@ struct ProviderApp {
     return false;
   }
   void click_text(std::string_view text) {
-    auto hits = find_drawn_text(text);
+    auto hits = find_all_drawn(text);
     ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
     gui.io().MousePos = hits.front().centre();
     frame();
@@ -87,8 +87,8 @@ TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheLibraryFile) {
   ASSERT_FALSE(catalog->series.items.empty());
 
   p.app->open_details(catalog->movies.items[0]);
-  ASSERT_TRUE(p.frames_until([&] { return text_drawn("A plot from the provider"); })) << all_drawn_text();
-  EXPECT_TRUE(text_drawn("01:30:00"));
+  ASSERT_TRUE(p.frames_until([&] { return drawn("A plot from the provider"); })) << all_drawn_text();
+  EXPECT_TRUE(drawn("01:30:00"));
   for (int i = 0; i < 10; ++i) p.frame();
   p.app->open_details(catalog->movies.items[0]);  // opened again: the answer is kept
   for (int i = 0; i < 5; ++i) p.frame();
@@ -96,8 +96,8 @@ TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheLibraryFile) {
 
   const Item series = catalog->series.items[0];
   p.app->open_details(series);
-  ASSERT_TRUE(p.frames_until([&] { return text_drawn("Storm"); })) << all_drawn_text();
-  EXPECT_TRUE(text_drawn("Season 1  \xC2\xB7  2"));
+  ASSERT_TRUE(p.frames_until([&] { return drawn("Storm"); })) << all_drawn_text();
+  EXPECT_TRUE(drawn("Season 1  \xC2\xB7  2"));
   p.click_text("Storm");
   ASSERT_TRUE(p.app->now_playing);
   EXPECT_FALSE(p.app->details);

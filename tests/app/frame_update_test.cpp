@@ -17,6 +17,8 @@ Store two_playlists(uint64_t active) {
 
 TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
   FramedApp f;
+  // The welcome screen's pairing panel keeps its own schedule; the playlist manager shows none.
+  f.app.screen = Screen{Screen::Playlists};
   f.app.last_pairing_poll = f.h.mono_now;  // no pairing poll due
   EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
   f.app.loading = LoadingState{};
@@ -32,6 +34,7 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
 
 TEST(FrameRepaint, PairingPollAtMostOncePerMinuteAndAlwaysARepaintWithin60s) {
   FramedApp f;
+  f.app.screen = Screen{Screen::Playlists};  // no pairing panel on screen, which polls more often
   f.app.pairing_poll_running = false;
   f.app.last_pairing_poll.reset();
   f.frame();

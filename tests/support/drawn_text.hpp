@@ -1,25 +1,34 @@
 #pragma once
-// Finding text on screen by what it reads: the glyph quads of the last rendered frame, read back from
-// every window's draw list through the font atlas. Blanks draw nothing, so texts compare without their
-// spaces ("Clear history" is found as "Clearhistory"). Glyphs clipped at a window's edge are not read.
+// Finds text in what the last ImGui frame drew, by the glyph quads in its draw lists, so headless tests
+// can find widgets by the words they show and click them. Blanks draw nothing and are ignored when
+// matching.
 #include <imgui.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct DrawnText {
-  ImVec2 min, max;     // the glyphs' bounding box
-  std::string window;  // the name of the window that drew it
-
+  std::string text;  // UTF-8, without blanks
+  ImVec2 min, max;
+  std::vector<std::pair<size_t, ImVec2>> glyph_boxes;  // byte offset in `text`, and the glyph's min; max
+  std::vector<ImVec2> glyph_ends;
   ImVec2 centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
 };
 
-// Every place where `text` was drawn in the last frame, in window order.
-std::vector<DrawnText> find_drawn_text(std::string_view text);
+// Every run of consecutive glyphs drawn in the last rendered frame, in drawing order.
+std::vector<DrawnText> drawn_texts();
+
+// The rectangle of the first drawn occurrence of `text` (blanks ignored); none when not drawn.
+std::optional<DrawnText> find_drawn(std::string_view text);
+
+// Every drawn occurrence of `text` (blanks ignored), in drawing order.
+std::vector<DrawnText> find_all_drawn(std::string_view text);
+
+// All drawn runs, one a line (for failure messages).
+std::string all_drawn_text();
 
 // Whether `text` was drawn in the last frame.
-inline bool text_drawn(std::string_view text) { return !find_drawn_text(text).empty(); }
-
-// Everything every window drew, without blanks, one line per window (for failure messages).
-std::string all_drawn_text();
+inline bool drawn(std::string_view text) { return find_drawn(text).has_value(); }

@@ -1,6 +1,7 @@
 #include "support/screen_tour.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "store/data_folder.hpp"
@@ -55,6 +56,11 @@ ScreenTour::ScreenTour(const fake::Provider& provider, const std::function<void(
   program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
 }
 
+ScreenTour::ScreenTour(const Store& library) {
+  library.save();
+  program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
+}
+
 ScreenTour::~ScreenTour() = default;
 
 bool ScreenTour::wait_for_window(std::chrono::seconds timeout) {
@@ -94,6 +100,16 @@ void ScreenTour::move_to(int x, int y) {
   bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
   std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::scroll_at(int x, int y, int clicks) {
+  move_to(x, y);
+  // X reports the wheel as buttons 4 (up) and 5 (down).
+  const std::string button = clicks < 0 ? "4" : "5";
+  for (int i = 0; i < std::abs(clicks); ++i) {
+    xdotool({"click", button});
+    std::this_thread::sleep_for(kSettle);
+  }
 }
 
 void ScreenTour::press_key(const std::string& keys) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/model.hpp"
 #include "support/fake_provider.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
@@ -43,6 +44,8 @@ class ScreenTour {
   // A private home with one active provider playlist on `provider` (and what `seed` adds to the
   // library, such as favourites and history), then the program started there.
   explicit ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& seed = {});
+  // A private home whose data folder holds `library` (no playlist at all, say), then the program.
+  explicit ScreenTour(const Store& library);
   ~ScreenTour();
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;
@@ -58,6 +61,8 @@ class ScreenTour {
   void click_at(int x, int y);
   // Moves the pointer to window point (x, y), out of the way of what a screenshot should show.
   void move_to(int x, int y);
+  // Turns the mouse wheel `clicks` notches down (up when negative) with the pointer at window point (x, y).
+  void scroll_at(int x, int y, int clicks);
   // A key or chord in xdotool's names ("Down", "Return", "ctrl+f"), held for a few frames.
   void press_key(const std::string& keys);
   void type_text(const std::string& text);

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fake_provider.hpp"
+#include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
 #include "support/test_media.hpp"
 #include "store/model.hpp"
@@ -37,6 +40,9 @@ const std::string kSelectedRow = rgb_text(0x2c1652);
 const std::string kFieldFill = rgb_text(0x110a23);
 const std::string kBlack = rgb_text(0x000000);
 const std::string kWindowFill = rgb_text(0x140d28);
+
+// "🔄  Try again" of the failed-load view in the 1280 x 740 window.
+constexpr int kTryAgainX = 667, kTryAgainY = 358;
 
 struct TourStop {
   std::string name;                         // the screenshot's name
@@ -180,4 +186,108 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
     for (const std::string& failure : tour.look(stop.name, stop.expect, 20s)) ADD_FAILURE() << failure;
     ASSERT_TRUE(tour.running()) << "the program exited on the way to " << stop.name;
   }
+}
+
+namespace {
+
+const std::string kWindowFill = rgb_text(0x140d28);
+const std::string kWhite = rgb_text(0xffffff);
+
+// The text of the QR code in a screenshot, as zbarimg reads it; none when it finds none.
+std::optional<std::string> qr_text(const std::filesystem::path& png) {
+  std::optional<std::string> out = run_and_capture({"zbarimg", "--raw", "-q", png.string()});
+  if (!out) return std::nullopt;
+  while (!out->empty() && (out->back() == '\n' || out->back() == '\r')) out->pop_back();
+  if (out->empty()) return std::nullopt;
+  return out;
+}
+
+size_t account_checks(const fake::Provider& provider) {
+  size_t count = 0;
+  for (const std::string& action : provider.requested_actions()) count += action.empty() ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+// The welcome screen of a first start, before this computer has a pairing code and after: its QR code
+// must read back as the pairing page with the TV code and PIN.
+TEST(ScreenTour, WelcomeBeforeAndAfterThePairingCodeArrives) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::FakeServices pairing(18480);  // the test variant's pairing service
+  pairing.set_reply("POST", "/api/tv/register", fake::Reply{503, "{}"});
+  ScreenTour tour{Store{}};
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  const std::vector<PixelCheck> welcome_checks = {
+      colour_at(layout::kCentreX, layout::kCentreY, kCentralFill, "central panel"),
+      colour_at(20, 700, kSidebarFill, "sidebar"),
+  };
+  for (const std::string& failure : tour.look("welcome-no-device", welcome_checks, 20s)) ADD_FAILURE() << failure;
+  EXPECT_FALSE(qr_text(screen_tour_dir() / "welcome-no-device.png").has_value());
+
+  // The panel polls every 4 s and registers while no code is stored.
+  pairing.set_reply("POST", "/api/tv/register", fake::Reply{200, R"({"code":"ABC123","pin":"4821"})"});
+  const std::string page = "http://127.0.0.1:18480/tv?code=ABC123&pin=4821";
+  std::vector<PixelCheck> with_code_checks = welcome_checks;
+  with_code_checks.push_back(colour_at(470, 504, kWhite, "the QR code's white margin"));
+  // The code sits below the window's lower edge until the screen is scrolled to its end.
+  tour.scroll_at(750, 400, 6);
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  std::optional<std::string> read;
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < until) {
+    for (const std::string& failure : tour.look("welcome", with_code_checks, 20s)) ADD_FAILURE() << failure;
+    read = qr_text(screen_tour_dir() / "welcome.png");
+    if (read == page) break;
+    std::this_thread::sleep_for(1s);
+  }
+  EXPECT_EQ(read.value_or("(no code read)"), page);
+  EXPECT_TRUE(tour.running());
+}
+
+// A load whose account check answers slowly shows the progress card with its first step running and
+// the others waiting.
+TEST(ScreenTour, CatalogueStatusWhileLoading) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  fake::Fault slow;
+  slow.slow_piece = 8;
+  slow.slow_pause = 1500ms;
+  provider.set_fault("", slow);
+  ScreenTour tour(provider);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  for (const std::string& failure : tour.look("status-loading",
+                                              {colour_at(layout::kCentreX, layout::kCentreY, kCentralFill, "central panel"),
+                                               colour_at(560, 400, kWindowFill, "progress card")},
+                                              20s)) {
+    ADD_FAILURE() << failure;
+  }
+  EXPECT_TRUE(tour.running());
+}
+
+// A provider that fails the account check: the error view, whose "Try again" asks once more.
+TEST(ScreenTour, CatalogueStatusAfterAFailedLoad) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  fake::Fault failing;
+  failing.status = 500;
+  provider.set_fault("", failing);
+  ScreenTour tour(provider);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  for (const std::string& failure :
+       tour.look("status-error", {colour_at(layout::kCentreX, layout::kCentreY, kCentralFill, "central panel"),
+                                  not_colour_at(kTryAgainX, kTryAgainY + 12, kCentralFill, "Try again button")},
+                 20s)) {
+    ADD_FAILURE() << failure;
+  }
+  const size_t before = account_checks(provider);
+  EXPECT_EQ(before, 1u);
+  tour.click_at(kTryAgainX, kTryAgainY);
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(account_checks(provider), before + 1);
+  EXPECT_TRUE(tour.running());
 }

@@ -7,10 +7,9 @@
 
 ModalResponse show_modal(const ModalSettings& settings, const std::function<void()>& body) {
   ModalResponse response;
-  // The click that opened the dialog (on a poster, say) is released in the frame it opens: it is no
-  // click on the backdrop.
-  const bool opening = !ImGui::IsPopupOpen(settings.id);
-  if (opening) ImGui::OpenPopup(settings.id);
+  // The click that opens a dialog (a button's release) must not count as a click on its backdrop.
+  const bool opened_now = !ImGui::IsPopupOpen(settings.id);
+  if (opened_now) ImGui::OpenPopup(settings.id);
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   if (settings.width > 0) ImGui::SetNextWindowSize(ImVec2(settings.width, 0));
@@ -31,7 +30,7 @@ ModalResponse show_modal(const ModalSettings& settings, const std::function<void
   // dialog's own is open above it.
   const ImGuiWindow* window = ImGui::GetCurrentWindow();
   const bool own_popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
-  const bool backdrop_clicked = !opening && clicked(0) && !own_popup_open && !window->Rect().Contains(ImGui::GetIO().MousePos) &&
+  const bool backdrop_clicked = !opened_now && clicked(0) && !own_popup_open && !window->Rect().Contains(ImGui::GetIO().MousePos) &&
                                 !window->Rect().Contains(ImGui::GetIO().MouseClickedPos[0]);
   response.should_close = modal_should_close(settings.id, backdrop_clicked);
   if (response.should_close) ImGui::CloseCurrentPopup();

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #include "app/app.hpp"
 #include "provider/white_space.hpp"
 #include "ui/screens/catalog.hpp"
@@ -11,7 +13,9 @@
 #include "ui/screens/saved_lists.hpp"
 #include "ui/screens/search_results.hpp"
 #include "ui/screens/settings.hpp"
+#include "ui/screens/welcome.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/panels.hpp"
 
 namespace {
 
@@ -33,15 +37,21 @@ void screen_body(App& app) {
   }
 }
 
+bool needs_catalogue(const Screen& screen) { return screen.tag == Screen::Home || screen.tag == Screen::Browse; }
+
 }  // namespace
 
 void central_panel(App& app) {
   ImGui::PushStyleColor(ImGuiCol_Text, palette::muted_text);
-  if (app.screen.is(Screen::Favorites) || app.screen.is(Screen::Recent)) {
-    screen_body(app);  // drawn from the stored lists, also while a catalogue loads
-  } else if (app.loading || app.load_error) {
-    catalog_status(app);
-  } else if (app.catalog) {
+  const bool own_screen = app.screen.tag == Screen::Playlists || app.screen.tag == Screen::Settings;
+  if (!own_screen && app.store.playlists.empty()) {
+    ScrollSettings scroll;
+    scroll.id = "##welcome";
+    show_scroll_area(scroll, [&] { welcome_screen(app); });
+  } else if (needs_catalogue(app.screen) && !app.catalog) {
+    const Playlist* active = app.active_playlist();
+    catalog_status_view(app, active != nullptr ? active->name : std::string());
+  } else {
     screen_body(app);
   }
   ImGui::PopStyleColor();

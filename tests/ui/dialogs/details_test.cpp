@@ -50,7 +50,7 @@ struct DetailsWindow {
   }
   // Clicks the middle of the first place where `text` is drawn.
   void click_text(std::string_view text) {
-    auto hits = find_drawn_text(text);
+    auto hits = find_all_drawn(text);
     ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
     click_at(hits.front().centre());
   }
@@ -164,26 +164,26 @@ TEST(DetailsWindow, LoadingThenTheArrivedDetails) {
   w.app.open_details(movie_item());
   ASSERT_EQ(w.f.h.movie_jobs.size(), 1u);
   w.frames();
-  EXPECT_TRUE(text_drawn("The Long Night"));
-  EXPECT_TRUE(text_drawn("Loading details\xE2\x80\xA6"));
+  EXPECT_TRUE(drawn("The Long Night"));
+  EXPECT_TRUE(drawn("Loading details\xE2\x80\xA6"));
   MovieInfo film;
   film.plot = "Arrived plot";
   film.duration = "01:52:00";
   w.app.movie_info.insert_or_assign(501, FetchState<MovieInfo>::ready(film));
   w.frames();
-  EXPECT_FALSE(text_drawn("Loading details\xE2\x80\xA6"));
-  EXPECT_TRUE(text_drawn("Arrived plot"));
-  EXPECT_TRUE(text_drawn("01:52:00"));
+  EXPECT_FALSE(drawn("Loading details\xE2\x80\xA6"));
+  EXPECT_TRUE(drawn("Arrived plot"));
+  EXPECT_TRUE(drawn("01:52:00"));
   w.app.movie_info.insert_or_assign(501, FetchState<MovieInfo>::failed("HTTP 500"));
   w.frames();
-  EXPECT_TRUE(text_drawn("No description available."));
+  EXPECT_TRUE(drawn("No description available."));
 }
 
 TEST(DetailsWindow, ButtonsPlayKeepAsFavouriteAndCopy) {
   DetailsWindow w;
   w.app.open_details(movie_item());
   w.frames();
-  EXPECT_TRUE(text_drawn("\xE2\x98\x86  Add to favorites"));
+  EXPECT_TRUE(drawn("\xE2\x98\x86  Add to favorites"));
   w.click_text("\xF0\x9F\x93\x8B  Copy link");
   ASSERT_EQ(w.f.h.copied.size(), 1u);
   EXPECT_EQ(w.f.h.copied[0], movie_item().url);
@@ -193,7 +193,7 @@ TEST(DetailsWindow, ButtonsPlayKeepAsFavouriteAndCopy) {
   ASSERT_EQ(w.app.store.favorites.size(), 1u);
   EXPECT_EQ(w.app.store.favorites[0].item.key, "movie:501");
   EXPECT_EQ(w.app.toasts.back().text, "Added \xE2\x80\x9CThe Long Night\xE2\x80\x9D to favorites");
-  EXPECT_TRUE(text_drawn("\xE2\x98\x85  In favorites"));
+  EXPECT_TRUE(drawn("\xE2\x98\x85  In favorites"));
   w.click_text("In favorites");
   EXPECT_TRUE(w.app.store.favorites.empty());
   EXPECT_EQ(w.app.toasts.back().text, "Removed \xE2\x80\x9CThe Long Night\xE2\x80\x9D from favorites");
@@ -208,10 +208,10 @@ TEST(DetailsWindow, ASeriesOffersOnlyTheFavouriteButton) {
   DetailsWindow w;
   w.app.open_details(series_item());
   w.frames();
-  EXPECT_TRUE(text_drawn("Add to favorites"));
-  EXPECT_FALSE(text_drawn("\xE2\x96\xB6   Play"));
-  EXPECT_FALSE(text_drawn("Copy link"));
-  EXPECT_TRUE(text_drawn("Loading episodes\xE2\x80\xA6"));
+  EXPECT_TRUE(drawn("Add to favorites"));
+  EXPECT_FALSE(drawn("\xE2\x96\xB6   Play"));
+  EXPECT_FALSE(drawn("Copy link"));
+  EXPECT_TRUE(drawn("Loading episodes\xE2\x80\xA6"));
 }
 
 TEST(DetailsWindow, ClosedByItsButtonEscapeAndTheBackdrop) {

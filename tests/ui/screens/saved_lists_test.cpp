@@ -53,7 +53,7 @@ struct SavedScreen {
     frames(2);
   }
   void click_text(std::string_view text) {
-    auto hits = find_drawn_text(text);
+    auto hits = find_all_drawn(text);
     ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
     click_at(hits.front().centre());
   }
@@ -81,12 +81,12 @@ TEST(SavedLists, EmptyStatesWithoutAnActivePlaylist) {
   SavedScreen s(store, Screen::Favorites);
   s.app.store.active.reset();  // start-up makes the first playlist active
   s.frames();
-  EXPECT_TRUE(text_drawn("No favorites yet"));
-  EXPECT_TRUE(text_drawn("Click the star next to a channel, or right-click a movie or series, to save it here."));
+  EXPECT_TRUE(drawn("No favorites yet"));
+  EXPECT_TRUE(drawn("Click the star next to a channel, or right-click a movie or series, to save it here."));
   s.app.screen = Screen{Screen::Recent};
   s.frames();
-  EXPECT_TRUE(text_drawn("Nothing watched yet"));
-  EXPECT_TRUE(text_drawn("Channels, movies and episodes you play will show up here."));
+  EXPECT_TRUE(drawn("Nothing watched yet"));
+  EXPECT_TRUE(drawn("Channels, movies and episodes you play will show up here."));
 }
 
 TEST(SavedLists, TabsCountEveryFavouriteOfThePlaylistWhateverTheSearch) {
@@ -94,25 +94,25 @@ TEST(SavedLists, TabsCountEveryFavouriteOfThePlaylistWhateverTheSearch) {
   store.favorites = {saved(1, saved_item(Kind::Movie, 1, "Alpha")), saved(2, saved_item(Kind::Live, 2, "Elsewhere")),
                      saved(1, saved_item(Kind::Movie, 3, "Beta"))};
   SavedScreen s(store, Screen::Favorites);
-  EXPECT_TRUE(text_drawn("\xF0\x9F\x93\xBA  Live TV   0"));
-  EXPECT_TRUE(text_drawn("\xF0\x9F\x8E\xAC  Movies   2"));
-  EXPECT_TRUE(text_drawn("\xF0\x9F\x8E\x9E  Series   0"));
-  EXPECT_TRUE(text_drawn("No favorite live tv"));
-  EXPECT_TRUE(text_drawn("Items you star will show up here."));
+  EXPECT_TRUE(drawn("\xF0\x9F\x93\xBA  Live TV   0"));
+  EXPECT_TRUE(drawn("\xF0\x9F\x8E\xAC  Movies   2"));
+  EXPECT_TRUE(drawn("\xF0\x9F\x8E\x9E  Series   0"));
+  EXPECT_TRUE(drawn("No favorite live tv"));
+  EXPECT_TRUE(drawn("Items you star will show up here."));
 
   s.click_text("Movies   2");
   EXPECT_EQ(s.app.favorites_tab, Kind::Movie);
-  EXPECT_TRUE(text_drawn("Alpha"));
-  EXPECT_TRUE(text_drawn("Beta"));
+  EXPECT_TRUE(drawn("Alpha"));
+  EXPECT_TRUE(drawn("Beta"));
   s.app.search = "  zzz ";
   s.frames();
-  EXPECT_TRUE(text_drawn("Movies   2"));
-  EXPECT_TRUE(text_drawn("No favorite movies"));
-  EXPECT_TRUE(text_drawn("Nothing matches your search."));
+  EXPECT_TRUE(drawn("Movies   2"));
+  EXPECT_TRUE(drawn("No favorite movies"));
+  EXPECT_TRUE(drawn("Nothing matches your search."));
   s.app.search = "ALP";
   s.frames();
-  EXPECT_TRUE(text_drawn("Alpha"));
-  EXPECT_FALSE(text_drawn("Beta"));
+  EXPECT_TRUE(drawn("Alpha"));
+  EXPECT_FALSE(drawn("Beta"));
 
   s.click_text("Alpha");
   ASSERT_TRUE(s.app.details);
@@ -124,7 +124,7 @@ TEST(SavedLists, LiveFavouriteRowsStarClickAndDoubleClick) {
   store.favorites = {saved(1, saved_item(Kind::Live, 7, "Seven News", "News")),
                      saved(1, saved_item(Kind::Live, 8, "Eight Sport", "Sport"))};
   SavedScreen s(store, Screen::Favorites);
-  auto row = find_drawn_text("Eight Sport");
+  auto row = find_all_drawn("Eight Sport");
   ASSERT_EQ(row.size(), 1u);
   // The star sits 24 px from the row's right end; the list fills the central panel.
   const float right = 1280 - 24;
@@ -132,7 +132,7 @@ TEST(SavedLists, LiveFavouriteRowsStarClickAndDoubleClick) {
   ASSERT_EQ(s.app.store.favorites.size(), 1u) << "the star removes the favourite";
   EXPECT_EQ(s.app.store.favorites[0].item.name, "Seven News");
 
-  auto seven = find_drawn_text("Seven News");
+  auto seven = find_all_drawn("Seven News");
   ASSERT_EQ(seven.size(), 1u);
   s.click_at(seven[0].centre());
   s.click_at(seven[0].centre());
@@ -147,19 +147,19 @@ TEST(SavedLists, HistoryHeaderRemovalReplayAndClearing) {
                   saved(1, saved_item(Kind::Series, 3, "Beta \xC2\xB7 S01E02"), "Season 1 \xC2\xB7 Two"),
                   saved(1, saved_item(Kind::Live, 4, "Gamma TV", "News"))};
   SavedScreen s(store, Screen::Recent);
-  EXPECT_TRUE(text_drawn("3 items"));
-  EXPECT_TRUE(text_drawn("\xF0\x9F\x8E\xAC  Cinema"));
-  EXPECT_TRUE(text_drawn("Season 1 \xC2\xB7 Two"));
-  EXPECT_FALSE(text_drawn("Other list"));
+  EXPECT_TRUE(drawn("3 items"));
+  EXPECT_TRUE(drawn("\xF0\x9F\x8E\xAC  Cinema"));
+  EXPECT_TRUE(drawn("Season 1 \xC2\xB7 Two"));
+  EXPECT_FALSE(drawn("Other list"));
 
   // The ✖ box of the "Gamma TV" row: 26 px from the row's right end.
-  auto gamma = find_drawn_text("Gamma TV");
+  auto gamma = find_all_drawn("Gamma TV");
   ASSERT_EQ(gamma.size(), 1u);
   const float row_right = 1280 - 24;
   s.click_at(ImVec2(row_right - 26, gamma[0].max.y + 6));
   ASSERT_EQ(s.app.store.recent.size(), 3u);
   EXPECT_EQ(s.f.h.last_saved.recent.size(), 3u) << "saved";
-  EXPECT_FALSE(text_drawn("Gamma TV"));
+  EXPECT_FALSE(drawn("Gamma TV"));
 
   // A click elsewhere on a row plays it again with its saved second line.
   s.click_text("Beta \xC2\xB7 S01E02");
@@ -172,7 +172,7 @@ TEST(SavedLists, HistoryHeaderRemovalReplayAndClearing) {
   // Clearing under a search removes the hidden entries of the playlist too, not other playlists'.
   s.app.search = "alpha";
   s.frames();
-  EXPECT_TRUE(text_drawn("1 items"));
+  EXPECT_TRUE(drawn("1 items"));
   s.click_text("Clear history");
   ASSERT_EQ(s.app.store.recent.size(), 1u);
   EXPECT_EQ(s.app.store.recent[0].playlist, 2u);

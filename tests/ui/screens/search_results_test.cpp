@@ -71,9 +71,9 @@ struct SearchScreen {
   }
   // The "See all" link at the right end of the header that reads `title`.
   ImVec2 see_all_of(std::string_view title) {
-    auto header = find_drawn_text(title);
+    auto header = find_all_drawn(title);
     EXPECT_EQ(header.size(), 1u) << title << "\n" << all_drawn_text();
-    for (const DrawnText& link : find_drawn_text("See all"))
+    for (const DrawnText& link : find_all_drawn("See all"))
       if (header.size() == 1 && std::abs(link.centre().y - header[0].centre().y) < 8) return link.centre();
     ADD_FAILURE() << "no See all beside " << title;
     return {};
@@ -85,11 +85,11 @@ struct SearchScreen {
 TEST(SearchResults, HeadersCountAllMatchesAndShowTheFirstOnes) {
   SearchScreen s;
   s.search("  nova ");
-  EXPECT_TRUE(text_drawn("Live TV  \xC2\xB7  9"));
-  EXPECT_TRUE(text_drawn("Movies  \xC2\xB7  25"));
-  EXPECT_FALSE(text_drawn("Series  \xC2\xB7"));
-  EXPECT_TRUE(text_drawn("Nova 6"));
-  EXPECT_FALSE(text_drawn("Nova 7")) << "6 channel rows";
+  EXPECT_TRUE(drawn("Live TV  \xC2\xB7  9"));
+  EXPECT_TRUE(drawn("Movies  \xC2\xB7  25"));
+  EXPECT_FALSE(drawn("Series  \xC2\xB7"));
+  EXPECT_TRUE(drawn("Nova 6"));
+  EXPECT_FALSE(drawn("Nova 7")) << "6 channel rows";
   ImGuiWindow* strip = window_with_id("search##movies");
   ASSERT_NE(strip, nullptr);
   EXPECT_FLOAT_EQ(strip->ContentSize.x, 20 * 130 + 19 * 16) << "20 posters";
@@ -99,19 +99,19 @@ TEST(SearchResults, HeadersCountAllMatchesAndShowTheFirstOnes) {
 TEST(SearchResults, OnlyTheKindsThatMatch) {
   SearchScreen s;
   s.search("orbit");
-  EXPECT_TRUE(text_drawn("Series  \xC2\xB7  2"));
-  EXPECT_FALSE(text_drawn("Live TV  \xC2\xB7"));
-  EXPECT_FALSE(text_drawn("Movies  \xC2\xB7"));
-  EXPECT_EQ(find_drawn_text("See all").size(), 1u);
+  EXPECT_TRUE(drawn("Series  \xC2\xB7  2"));
+  EXPECT_FALSE(drawn("Live TV  \xC2\xB7"));
+  EXPECT_FALSE(drawn("Movies  \xC2\xB7"));
+  EXPECT_EQ(find_all_drawn("See all").size(), 1u);
 }
 
 TEST(SearchResults, NothingMatchesQuotesTheTrimmedText) {
   SearchScreen s;
   s.search("   foo  ");
-  EXPECT_TRUE(text_drawn("Nothing matches \xE2\x80\x9C" "foo\xE2\x80\x9D"));
-  EXPECT_TRUE(text_drawn("Check the spelling, or try a shorter word."));
+  EXPECT_TRUE(drawn("Nothing matches \xE2\x80\x9C" "foo\xE2\x80\x9D"));
+  EXPECT_TRUE(drawn("Check the spelling, or try a shorter word."));
   s.search("   ");
-  EXPECT_FALSE(text_drawn("Nothing matches"));
+  EXPECT_FALSE(drawn("Nothing matches"));
 }
 
 TEST(SearchResults, SeeAllOpensTheCatalogueViewWithAllCategories) {
@@ -128,7 +128,7 @@ TEST(SearchResults, RowsAndPostersAct) {
   SearchScreen s;
   s.search("nova");
   // A click on a channel row shows it in the Live TV list (and clears the search).
-  auto row = find_drawn_text("Nova 3");
+  auto row = find_all_drawn("Nova 3");
   ASSERT_FALSE(row.empty());
   s.click_at(row.front().centre());
   EXPECT_EQ(s.app.screen, Screen::browse(Kind::Live));
@@ -137,7 +137,7 @@ TEST(SearchResults, RowsAndPostersAct) {
 
   s.app.screen = Screen{Screen::Home};
   s.search("nova film 1");
-  auto card = find_drawn_text("Nova film 1");
+  auto card = find_all_drawn("Nova film 1");
   ASSERT_FALSE(card.empty());
   s.click_at(ImVec2(card.front().min.x + 40, card.front().min.y - 80));  // on the poster above the title
   ASSERT_TRUE(s.app.details);
@@ -148,7 +148,7 @@ TEST(SearchResults, RowsAndPostersAct) {
 TEST(SearchResults, AChannelRowsMenuChoiceIsCarriedOut) {
   SearchScreen s;
   s.search("nova");
-  auto row = find_drawn_text("Nova 2");
+  auto row = find_all_drawn("Nova 2");
   ASSERT_FALSE(row.empty());
   ImGuiIO& io = s.f.gui.io();
   io.MousePos = row.front().centre();
@@ -158,7 +158,7 @@ TEST(SearchResults, AChannelRowsMenuChoiceIsCarriedOut) {
   io.MouseDown[1] = false;
   s.f.frame();
   s.f.frame();
-  auto entry = find_drawn_text("Copy stream link");
+  auto entry = find_all_drawn("Copy stream link");
   ASSERT_EQ(entry.size(), 1u) << all_drawn_text();
   s.click_at(entry.front().centre());
   ASSERT_EQ(s.f.h.copied.size(), 1u);

@@ -50,7 +50,7 @@ struct SeriesWindow {
     for (int i = 0; i < n; ++i) f.frame();
   }
   void click_text(std::string_view text) {
-    auto hits = find_drawn_text(text);
+    auto hits = find_all_drawn(text);
     ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
     f.gui.io().MousePos = hits.front().centre();
     f.frame();
@@ -116,14 +116,14 @@ TEST(SeriesEpisodes, StatesBeforeTheEpisodes) {
   SeriesWindow w;
   w.app.open_details(lost_cities());
   w.frames();
-  EXPECT_TRUE(text_drawn("Loading episodes\xE2\x80\xA6"));
+  EXPECT_TRUE(drawn("Loading episodes\xE2\x80\xA6"));
   w.app.series_info.insert_or_assign(901, FetchState<SeriesInfo>::failed("The provider answered HTTP 500."));
   w.frames();
-  EXPECT_TRUE(text_drawn("Couldn't load the episodes. The provider answered HTTP 500."));
+  EXPECT_TRUE(drawn("Couldn't load the episodes. The provider answered HTTP 500."));
   w.app.series_info.insert_or_assign(901, FetchState<SeriesInfo>::ready(SeriesInfo{}));
   w.frames();
-  EXPECT_TRUE(text_drawn("No episodes are available for this series yet."));
-  EXPECT_TRUE(text_drawn("0 seasons"));
+  EXPECT_TRUE(drawn("No episodes are available for this series yet."));
+  EXPECT_TRUE(drawn("0 seasons"));
 }
 
 TEST(SeriesEpisodes, SeasonChipsChooseTheListedSeason) {
@@ -134,13 +134,13 @@ TEST(SeriesEpisodes, SeasonChipsChooseTheListedSeason) {
                   {2, {episode("c", 2, 1, "Crossing"), episode("d", 2, 2, "Dunes"), episode("e", 2, 3, "Embers")}}};
   w.open(info);
   EXPECT_EQ(w.app.selected_season, 1u);
-  EXPECT_TRUE(text_drawn("Season 1  \xC2\xB7  2"));
-  EXPECT_TRUE(text_drawn("Arrival"));
-  EXPECT_FALSE(text_drawn("Crossing"));
+  EXPECT_TRUE(drawn("Season 1  \xC2\xB7  2"));
+  EXPECT_TRUE(drawn("Arrival"));
+  EXPECT_FALSE(drawn("Crossing"));
   w.click_text("Season 2  \xC2\xB7  3");
   EXPECT_EQ(w.app.selected_season, 2u);
-  EXPECT_TRUE(text_drawn("Crossing"));
-  EXPECT_FALSE(text_drawn("Arrival"));
+  EXPECT_TRUE(drawn("Crossing"));
+  EXPECT_FALSE(drawn("Arrival"));
 }
 
 TEST(SeriesEpisodes, OnlySpecialsAreChosenAndLongSeasonsScroll) {
@@ -151,7 +151,7 @@ TEST(SeriesEpisodes, OnlySpecialsAreChosenAndLongSeasonsScroll) {
   info.seasons = {{0, many}};
   w.open(info);
   EXPECT_EQ(w.app.selected_season, 0u);
-  EXPECT_TRUE(text_drawn("Specials  \xC2\xB7  40"));
-  EXPECT_TRUE(text_drawn("Extra 1"));
-  EXPECT_FALSE(text_drawn("Extra 40")) << "the list holds at most 320 px";
+  EXPECT_TRUE(drawn("Specials  \xC2\xB7  40"));
+  EXPECT_TRUE(drawn("Extra 1"));
+  EXPECT_FALSE(drawn("Extra 40")) << "the list holds at most 320 px";
 }
