@@ -190,7 +190,6 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
 
 namespace {
 
-const std::string kWindowFill = rgb_text(0x140d28);
 const std::string kWhite = rgb_text(0xffffff);
 
 // The text of the QR code in a screenshot, as zbarimg reads it; none when it finds none.
