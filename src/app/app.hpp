@@ -162,6 +162,12 @@ class App final : public GuiApp {
   // Selects the live channel in the Live TV list, shows that screen and scrolls the row into view.
   void show_in_live_list(const Item& item);
 
+  // --- watch history (history_actions.cpp) ---
+  // Removes the entry at `position` of the recently-watched list and saves; a stale position does nothing.
+  void remove_recent(size_t position);
+  // Removes every recently-watched entry of the active playlist, saves and confirms with a toast.
+  void clear_history();
+
   // --- playback (playback_actions.cpp) ---
   void play_item(const Item& item, std::string subtitle);
   // Starts the external player the settings choose; a toast either way, and a recently-watched entry

@@ -68,21 +68,34 @@ std::vector<DrawnText> drawn_texts() {
   return runs;
 }
 
-std::optional<DrawnText> find_drawn(std::string_view text) {
+std::vector<DrawnText> find_all_drawn(std::string_view text) {
+  std::vector<DrawnText> matches;
   const std::string wanted = without_blanks(text);
-  if (wanted.empty()) return std::nullopt;
+  if (wanted.empty()) return matches;
   for (const DrawnText& run : drawn_texts()) {
-    const size_t at = run.text.find(wanted);
-    if (at == std::string::npos) continue;
-    // The box of the matched glyphs alone.
-    DrawnText match{wanted, ImVec2(1e9f, 1e9f), ImVec2(-1e9f, -1e9f), {}, {}};
-    for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
-      const size_t offset = run.glyph_boxes[g].first;
-      if (offset < at || offset >= at + wanted.size()) continue;
-      match.min = ImVec2(std::min(match.min.x, run.glyph_boxes[g].second.x), std::min(match.min.y, run.glyph_boxes[g].second.y));
-      match.max = ImVec2(std::max(match.max.x, run.glyph_ends[g].x), std::max(match.max.y, run.glyph_ends[g].y));
+    for (size_t at = run.text.find(wanted); at != std::string::npos; at = run.text.find(wanted, at + 1)) {
+      // The box of the matched glyphs alone.
+      DrawnText match{wanted, ImVec2(1e9f, 1e9f), ImVec2(-1e9f, -1e9f), {}, {}};
+      for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
+        const size_t offset = run.glyph_boxes[g].first;
+        if (offset < at || offset >= at + wanted.size()) continue;
+        match.min = ImVec2(std::min(match.min.x, run.glyph_boxes[g].second.x), std::min(match.min.y, run.glyph_boxes[g].second.y));
+        match.max = ImVec2(std::max(match.max.x, run.glyph_ends[g].x), std::max(match.max.y, run.glyph_ends[g].y));
+      }
+      matches.push_back(match);
     }
-    return match;
   }
-  return std::nullopt;
+  return matches;
+}
+
+std::optional<DrawnText> find_drawn(std::string_view text) {
+  std::vector<DrawnText> matches = find_all_drawn(text);
+  if (matches.empty()) return std::nullopt;
+  return matches.front();
+}
+
+std::string all_drawn_text() {
+  std::string out;
+  for (const DrawnText& run : drawn_texts()) out += run.text + "\n";
+  return out;
 }

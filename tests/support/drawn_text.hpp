@@ -24,5 +24,11 @@ std::vector<DrawnText> drawn_texts();
 // The rectangle of the first drawn occurrence of `text` (blanks ignored); none when not drawn.
 std::optional<DrawnText> find_drawn(std::string_view text);
 
+// Every drawn occurrence of `text` (blanks ignored), in drawing order.
+std::vector<DrawnText> find_all_drawn(std::string_view text);
+
+// All drawn runs, one a line (for failure messages).
+std::string all_drawn_text();
+
 // Whether `text` was drawn in the last frame.
 inline bool drawn(std::string_view text) { return find_drawn(text).has_value(); }

@@ -37,6 +37,8 @@ std::string rgb_text(unsigned hex);
 // Where the tour keeps its screenshots: screen-tour/ in the build folder.
 std::filesystem::path screen_tour_dir();
 
+struct Store;
+
 class ScreenTour {
  public:
   // A private home with one active provider playlist (id 1) on `provider`, then the program started

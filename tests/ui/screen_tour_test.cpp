@@ -19,6 +19,7 @@
 #include "support/screen_tour.hpp"
 #include "support/test_media.hpp"
 #include "ui/window_layout.hpp"
+#include "store/model.hpp"
 
 namespace {
 
@@ -58,6 +59,7 @@ constexpr int kLiveBadgeX = 77, kLiveBadgeY = 54;
 // reach of the held Down key that picks the first channel played.
 constexpr size_t kBrokenChannel = 10;
 constexpr int kChannelNameX = 700, kBrokenChannelY = 129 + 58 * static_cast<int>(kBrokenChannel);
+const std::string kWindowFill = rgb_text(0x140d28);
 
 // "🔄  Try again" of the failed-load view in the 1280 x 740 window.
 constexpr int kTryAgainX = 667, kTryAgainY = 358;
@@ -163,6 +165,25 @@ std::vector<TourStop> playlist_dialog_stops() {
   return stops;
 }
 
+// A details window over the dimmed screen: its fill left of the poster, the sidebar darkened.
+std::vector<PixelCheck> details_checks() {
+  return {colour_at(195, 370, kWindowFill, "details window left of the poster"),
+          not_colour_at(20, 700, kSidebarFill, "sidebar dimmed behind the window")};
+}
+
+// The first poster of the Movies or Series grid opened in the details window; Escape first closes
+// what the stop before left open.
+TourStop details_stop(std::string name, int sidebar_row) {
+  return TourStop{name,
+                  [sidebar_row](ScreenTour& tour) {
+                    tour.press_key("Escape");
+                    tour.click_at(layout::kSidebarRowX, sidebar_row);
+                    tour.click_at(600, 220);
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  details_checks()};
+}
+
 std::vector<TourStop> tour_stops() {
   using namespace layout;
   std::vector<TourStop> dialogs = playlist_dialog_stops();
@@ -200,15 +221,17 @@ std::vector<TourStop> tour_stops() {
          tour.click_at(kSidebarRowX, kHome);
          tour.move_to(kCentreX, kCentreY);
          tour.press_key("ctrl+f");
-         tour.type_text("chan");
+         tour.type_text("1");  // channels, movies and series all match
        },
        {not_colour_at(kSearchX, kSearchY, kCentralFill, "search box (a focused field's fill)"),
         colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected"),
         colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
+      details_stop("details-movie", kMovies),
+      details_stop("details-series", kSeries),
       // Live TV, the first channel highlighted with Down and played with Enter.
       {"player",
        [](ScreenTour& tour) {
-         tour.press_key("Escape");  // clears the search
+         tour.press_key("Escape");  // closes the details window
          tour.click_at(kSidebarRowX, kLive);
          tour.press_key("Down");
          tour.press_key("Return");
@@ -283,6 +306,32 @@ void serve_live_channels(fake::Provider& provider, const MediaServer& media, siz
   }
 }
 
+// Favourites of every kind and a history with a channel, an episode and a movie, so that Favorites
+// and Recently watched show their lists.
+void seed_saved_lists(Store& store) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  auto item = [](Kind kind, std::string key, std::string name, std::string group) {
+    Item made;
+    made.kind = kind;
+    made.key = std::move(key);
+    made.name = std::move(name);
+    made.group = std::move(group);
+    made.url = kind == Kind::Series ? "" : "http://127.0.0.1:9/" + made.key;
+    return made;
+  };
+  store.favorites = {
+      Saved{1, item(Kind::Live, "live:1000", "Channel 0", "Live group 1"), now - 60, ""},
+      Saved{1, item(Kind::Live, "live:1001", "Channel 1", "Live group 2"), now - 60, ""},
+      Saved{1, item(Kind::Movie, "movie:200000", "Movie 0", "Movies group 1"), now - 60, ""},
+  };
+  store.recent = {
+      Saved{1, item(Kind::Live, "live:1002", "Channel 2", "Live group 3"), now - 120, ""},
+      Saved{1, item(Kind::Series, "episode:78", "Series 0 \xC2\xB7 S01E02", "Series group 1"), now - 7200,
+            "Season 1 \xC2\xB7 Storm"},
+      Saved{1, item(Kind::Movie, "movie:200001", "Movie 1", "Movies group 2"), now - 3 * 86400, ""},
+  };
+}
+
 }  // namespace
 
 TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
@@ -293,6 +342,15 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   catalogue.movies = 8;
   catalogue.series = 5;
   provider.set_catalogue(catalogue);
+  provider.set_action_body("get_vod_info",
+                           R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
+                           R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
+                           R"("releasedate":"2021-03-01"}})");
+  provider.set_action_body("get_series_info",
+                           R"({"info":{"genre":"Mystery","cast":"Di Moon"},"episodes":{)"
+                           R"("1":[{"id":"77","episode_num":1,"title":"Pilot","info":{"duration":"00:45:00"}},)"
+                           R"({"id":"78","episode_num":2,"title":"Storm","info":{"duration":"00:44:00"}}],)"
+                           R"("2":[{"id":"79","episode_num":1,"title":"Harbour"}]}})");
   MediaServer media;
   serve_live_channels(provider, media, catalogue.live);
 
@@ -300,19 +358,7 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   fake::Account account;
   account.exp_date = "\"" + std::to_string(std::time(nullptr) + 3 * 86'400 + 3600) + "\"";
   provider.set_account(account);
-  ScreenTour tour(provider, [](Store& store) {
-    Item channel;
-    channel.key = "live:1003";
-    channel.name = "Channel 3";
-    channel.url = "http://127.0.0.1:9/live/user/pass/1003.ts";
-    Item film;
-    film.key = "movie:200004";
-    film.kind = Kind::Movie;
-    film.name = "Movie 4";
-    film.rating = "9.5";
-    store.recent = {Saved{1, channel, 1, ""}};
-    store.favorites = {Saved{1, film, 1, ""}};
-  });
+  ScreenTour tour(provider, seed_saved_lists);
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
   ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
   for (const TourStop& stop : tour_stops()) {
@@ -330,7 +376,6 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
 
 namespace {
 
-const std::string kWindowFill = rgb_text(0x140d28);
 const std::string kWhite = rgb_text(0xffffff);
 
 // The text of the QR code in a screenshot, as zbarimg reads it; none when it finds none.

@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/app.hpp"
@@ -19,9 +18,13 @@ void details_window(App& app) {
     return;
   }
   const Item item = *app.details;
-  const float width = std::clamp(ImGui::GetMainViewport()->Size.x - 120.0f, 520.0f, 860.0f);
-  auto answer = show_details_modal(item, width);
+  const DetailsModalAnswer answer = show_details_modal(app, item, details_width(ImGui::GetMainViewport()->Size.x));
+  if (answer.toggle_favorite) app.item_action(item, ItemAction::ToggleFavorite, true);
+  if (answer.copy_link) app.item_action(item, ItemAction::CopyLink, true);
   if (answer.body_close || answer.should_close) app.details.reset();
+  // Playing closes the window itself when the built-in player starts.
+  if (answer.play) app.play_item(item, "");
+  if (answer.episode) app.play_item(answer.episode->item, answer.episode->subtitle);
 }
 
 void subscription_window(App& app) {
