@@ -354,7 +354,7 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   MediaServer media;
   serve_live_channels(provider, media, catalogue.live);
 
-  // Home with a subscription ending in three days, a channel to continue watching and a favourite film.
+  // Home with a subscription ending in three days; favourites and history to show.
   fake::Account account;
   account.exp_date = "\"" + std::to_string(std::time(nullptr) + 3 * 86'400 + 3600) + "\"";
   provider.set_account(account);
