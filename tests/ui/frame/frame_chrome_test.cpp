@@ -245,10 +245,10 @@ TEST(CentralPanel, ChoosesTheScreenByPlaylistsCatalogueAndSearch) {
   EXPECT_TRUE(drawn("Good"));
   f.app.search = "film";
   f.frame();
-  EXPECT_TRUE(drawn("Results for"));
+  EXPECT_TRUE(drawn("Nothing matches \xE2\x80\x9C" "film\xE2\x80\x9D"));
   f.app.screen = Screen::browse(Kind::Movie);
   f.frame();
-  EXPECT_FALSE(drawn("Results for"));
+  EXPECT_FALSE(drawn("Nothing matches \xE2\x80\x9C" "film\xE2\x80\x9D"));
 }
 
 }  // namespace
