@@ -25,7 +25,7 @@ bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 
   return done();
 }
 
-constexpr int kSidebarRowX = 120, kPlaylistsRowY = 209, kSettingsRowY = 231;
+constexpr int kSidebarRowX = 120, kPlaylistsRowY = 631, kSettingsRowY = 677;
 
 struct Window {
   ScreenTour& tour;
