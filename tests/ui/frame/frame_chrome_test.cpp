@@ -243,12 +243,12 @@ TEST(CentralPanel, ChoosesTheScreenByPlaylistsCatalogueAndSearch) {
   load_catalog(f);
   f.frame();
   EXPECT_TRUE(drawn("Good"));
-  f.app.search = "film";
+  f.app.search = "zzqx";
   f.frame();
-  EXPECT_TRUE(drawn("Nothing matches \xE2\x80\x9C" "film\xE2\x80\x9D"));
+  EXPECT_TRUE(drawn("Nothing matches \xE2\x80\x9C" "zzqx\xE2\x80\x9D"));
   f.app.screen = Screen::browse(Kind::Movie);
   f.frame();
-  EXPECT_FALSE(drawn("Nothing matches \xE2\x80\x9C" "film\xE2\x80\x9D"));
+  EXPECT_FALSE(drawn("Nothing matches \xE2\x80\x9C" "zzqx\xE2\x80\x9D"));
 }
 
 }  // namespace
