@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "app/app.hpp"
+#include "app/playlist_form.hpp"
 #include "ui/widgets/animated_value.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/centred.hpp"
@@ -114,27 +115,6 @@ void loading_state(App& app, const std::string& playlist_name) {
   if (app.ctx.waker) app.ctx.waker->request_repaint_after(kCardRepaintSeconds);
 }
 
-// Builds the form that edits `playlist`.
-// TO REPLACE: the subscription dialog's `PlaylistForm::from_playlist` takes this place once it is in main.
-PlaylistForm edit_form_for(const Playlist& playlist) {
-  PlaylistForm form;
-  form.editing = playlist.id;
-  form.name = playlist.name;
-  if (const auto* xtream = std::get_if<XtreamSource>(&playlist.source)) {
-    form.mode = FormMode::Login;
-    form.server = xtream->server;
-    form.username = xtream->username;
-    form.password = xtream->password;
-  } else if (const auto* link = std::get_if<M3uUrlSource>(&playlist.source)) {
-    form.mode = FormMode::Link;
-    form.link = link->url;
-  } else if (const auto* file = std::get_if<M3uFileSource>(&playlist.source)) {
-    form.mode = FormMode::File;
-    form.file = file->path;
-  }
-  return form;
-}
-
 void load_error_text(const std::string& error) {
   wrapped_label(error, TextStyle{kBodySize, palette::secondary_text}, true);
 }
@@ -151,7 +131,7 @@ void load_error_buttons(App& app) {
   const bool edit = secondary_button("\xE2\x9C\x8F  Edit playlist").clicked;
   if (retry) app.refresh_playlist();
   if (edit) {
-    if (const Playlist* active = app.active_playlist()) app.form = edit_form_for(*active);
+    if (const Playlist* active = app.active_playlist()) app.form = PlaylistForm::from_playlist(*active);
   }
 }
 

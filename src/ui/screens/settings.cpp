@@ -7,8 +7,10 @@
 #include "app/app.hpp"
 #include "platform/build_config.hpp"
 #include "store/data_folder.hpp"
+#include "ui/screens/pairing_panel.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"
+#include "ui/widgets/contact_links.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/links.hpp"
@@ -210,12 +212,10 @@ void storage_settings(App& app) {
 }
 
 void support_settings(App& app) {
-  (void)app;
   wrapped_label("Questions about your subscription, renewals or setup? Contact us.",
                 TextStyle{kBodySize, palette::secondary_text});
   add_space(6);
-  // TODO(contact links): the row of contact links (`contact_links`) is drawn here once that widget
-  // lands with the welcome screen.
+  if (std::optional<std::string> chosen = contact_links(contact_link_list())) app.open_link(*chosen);
 }
 
 void shortcut_rows() {
@@ -233,9 +233,11 @@ void shortcuts_settings() {
   show_grid(GridSettings{"##shortcuts", 2, ImVec2(28, 8), false}, shortcut_rows);
 }
 
-// TODO(pairing panel): the phone pairing card (`pairing_dialog`) opens the column, followed by a gap
-// of 14 px, once that panel lands with the welcome screen.
-void pairing_card(App& app) { (void)app; }
+// The phone pairing card opens the column.
+void pairing_card(App& app) {
+  pairing_dialog(app);
+  add_space(14);
+}
 
 }  // namespace
 
