@@ -14,6 +14,7 @@
 #include "ui/player/channel_list.hpp"
 #include "ui/player/menu_widgets.hpp"
 #include "ui/player/overlay.hpp"
+#include "ui/player/player_panels.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/chips.hpp"
 #include "ui/widgets/fonts.hpp"
@@ -31,13 +32,6 @@ constexpr ImU32 kCaptionColour = palette::icon;
 const TextStyle kCaption{13, kCaptionColour};
 const TextStyle kNote{13, palette::secondary_text};
 const TextStyle kHint{12, palette::muted_text};
-
-// The label of the external player "Open in" names: VLC, else mpv, else "another app".
-std::string_view open_in_label(const FoundPlayers& found) {
-  if (found.vlc) return "VLC";
-  if (found.mpv) return "mpv";
-  return "another app";
-}
 
 // Before an item `width` wide in a left-to-right row that wraps: the item stays on the line when it fits
 // there, else it starts the next one.
@@ -148,7 +142,7 @@ void sleep_timer_chips(App& app) {
 void open_elsewhere_buttons(App& app, const Item& item, const std::string& subtitle) {
   constexpr const char* kScreenshot = "\xF0\x9F\x93\xB7  Screenshot  (S)";
   if (default_button(kScreenshot)) app.take_screenshot();
-  const std::string open_in = "Open in " + std::string(open_in_label(app.found_players));
+  const std::string open_in = "Open in " + std::string(external_player_label(app.found_players));
   next_in_wrapping_row(ImGui::CalcTextSize(open_in.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x, false);
   if (default_button(open_in.c_str())) app.open_externally(item, subtitle);
   hover_text("Play this stream in a separate player instead");

@@ -148,14 +148,7 @@ std::string buffering_text(int64_t cache_percent) {
 std::string_view failure_kind_word(Kind kind) { return kind == Kind::Live ? "channel" : "video"; }
 
 void gradient_rect(ImDrawList& painter, ImVec2 min, ImVec2 max, ImU32 top, ImU32 bottom) {
-  const ImVec2 uv = painter._Data->TexUvWhitePixel;
-  painter.PrimReserve(6, 4);  // may start a new vertex block: read the index after it
-  const auto base = static_cast<ImDrawIdx>(painter._VtxCurrentIdx);
-  painter.PrimWriteVtx(ImVec2(min.x, min.y), uv, top);
-  painter.PrimWriteVtx(ImVec2(max.x, min.y), uv, top);
-  painter.PrimWriteVtx(ImVec2(min.x, max.y), uv, bottom);
-  painter.PrimWriteVtx(ImVec2(max.x, max.y), uv, bottom);
-  for (int i : {0, 1, 2, 1, 2, 3}) painter.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+  painter.AddRectFilledMultiColor(min, max, top, top, bottom, bottom);
 }
 
 void status_pill(ImVec2 min, ImVec2 max, std::string_view text) {
