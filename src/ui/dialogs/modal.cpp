@@ -2,8 +2,10 @@
 
 #include <imgui_internal.h>
 
+#include "ui/widgets/buttons.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/row_layout.hpp"
 
 ModalResponse show_modal(const ModalSettings& settings, const std::function<void()>& body) {
   ModalResponse response;
@@ -47,4 +49,16 @@ void dismiss_modal(const char* id) {
       return;
     }
   }
+}
+
+void choice_buttons(const char* decline, const char* confirm, ImU32 confirm_fill, ChoiceModalAnswer& answer) {
+  ButtonLook look;
+  look.text_colour = IM_COL32(255, 255, 255, 255);
+  look.fill = confirm_fill;
+  look.rounding = 9;
+  look.min_size = ImVec2(0, 36);
+  align_right(row_width({button_width(decline, secondary_button_look()), button_width(confirm, look)}));
+  if (secondary_button(decline)) answer.confirmed = false;
+  ImGui::SameLine();
+  if (styled_button(confirm, look)) answer.confirmed = true;
 }

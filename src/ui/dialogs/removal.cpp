@@ -2,28 +2,12 @@
 
 #include <imgui.h>
 
-#include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
-#include "ui/widgets/row_layout.hpp"
 
 namespace {
 
 constexpr float kContentWidth = 400;
-
-void delete_dialog_buttons(ChoiceModalAnswer& answer) {
-  ButtonLook remove;
-  remove.text_colour = IM_COL32(255, 255, 255, 255);
-  remove.fill = palette::danger;
-  remove.rounding = 9;
-  remove.min_size = ImVec2(0, 36);
-  const char* cancel = "Cancel";
-  const char* confirm = "Delete";
-  align_right(row_width({button_width(cancel, secondary_button_look()), button_width(confirm, remove)}));
-  if (secondary_button(cancel)) answer.confirmed = false;
-  ImGui::SameLine();
-  if (styled_button(confirm, remove)) answer.confirmed = true;
-}
 
 }  // namespace
 
@@ -33,7 +17,7 @@ void delete_playlist_dialog(const std::string& name, ChoiceModalAnswer& answer) 
   wrapped_label("Its favorites and watch history will be removed too. You can add it again later.",
                 TextStyle{kBodySize, palette::secondary_text});
   add_space(18);
-  delete_dialog_buttons(answer);
+  choice_buttons("Cancel", "Delete", palette::danger, answer);
 }
 
 ChoiceModalAnswer show_delete_playlist_modal(const std::string& name) {

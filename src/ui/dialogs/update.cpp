@@ -5,28 +5,12 @@
 #include <algorithm>
 
 #include "platform/build_config.hpp"
-#include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
-#include "ui/widgets/row_layout.hpp"
 
 namespace {
 
 constexpr float kContentWidth = 420;
-
-void update_dialog_buttons(ChoiceModalAnswer& answer) {
-  ButtonLook install;
-  install.text_colour = IM_COL32(255, 255, 255, 255);
-  install.fill = palette::button;
-  install.rounding = 9;
-  install.min_size = ImVec2(0, 36);
-  const char* later = "Later";
-  const char* now = "Install now";
-  align_right(row_width({button_width(later, secondary_button_look()), button_width(now, install)}));
-  if (secondary_button(later)) answer.confirmed = false;
-  ImGui::SameLine();
-  if (styled_button(now, install)) answer.confirmed = true;
-}
 
 void download_progress(const DownloadProgress& progress) {
   const DownloadShown shown = download_shown(progress.downloaded.load(), progress.total.load());
@@ -65,7 +49,7 @@ void update_dialog(const UpdateInfo& info, const DownloadProgress* progress, Cho
   if (progress) {
     download_progress(*progress);
   } else {
-    update_dialog_buttons(answer);
+    choice_buttons("Later", "Install now", palette::button, answer);
   }
 }
 
