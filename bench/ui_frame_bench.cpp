@@ -86,6 +86,14 @@ struct Showing {
   }
 };
 
+// A live channel playing full-window (a stand-in player) with the in-player channel list open over it.
+void show_channel_list(App& app, std::string filter) {
+  app.player_control = std::make_shared<FakePlayer>();
+  app.play_item(app.catalog->live.items[kLive / 2], "");
+  app.player_menu = PlayerMenu::ChannelList;
+  app.channel_filter = std::move(filter);
+}
+
 struct HeavyScreen {
   const char* name;
   std::function<void(App&)> show;
@@ -101,6 +109,8 @@ const std::vector<HeavyScreen>& heavy_screens() {
          app.search = "e";
        }},
       {"home", [](App& app) { app.screen = Screen{Screen::Home}; }},
+      {"channel_list", [](App& app) { show_channel_list(app, ""); }},
+      {"channel_list_search", [](App& app) { show_channel_list(app, "news"); }},
   };
   return screens;
 }
@@ -113,7 +123,7 @@ void BM_ui_frame(benchmark::State& state) {
   showing.framed->frame();  // the first frame fills the list caches
   for (auto _ : state) showing.framed->frame();
 }
-BENCHMARK(BM_ui_frame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ui_frame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // The median of many frames after two warm-up frames, in seconds.
 double median_frame_seconds(const HeavyScreen& screen) {

@@ -24,6 +24,7 @@
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
 #include "app/player_control.hpp"
+#include "app/player_status.hpp"
 #include "playback/track.hpp"
 #include "app/playlist_form.hpp"
 #include "app/screen.hpp"
@@ -118,6 +119,16 @@ class App final : public GuiApp {
   // Starts downloading the offered installer (once; nothing when none is offered).
   void start_installer();
 
+  // --- settings (settings_actions.cpp) ---
+  // Keeps the settings the user changed and saves the library.
+  void change_settings(const Settings& changed);
+  // Empties the watch history and saves, with an info toast (also when it was empty already).
+  void clear_watch_history();
+  // Removes every playlist's saved catalogue; what is loaded stays.
+  void clear_saved_playlist_data();
+  // Searches the disk for VLC and mpv again.
+  void look_for_players();
+
   // --- lists ---
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
   ListState& list_state(Kind kind);
@@ -137,12 +148,25 @@ class App final : public GuiApp {
   std::optional<std::string> choose_file(const FileDialogRequest& request);
   std::optional<LocalTime> local_time(int64_t unix_seconds) const;
 
+  // --- players (player_discovery.cpp) ---
+  // What the player status is read from: the choice, the custom program, the built-in player, the
+  // players found.
+  PlayerStatusInput player_status_input() const;
+  // Looks for installed VLC and mpv programs again and says whether one was found.
+  void find_players_again();
+
   // --- item actions (item_actions.cpp) ---
   // What a click on an item row or card asked for. `locate`: a selection shows the channel in the Live
   // TV list (search results, favourites) instead of fetching its guide (catalogue lists).
   void item_action(const Item& item, ItemAction action, bool locate);
   // Selects the live channel in the Live TV list, shows that screen and scrolls the row into view.
   void show_in_live_list(const Item& item);
+
+  // --- watch history (history_actions.cpp) ---
+  // Removes the entry at `position` of the recently-watched list and saves; a stale position does nothing.
+  void remove_recent(size_t position);
+  // Removes every recently-watched entry of the active playlist, saves and confirms with a toast.
+  void clear_history();
 
   // --- playback (playback_actions.cpp) ---
   void play_item(const Item& item, std::string subtitle);
@@ -159,6 +183,11 @@ class App final : public GuiApp {
   void toggle_pause();
   void toggle_mute();
   void seek_by(double seconds);
+  // Seeks the built-in player to `seconds` from the start and shows that position at once.
+  void seek_to(double seconds);
+  // Sets the volume (brought into 0 … 150) for the player and the next start, without saving: a slider
+  // saves once when its drag ends.
+  void set_volume(double level);
   // Moves the volume by `step` within 0 … 150 and keeps it for the next start.
   void step_volume(double step);
   // The next playback speed step up or down.
@@ -179,6 +208,10 @@ class App final : public GuiApp {
   void set_speed(double speed);
   void set_sleep_timer(bool on, uint32_t minutes);
   void set_aspect_mode(AspectMode mode);
+  // Switches the stream's picture to another video track (another quality of the same stream).
+  void set_video_track(const Track& track);
+  // Keeps the window above the others, or lets it be covered again.
+  void set_always_on_top(bool on);
   void take_screenshot();
 
   // ---------------------------------------------------------------------------------------------
@@ -237,7 +270,7 @@ class App final : public GuiApp {
   Watchdog watchdog;
   bool fullscreen = false;
   bool show_stats = false;
-  bool keep_on_top = false;
+  bool always_on_top = false;
   std::optional<PlayerMenu> player_menu;
   AspectMode aspect_mode = AspectMode::Original;
 

@@ -23,6 +23,17 @@ Positions filter_item_indices(const std::vector<Item>& items, const std::optiona
   return out;
 }
 
+Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle,
+                                    const Catalog& catalog) {
+  const std::vector<Item>& items = catalog.live.items;
+  Positions out;
+  out.reserve(needle.empty() ? positions.size() : 0);
+  for (size_t position : positions) {
+    if (position < items.size() && contains(items[position].search_key, needle)) out.push_back(position);
+  }
+  return out;
+}
+
 void matching_groups(const std::vector<std::string>& groups, std::string_view filter,
                      std::vector<std::optional<size_t>>& out) {
   for (size_t i = 0; i < groups.size(); ++i)
@@ -62,4 +73,12 @@ std::vector<std::pair<size_t, Saved>> matching_saved_of_playlist(const std::vect
 void remove_saved_of_active(std::vector<Saved>& list, std::optional<uint64_t> active) {
   if (!active) return;
   std::erase_if(list, [&](const Saved& s) { return s.playlist == *active; });
+}
+
+std::unordered_set<std::string> favourite_keys(const Store& store) {
+  std::unordered_set<std::string> keys;
+  if (!store.active) return keys;
+  for (const Saved& saved : store.favorites)
+    if (saved.playlist == *store.active) keys.insert(saved.item.key);
+  return keys;
 }

@@ -3,8 +3,10 @@
 // filter box, and the saved lists (favourites, history) of the active playlist.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,10 @@
 // search key contains `search` (already trimmed and lower-cased; empty matches everything).
 Positions filter_item_indices(const std::vector<Item>& items, const std::optional<std::string>& category,
                               std::string_view search);
+
+// The positions, in their order, whose live item's search key contains `needle` (already trimmed and
+// lower-cased; empty keeps them all). Positions outside the live items are dropped.
+Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle, const Catalog& catalog);
 
 // Appends the positions of the groups whose lower-cased name contains `filter` (already trimmed and
 // lower-cased; empty = all groups).
@@ -33,6 +39,10 @@ std::vector<Saved> retain_saved_of_kind(std::vector<Saved> list, Kind kind, std:
 std::vector<std::pair<size_t, Saved>> matching_saved_of_playlist(const std::vector<Saved>& list,
                                                                  std::optional<uint64_t> active,
                                                                  std::string_view search);
+
+// The item keys of the active playlist's favourites (none without an active playlist), so a screen
+// marks its favourite cards with one lookup each.
+std::unordered_set<std::string> favourite_keys(const Store& store);
 
 // Removes every entry of the active playlist; nothing without one.
 void remove_saved_of_active(std::vector<Saved>& list, std::optional<uint64_t> active);

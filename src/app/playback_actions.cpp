@@ -1,6 +1,7 @@
 // Playing an item in the built-in player or in an external one, playing it again, stopping it,
 // leaving the player screen, stepping through channels and the player's own controls.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/app.hpp"
@@ -137,13 +138,24 @@ void App::seek_by(double seconds) {
   time_pos = std::max(time_pos + seconds, 0.0);
 }
 
-void App::step_volume(double step) {
-  volume = stepped_volume(volume, step);
+void App::seek_to(double seconds) {
+  PlayerControl* player = built_in_player(*this);
+  if (!player) return;
+  player->seek_absolute(seconds);
+  time_pos = seconds;
+}
+
+void App::set_volume(double level) {
+  volume = std::isnan(level) ? volume : std::clamp(level, 0.0, kMaxVolume);
   store.settings.volume = volume;
   if (PlayerControl* player = built_in_player(*this)) {
     player->set_volume(volume);
-    if (volume > 0 && muted) player->set_mute(false);
+    if (volume > 0 && muted) player->set_mute(false);  // `muted` follows at the next property read
   }
+}
+
+void App::step_volume(double step) {
+  set_volume(stepped_volume(volume, step));
   save_store();
 }
 

@@ -144,6 +144,16 @@ void App::set_aspect_mode(AspectMode mode) {
   if (PlayerControl* player = built_in_player(*this)) apply_aspect_mode(*player, mode);
 }
 
+void App::set_video_track(const Track& track) {
+  // The track list shows the switch at its next read.
+  if (PlayerControl* player = built_in_player(*this)) player->set_property("vid", format_i64(track.id));
+}
+
+void App::set_always_on_top(bool on) {
+  always_on_top = on;
+  if (ctx.viewport.set_always_on_top) ctx.viewport.set_always_on_top(on);
+}
+
 void App::take_screenshot() {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;

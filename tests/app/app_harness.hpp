@@ -30,6 +30,7 @@ struct AppHarness {
   std::vector<std::string> installers_run;
   std::optional<std::string> installer_failure;
   int secrets_made = 0;
+  FoundPlayers found{std::string("/usr/bin/vlc"), std::nullopt};  // what player discovery finds
   struct Launch {
     PlayerChoice choice;
     std::string custom_path, address, title;
@@ -76,7 +77,7 @@ struct AppHarness {
     s.make_textures = [] { return TextureStoreHandle(); };
     s.make_images = [](const WakerHandle&, const TextureStoreHandle&) { return std::unique_ptr<ImageCache>(); };
     s.load_brand = [](const TextureStoreHandle&) { return BrandTextures{}; };
-    s.find_players = [] { return FoundPlayers{std::string("/usr/bin/vlc"), std::nullopt}; };
+    s.find_players = [this] { return found; };
     s.launch_player = [this](PlayerChoice choice, const std::string& custom_path, const FoundPlayers&,
                              const std::string& address, const std::string& title) {
       launches.push_back(Launch{choice, custom_path, address, title});

@@ -17,6 +17,8 @@ Store two_playlists(uint64_t active) {
 
 TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
   FramedApp f;
+  // The welcome screen's pairing panel keeps its own schedule; the playlist manager shows none.
+  f.app.screen = Screen{Screen::Playlists};
   f.app.last_pairing_poll = f.h.mono_now;  // no pairing poll due
   EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
   f.app.loading = LoadingState{};
@@ -25,6 +27,8 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
   f.play_live();
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
   f.player->flags["pause"] = true;  // read back by the frame
+  EXPECT_NEAR(f.next_repaint(), 0.4, 1e-9) << "the player's controls show while paused";
+  f.app.leave_player();
   EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
   f.app.toast_str("Stream link copied", ToastKind::Info);
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
@@ -32,6 +36,7 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
 
 TEST(FrameRepaint, PairingPollAtMostOncePerMinuteAndAlwaysARepaintWithin60s) {
   FramedApp f;
+  f.app.screen = Screen{Screen::Playlists};  // no pairing panel on screen, which polls more often
   f.app.pairing_poll_running = false;
   f.app.last_pairing_poll.reset();
   f.frame();

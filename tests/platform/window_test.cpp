@@ -74,9 +74,10 @@ TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
   // The first frames may still be on their way under a software renderer: look until the fill shows.
   const auto shot = artifact_dir() / "window-start.png";
   std::optional<std::string> centre;
+  // The central panel's left margin: the screen inside it (welcome, without a playlist) draws elsewhere.
   for (int attempt = 0; attempt < 20 && centre != "13,7,29"; ++attempt) {
     ASSERT_TRUE(program.screenshot(*window, shot));
-    centre = pixel_at(shot, 640, 370);
+    centre = pixel_at(shot, 250, 720);
     if (centre != "13,7,29") std::this_thread::sleep_for(250ms);
   }
   EXPECT_EQ(centre, std::optional<std::string>("13,7,29")) << "the central panel fill #0d071d";

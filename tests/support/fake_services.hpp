@@ -38,6 +38,9 @@ struct Reply {
 class FakeServices {
  public:
   FakeServices();
+  // On a fixed port of 127.0.0.1: the test variant of the program looks for its pairing service on
+  // one (waits up to 10 s for the port to become free).
+  explicit FakeServices(int port);
   ~FakeServices();
   FakeServices(const FakeServices&) = delete;
   FakeServices& operator=(const FakeServices&) = delete;
@@ -69,6 +72,7 @@ class FakeServices {
 
  private:
   void install_routes();
+  void start_serving();
   std::optional<Reply> reply_for(const std::string& method, const std::string& path) const;
 
   std::unique_ptr<httplib::Server> server_;

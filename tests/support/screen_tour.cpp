@@ -1,6 +1,7 @@
 #include "support/screen_tour.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "store/data_folder.hpp"
@@ -28,10 +29,11 @@ bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
   return done();
 }
 
-void write_library(const fake::Provider& provider) {
+void write_library(const fake::Provider& provider, const std::function<void(Store&)>& arrange) {
   Store store;
   store.playlists = {Playlist{1, "Fake TV", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
   store.active = 1;
+  if (arrange) arrange(store);
   store.save();
 }
 
@@ -49,8 +51,13 @@ std::string rgb_text(unsigned hex) {
 
 std::filesystem::path screen_tour_dir() { return std::filesystem::path(KALDORA_BINARY_DIR) / "screen-tour"; }
 
-ScreenTour::ScreenTour(const fake::Provider& provider) {
-  write_library(provider);
+ScreenTour::ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& arrange) {
+  write_library(provider, arrange);
+  program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
+}
+
+ScreenTour::ScreenTour(const Store& library) {
+  library.save();
   program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
 }
 
@@ -95,6 +102,16 @@ void ScreenTour::move_to(int x, int y) {
   std::this_thread::sleep_for(kSettle);
 }
 
+void ScreenTour::scroll_at(int x, int y, int clicks) {
+  move_to(x, y);
+  // X reports the wheel as buttons 4 (up) and 5 (down).
+  const std::string button = clicks < 0 ? "4" : "5";
+  for (int i = 0; i < std::abs(clicks); ++i) {
+    xdotool({"click", button});
+    std::this_thread::sleep_for(kSettle);
+  }
+}
+
 void ScreenTour::press_key(const std::string& keys) {
   bring_to_front();
   xdotool({"keydown", keys});
@@ -121,8 +138,11 @@ std::vector<std::string> ScreenTour::look(const std::string& name, const std::ve
           failures.push_back("no screenshot of the window");
           return false;
         }
+        const auto size = program_->window_size(window_);
         for (const PixelCheck& check : checks) {
-          const auto seen = pixel_at(shot, check.x, check.y);
+          // A point outside the window is a failure, not the colour of the shot's nearest edge.
+          const bool inside = size && check.x >= 0 && check.y >= 0 && check.x < size->first && check.y < size->second;
+          const auto seen = inside ? pixel_at(shot, check.x, check.y) : std::nullopt;
           if (!seen || (*seen == check.rgb) != check.equal) failures.push_back(failure_text(check, seen));
         }
         return failures.empty();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/model.hpp"
 #include "support/fake_provider.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
@@ -36,10 +37,15 @@ std::string rgb_text(unsigned hex);
 // Where the tour keeps its screenshots: screen-tour/ in the build folder.
 std::filesystem::path screen_tour_dir();
 
+struct Store;
+
 class ScreenTour {
  public:
-  // A private home with one active provider playlist on `provider`, then the program started there.
-  explicit ScreenTour(const fake::Provider& provider);
+  // A private home with one active provider playlist (id 1) on `provider`, then the program started
+  // there. `arrange` may add to the library before it is written (history, favourites, settings).
+  explicit ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& arrange = {});
+  // A private home whose data folder holds `library` (no playlist at all, say), then the program.
+  explicit ScreenTour(const Store& library);
   ~ScreenTour();
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;
@@ -55,6 +61,8 @@ class ScreenTour {
   void click_at(int x, int y);
   // Moves the pointer to window point (x, y), out of the way of what a screenshot should show.
   void move_to(int x, int y);
+  // Turns the mouse wheel `clicks` notches down (up when negative) with the pointer at window point (x, y).
+  void scroll_at(int x, int y, int clicks);
   // A key or chord in xdotool's names ("Down", "Return", "ctrl+f"), held for a few frames.
   void press_key(const std::string& keys);
   void type_text(const std::string& text);

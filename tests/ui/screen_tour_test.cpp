@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fake_provider.hpp"
+#include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
 #include "support/test_media.hpp"
+#include "ui/window_layout.hpp"
+#include "store/model.hpp"
 
 namespace {
 
@@ -21,12 +28,15 @@ using namespace std::chrono_literals;
 // Fixed points of the browsing layout, in window coordinates of the 1280 x 740 window.
 namespace layout {
 constexpr int kSidebarRowX = 120;  // the middle of the sidebar's navigation rows
-constexpr int kRowMarkX = 215;     // right of every row label, inside a selected row's fill
-constexpr int kHome = 77, kLive = 99, kMovies = 121, kSeries = 143, kFavorites = 165, kRecent = 187,
-              kPlaylists = 209, kSettings = 231;  // the rows' vertical middles
+constexpr int kRowMarkX = 220;     // right of every row label and count, inside a selected row's fill
+constexpr int kHome = 206, kLive = 252, kMovies = 298, kSeries = 344, kFavorites = 427, kRecent = 473,
+              kPlaylists = 631, kSettings = 677;  // the rows' vertical middles
+constexpr int kChooserY = 110;                    // the playlist chooser's middle
+constexpr int kBelowChooserX = 200, kBelowChooserY = 150;  // under the chooser: its popup when open
 constexpr int kCentreX = 250, kCentreY = 720;     // an empty point of the central panel, where the
                                                   // pointer rests between stops
-constexpr int kSearchX = 1200, kSearchY = 29;     // inside the top bar's search box, right of the text
+constexpr int kSearchX = 1150, kSearchY = 35;     // inside the top bar's search box, right of the text
+constexpr int kRefreshX = 1200, kRefreshY = 35;   // the top bar's refresh button
 }  // namespace layout
 
 const std::string kCentralFill = rgb_text(0x0d071d);
@@ -34,6 +44,25 @@ const std::string kSidebarFill = rgb_text(0x090417);
 const std::string kSelectedRow = rgb_text(0x2c1652);
 const std::string kFieldFill = rgb_text(0x110a23);
 const std::string kBlack = rgb_text(0x000000);
+const std::string kPopupFill = rgb_text(0x140d28);
+const std::string kLiveBadge = rgb_text(0x00e5f0);
+const std::string kPanelFill = rgb_text(0x140d28);
+
+// Fixed points of the player screen: the top bar's back button, the LIVE badge under the title and
+// the play and pause button.
+constexpr int kBackX = 44, kBackY = 38;
+constexpr int kPauseX = 94, kPauseY = 690;  // the control bar's play and pause button
+constexpr int kFullscreenX = 1235, kFullscreenY = 690;  // the toolbar's rightmost button
+constexpr int kFullscreenOnScreenX = 1874, kFullscreenOnScreenY = 1028;  // the same on the 1920 x 1080 screen
+constexpr int kLiveBadgeX = 77, kLiveBadgeY = 54;
+// The Live TV list's row of the channel without a stream (rows 58 px apart from 129), out of the
+// reach of the held Down key that picks the first channel played.
+constexpr size_t kBrokenChannel = 10;
+constexpr int kChannelNameX = 700, kBrokenChannelY = 129 + 58 * static_cast<int>(kBrokenChannel);
+const std::string kWindowFill = rgb_text(0x140d28);
+
+// "🔄  Try again" of the failed-load view in the 1280 x 740 window.
+constexpr int kTryAgainX = 667, kTryAgainY = 358;
 
 struct TourStop {
   std::string name;                         // the screenshot's name
@@ -52,9 +81,113 @@ TourStop sidebar_stop(std::string name, int row_y) {
                    colour_at(20, 700, kSidebarFill, "sidebar")}};
 }
 
+// Where the frame, laid out headless from the stored library with `prepare`, draws `word`; the pointer
+// rest when it is not drawn (the stop's checks then tell).
+ImVec2 word_at(std::string_view word, const std::function<void(App&)>& prepare, size_t occurrence = 0) {
+  const Store store = Store::load();
+  WindowLayout window(store, prepare);
+  return window.where(word, occurrence).value_or(ImVec2(layout::kCentreX, layout::kCentreY));
+}
+
+void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(at.x), static_cast<int>(at.y)); }
+
+// The playlists screen with `form` open.
+std::function<void(App&)> form_open(PlaylistForm form) {
+  return [form](App& app) {
+    app.screen = Screen{Screen::Playlists};
+    app.form = form;
+  };
+}
+
+// The subscription dialog on `mode`'s tab after an empty submission: the tab's fill, the dialog's and
+// the error box's. The tab is clicked where it is in the dialog as it was (`before`), which is centred
+// and so moves with the height of what it shows.
+TourStop subscription_stop(std::string name, const char* tab, FormMode mode, const char* error,
+                           const PlaylistForm& before) {
+  PlaylistForm shown;
+  shown.mode = mode;
+  shown.error = error;
+  const ImVec2 tab_at = word_at(tab, form_open(before));
+  const ImVec2 tab_shown = word_at(tab, form_open(shown));
+  const ImVec2 warning_at = word_at("\xE2\x9A\xA0", form_open(shown));
+  return TourStop{std::move(name),
+                  [tab_at](ScreenTour& tour) {
+                    click_point(tour, tab_at);
+                    tour.press_key("Return");  // nothing entered: the error box tells what is missing
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  {colour_at(static_cast<int>(tab_shown.x), static_cast<int>(tab_shown.y) - 12, rgb_text(0x7a34ff),
+                             std::string(tab) + " tab selected"),
+                   colour_at(384, 370, rgb_text(0x140d28), "dialog fill"),
+                   colour_at(static_cast<int>(warning_at.x) - 14, static_cast<int>(warning_at.y), rgb_text(0x38181e),
+                             "error box"),
+                   not_colour_at(20, 700, kSidebarFill, "sidebar behind the backdrop")}};
+}
+
+// The playlists screen's dialogs: the subscription form on each tab with an error, then the question
+// before the playlist is deleted (answered with Cancel by the next stop's Escape).
+std::vector<TourStop> playlist_dialog_stops() {
+  const auto playlists = [](App& app) { app.screen = Screen{Screen::Playlists}; };
+  const ImVec2 add_at = word_at("Add playlist", playlists);
+  const ImVec2 delete_at = word_at("\xF0\x9F\x97\x91", playlists);
+  const auto failed = [](FormMode mode, const char* error) {
+    PlaylistForm form;
+    form.mode = mode;
+    form.error = error;
+    return form;
+  };
+  const char* link_error = "Paste the full link we sent you. It starts with http:// or https://";
+  const char* login_error = "Enter the server address from your provider.";
+  std::vector<TourStop> stops;
+  stops.push_back(subscription_stop("subscription-link", "Your link", FormMode::Link, link_error, PlaylistForm{}));
+  stops.back().reach = [add_at, link = stops.back().reach](ScreenTour& tour) {
+    tour.click_at(layout::kSidebarRowX, layout::kPlaylists);
+    click_point(tour, add_at);
+    link(tour);
+  };
+  stops.push_back(subscription_stop("subscription-login", "Login", FormMode::Login, login_error,
+                                    failed(FormMode::Link, link_error)));
+  stops.push_back(subscription_stop("subscription-file", "File", FormMode::File, "Choose an M3U file on this computer.",
+                                    failed(FormMode::Login, login_error)));
+  const ImVec2 remove_at = word_at("Delete", [](App& app) {
+    app.screen = Screen{Screen::Playlists};
+    app.confirm_remove = app.store.active;
+  }, 1);
+  stops.push_back(TourStop{"delete-playlist",
+                           [delete_at](ScreenTour& tour) {
+                             tour.press_key("Escape");  // closes the form
+                             click_point(tour, delete_at);
+                             tour.move_to(layout::kCentreX, layout::kCentreY);
+                           },
+                           {colour_at(static_cast<int>(remove_at.x), static_cast<int>(remove_at.y) - 12,
+                                      rgb_text(0xff4858), "Delete button"),
+                            not_colour_at(20, 700, kSidebarFill, "sidebar behind the backdrop")}});
+  return stops;
+}
+
+// A details window over the dimmed screen: its fill left of the poster, the sidebar darkened.
+std::vector<PixelCheck> details_checks() {
+  return {colour_at(195, 370, kWindowFill, "details window left of the poster"),
+          not_colour_at(20, 700, kSidebarFill, "sidebar dimmed behind the window")};
+}
+
+// The first poster of the Movies or Series grid opened in the details window; Escape first closes
+// what the stop before left open.
+TourStop details_stop(std::string name, int sidebar_row) {
+  return TourStop{name,
+                  [sidebar_row](ScreenTour& tour) {
+                    tour.press_key("Escape");
+                    tour.click_at(layout::kSidebarRowX, sidebar_row);
+                    tour.click_at(600, 220);
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  details_checks()};
+}
+
 std::vector<TourStop> tour_stops() {
   using namespace layout;
-  return {
+  std::vector<TourStop> dialogs = playlist_dialog_stops();
+  std::vector<TourStop> stops = {
       sidebar_stop("home", kHome),
       sidebar_stop("live-tv", kLive),
       sidebar_stop("movies", kMovies),
@@ -63,40 +196,127 @@ std::vector<TourStop> tour_stops() {
       sidebar_stop("recent", kRecent),
       sidebar_stop("playlists", kPlaylists),
       sidebar_stop("settings", kSettings),
+      {"playlist-chooser",
+       [](ScreenTour& tour) {
+         tour.click_at(kSidebarRowX, kChooserY);
+         tour.move_to(kCentreX, kCentreY);
+       },
+       {colour_at(kBelowChooserX, kBelowChooserY, kPopupFill, "the chooser's popup")}},
+      // The refresh button on Home starts one new load (counted at the end of the tour).
+      {"refresh",
+       [](ScreenTour& tour) {
+         tour.click_at(kCentreX, kCentreY);  // closes the chooser's popup
+         tour.click_at(kSidebarRowX, kHome);
+         tour.click_at(kRefreshX, kRefreshY);
+         tour.move_to(kCentreX, kCentreY);
+       },
+       {colour_at(kBelowChooserX, kBelowChooserY, kSidebarFill, "the popup closed"),
+        colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected")}},
+  };
+  stops.insert(stops.end(), dialogs.begin(), dialogs.end());
+  std::vector<TourStop> rest = {
       {"search",
        [](ScreenTour& tour) {
+         tour.press_key("Escape");  // answers the removal question with Cancel
          tour.click_at(kSidebarRowX, kHome);
          tour.move_to(kCentreX, kCentreY);
          tour.press_key("ctrl+f");
-         tour.type_text("chan");
+         tour.type_text("1");  // channels, movies and series all match
        },
-       {colour_at(kSearchX, kSearchY, kFieldFill, "search box"),
+       {not_colour_at(kSearchX, kSearchY, kCentralFill, "search box (a focused field's fill)"),
         colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected"),
         colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
+      details_stop("details-movie", kMovies),
+      details_stop("details-series", kSeries),
       // Live TV, the first channel highlighted with Down and played with Enter.
       {"player",
        [](ScreenTour& tour) {
-         tour.press_key("Escape");  // clears the search
+         tour.press_key("Escape");  // closes the details window
          tour.click_at(kSidebarRowX, kLive);
          tour.press_key("Down");
          tour.press_key("Return");
        },
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
+      // The bars over the picture, kept by a pause: the title row's LIVE badge.
+      {"player-controls",
+       [](ScreenTour& tour) {
+         tour.click_at(kPauseX, kPauseY);
+       },
+       {colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge in the title row"),
+        not_colour_at(640, 300, kBlack, "the video picture")}},
+      // Playing again, more than 3 s without input: the bars are gone.
+      {"player-controls-hidden", [](ScreenTour& tour) { tour.click_at(kPauseX, kPauseY); },
+       {not_colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge gone with the bars"),
+        colour_at(8, 370, kBlack, "letterbox left of the picture")}},
+      // The toolbar's full-screen button fills the 1920 x 1080 screen; the 4:3 picture leaves a
+      // letterbox at the right edge, which the 1280 px window does not reach. (A double click on the
+      // picture does the same, but under load frames come too slowly to tell two quick clicks apart.)
+      {"player-fullscreen", [](ScreenTour& tour) { tour.click_at(kFullscreenX, kFullscreenY); },
+       {colour_at(1910, 540, kBlack, "letterbox at the right edge of the screen"),
+        not_colour_at(960, 300, kBlack, "the video picture")}},
+      // The same button, now at the screen's corner, returns to the window; the top bar's "‹" goes
+      // back to Live TV with the video going on in the mini player.
+      {"mini-player",
+       [](ScreenTour& tour) {
+         tour.click_at(kFullscreenOnScreenX, kFullscreenOnScreenY);
+         tour.click_at(kBackX, kBackY);
+         tour.move_to(kCentreX, kCentreY);
+       },
+       {colour_at(kRowMarkX, kLive, kSelectedRow, "live-tv row selected"),
+        not_colour_at(1090, 580, kBlack, "the video in the mini player"),
+        colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
+      // The channel without a stream, selected and played with Enter: after its HLS and MPEG-TS
+      // addresses fail, the error panel.
+      {"player-error",
+       [](ScreenTour& tour) {
+         tour.click_at(kChannelNameX, kBrokenChannelY);
+         tour.press_key("Return");
+       },
+       {colour_at(460, 266, kPanelFill, "error panel's frame")}},
   };
+  stops.insert(stops.end(), rest.begin(), rest.end());
+  return stops;
 }
 
 // The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback
 // lasts the whole tour; their HLS forms are missing, so the player takes the fallback a provider
-// without HLS gives.
+// without HLS gives. One channel has no stream at all.
 void serve_live_channels(fake::Provider& provider, const MediaServer& media, size_t count) {
   const std::string endless = media.url("/live.ts");
   for (size_t i = 0; i < count; ++i) {
+    if (i == kBrokenChannel) continue;
     provider.set_route("/live/user/pass/" + std::to_string(fake::kLiveIdBase + i) + ".ts",
                        [endless](const httplib::Request&, httplib::Response& response) {
                          response.set_redirect(endless);
                        });
   }
+}
+
+// Favourites of every kind and a history with a channel, an episode and a movie, so that Favorites
+// and Recently watched show their lists.
+void seed_saved_lists(Store& store) {
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  auto item = [](Kind kind, std::string key, std::string name, std::string group) {
+    Item made;
+    made.kind = kind;
+    made.key = std::move(key);
+    made.name = std::move(name);
+    made.group = std::move(group);
+    made.url = kind == Kind::Series ? "" : "http://127.0.0.1:9/" + made.key;
+    return made;
+  };
+  store.favorites = {
+      Saved{1, item(Kind::Live, "live:1000", "Channel 0", "Live group 1"), now - 60, ""},
+      Saved{1, item(Kind::Live, "live:1001", "Channel 1", "Live group 2"), now - 60, ""},
+      Saved{1, item(Kind::Movie, "movie:200000", "Movie 0", "Movies group 1"), now - 60, ""},
+  };
+  store.recent = {
+      Saved{1, item(Kind::Live, "live:1002", "Channel 2", "Live group 3"), now - 120, ""},
+      Saved{1, item(Kind::Series, "episode:78", "Series 0 \xC2\xB7 S01E02", "Series group 1"), now - 7200,
+            "Season 1 \xC2\xB7 Storm"},
+      Saved{1, item(Kind::Movie, "movie:200001", "Movie 1", "Movies group 2"), now - 3 * 86400, ""},
+  };
 }
 
 }  // namespace
@@ -109,10 +329,23 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   catalogue.movies = 8;
   catalogue.series = 5;
   provider.set_catalogue(catalogue);
+  provider.set_action_body("get_vod_info",
+                           R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
+                           R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
+                           R"("releasedate":"2021-03-01"}})");
+  provider.set_action_body("get_series_info",
+                           R"({"info":{"genre":"Mystery","cast":"Di Moon"},"episodes":{)"
+                           R"("1":[{"id":"77","episode_num":1,"title":"Pilot","info":{"duration":"00:45:00"}},)"
+                           R"({"id":"78","episode_num":2,"title":"Storm","info":{"duration":"00:44:00"}}],)"
+                           R"("2":[{"id":"79","episode_num":1,"title":"Harbour"}]}})");
   MediaServer media;
   serve_live_channels(provider, media, catalogue.live);
 
-  ScreenTour tour(provider);
+  // Home with a subscription ending in three days; favourites and history to show.
+  fake::Account account;
+  account.exp_date = "\"" + std::to_string(std::time(nullptr) + 3 * 86'400 + 3600) + "\"";
+  provider.set_account(account);
+  ScreenTour tour(provider, seed_saved_lists);
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
   ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
   for (const TourStop& stop : tour_stops()) {
@@ -121,4 +354,112 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
     for (const std::string& failure : tour.look(stop.name, stop.expect, 20s)) ADD_FAILURE() << failure;
     ASSERT_TRUE(tour.running()) << "the program exited on the way to " << stop.name;
   }
+  const auto live_lists = [&] {
+    const std::vector<std::string> actions = provider.requested_actions();
+    return std::count(actions.begin(), actions.end(), "get_live_streams");
+  };
+  EXPECT_EQ(live_lists(), 2) << "the first load and the one the refresh button started";
+}
+
+namespace {
+
+const std::string kWhite = rgb_text(0xffffff);
+
+// The text of the QR code in a screenshot, as zbarimg reads it; none when it finds none.
+std::optional<std::string> qr_text(const std::filesystem::path& png) {
+  std::optional<std::string> out = run_and_capture({"zbarimg", "--raw", "-q", png.string()});
+  if (!out) return std::nullopt;
+  while (!out->empty() && (out->back() == '\n' || out->back() == '\r')) out->pop_back();
+  if (out->empty()) return std::nullopt;
+  return out;
+}
+
+size_t account_checks(const fake::Provider& provider) {
+  size_t count = 0;
+  for (const std::string& action : provider.requested_actions()) count += action.empty() ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+// The welcome screen of a first start, before this computer has a pairing code and after: its QR code
+// must read back as the pairing page with the TV code and PIN.
+TEST(ScreenTour, WelcomeBeforeAndAfterThePairingCodeArrives) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::FakeServices pairing(18480);  // the test variant's pairing service
+  pairing.set_reply("POST", "/api/tv/register", fake::Reply{503, "{}"});
+  ScreenTour tour{Store{}};
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  const std::vector<PixelCheck> welcome_checks = {
+      colour_at(layout::kCentreX, layout::kCentreY, kCentralFill, "central panel"),
+      colour_at(20, 700, kSidebarFill, "sidebar"),
+  };
+  for (const std::string& failure : tour.look("welcome-no-device", welcome_checks, 20s)) ADD_FAILURE() << failure;
+  EXPECT_FALSE(qr_text(screen_tour_dir() / "welcome-no-device.png").has_value());
+
+  // The panel polls every 4 s and registers while no code is stored.
+  pairing.set_reply("POST", "/api/tv/register", fake::Reply{200, R"({"code":"ABC123","pin":"4821"})"});
+  const std::string page = "http://127.0.0.1:18480/tv?code=ABC123&pin=4821";
+  std::vector<PixelCheck> with_code_checks = welcome_checks;
+  with_code_checks.push_back(colour_at(470, 504, kWhite, "the QR code's white margin"));
+  // The code sits below the window's lower edge until the screen is scrolled to its end.
+  tour.scroll_at(750, 400, 6);
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  std::optional<std::string> read;
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < until) {
+    for (const std::string& failure : tour.look("welcome", with_code_checks, 20s)) ADD_FAILURE() << failure;
+    read = qr_text(screen_tour_dir() / "welcome.png");
+    if (read == page) break;
+    std::this_thread::sleep_for(1s);
+  }
+  EXPECT_EQ(read.value_or("(no code read)"), page);
+  EXPECT_TRUE(tour.running());
+}
+
+// A load whose account check answers slowly shows the progress card with its first step running and
+// the others waiting.
+TEST(ScreenTour, CatalogueStatusWhileLoading) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  fake::Fault slow;
+  slow.slow_piece = 8;
+  slow.slow_pause = 1500ms;
+  provider.set_fault("", slow);
+  ScreenTour tour(provider);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  for (const std::string& failure : tour.look("status-loading",
+                                              {colour_at(layout::kCentreX, layout::kCentreY, kCentralFill, "central panel"),
+                                               colour_at(560, 400, kWindowFill, "progress card")},
+                                              20s)) {
+    ADD_FAILURE() << failure;
+  }
+  EXPECT_TRUE(tour.running());
+}
+
+// A provider that fails the account check: the error view, whose "Try again" asks once more.
+TEST(ScreenTour, CatalogueStatusAfterAFailedLoad) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  fake::Fault failing;
+  failing.status = 500;
+  provider.set_fault("", failing);
+  ScreenTour tour(provider);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  for (const std::string& failure :
+       tour.look("status-error", {colour_at(layout::kCentreX, layout::kCentreY, kCentralFill, "central panel"),
+                                  not_colour_at(kTryAgainX, kTryAgainY + 12, kCentralFill, "Try again button")},
+                 20s)) {
+    ADD_FAILURE() << failure;
+  }
+  const size_t before = account_checks(provider);
+  EXPECT_EQ(before, 1u);
+  tour.click_at(kTryAgainX, kTryAgainY);
+  tour.move_to(layout::kCentreX, layout::kCentreY);
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(account_checks(provider), before + 1);
+  EXPECT_TRUE(tour.running());
 }

@@ -2,12 +2,16 @@
 
 #include <imgui_internal.h>
 
+#include "ui/widgets/buttons.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/row_layout.hpp"
 
 ModalResponse show_modal(const ModalSettings& settings, const std::function<void()>& body) {
   ModalResponse response;
-  if (!ImGui::IsPopupOpen(settings.id)) ImGui::OpenPopup(settings.id);
+  // The click that opens a dialog (a button's release) must not count as a click on its backdrop.
+  const bool opened_now = !ImGui::IsPopupOpen(settings.id);
+  if (opened_now) ImGui::OpenPopup(settings.id);
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   if (settings.width > 0) ImGui::SetNextWindowSize(ImVec2(settings.width, 0));
@@ -28,7 +32,7 @@ ModalResponse show_modal(const ModalSettings& settings, const std::function<void
   // dialog's own is open above it.
   const ImGuiWindow* window = ImGui::GetCurrentWindow();
   const bool own_popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
-  const bool backdrop_clicked = clicked(0) && !own_popup_open && !window->Rect().Contains(ImGui::GetIO().MousePos) &&
+  const bool backdrop_clicked = !opened_now && clicked(0) && !own_popup_open && !window->Rect().Contains(ImGui::GetIO().MousePos) &&
                                 !window->Rect().Contains(ImGui::GetIO().MouseClickedPos[0]);
   response.should_close = modal_should_close(settings.id, backdrop_clicked);
   if (response.should_close) ImGui::CloseCurrentPopup();
@@ -45,4 +49,16 @@ void dismiss_modal(const char* id) {
       return;
     }
   }
+}
+
+void choice_buttons(const char* decline, const char* confirm, ImU32 confirm_fill, ChoiceModalAnswer& answer) {
+  ButtonLook look;
+  look.text_colour = IM_COL32(255, 255, 255, 255);
+  look.fill = confirm_fill;
+  look.rounding = 9;
+  look.min_size = ImVec2(0, 36);
+  align_right(row_width({button_width(decline, secondary_button_look()), button_width(confirm, look)}));
+  if (secondary_button(decline)) answer.confirmed = false;
+  ImGui::SameLine();
+  if (styled_button(confirm, look)) answer.confirmed = true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Modal dialogs: centred over a dimmed backdrop that takes the pointer, one shared frame. A click on the
 // backdrop, or Escape while the dialog is the topmost one and no popup is open, asks to close it.
+#include <imgui.h>
+
 #include <functional>
 #include <optional>
 
@@ -31,3 +33,7 @@ struct ChoiceModalAnswer {
   bool should_close = false;
   std::optional<bool> confirmed;  // remove / install = true; cancel / later = false; none = no answer yet
 };
+
+// A choice dialog's two buttons at the right: `decline` in the secondary look, then `confirm` filled
+// with `confirm_fill`; a click sets `answer.confirmed`.
+void choice_buttons(const char* decline, const char* confirm, ImU32 confirm_fill, ChoiceModalAnswer& answer);

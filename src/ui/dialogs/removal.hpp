@@ -1,10 +1,12 @@
 #pragma once
-// The question before a playlist is removed. The body is a plain stand-in (the question, the name and
-// two answers) that the full dialog replaces.
+// The question before a playlist is removed with its favourites and watch history.
 #include <string>
 
 #include "ui/dialogs/modal.hpp"
 
 inline constexpr const char* kDeletePlaylistModalId = "##delete_playlist_modal";
+
+// The dialog's contents for one frame; `name` is the playlist's.
+void delete_playlist_dialog(const std::string& name, ChoiceModalAnswer& answer);
 
 ChoiceModalAnswer show_delete_playlist_modal(const std::string& name);

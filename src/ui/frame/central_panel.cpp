@@ -2,37 +2,65 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #include "app/app.hpp"
+#include "provider/white_space.hpp"
 #include "ui/screens/catalog.hpp"
 #include "ui/screens/catalog_status.hpp"
 #include "ui/screens/home.hpp"
 #include "ui/screens/playlist_manager.hpp"
 #include "ui/screens/saved_lists.hpp"
+#include "ui/screens/search_results.hpp"
 #include "ui/screens/settings.hpp"
-#include "ui/widgets/palette.hpp"
+#include "ui/screens/welcome.hpp"
+#include "ui/widgets/labels.hpp"
+#include "ui/widgets/panels.hpp"
 
 namespace {
 
-void screen_body(App& app) {
-  switch (app.screen.tag) {
-    case Screen::Home: home_screen(app); break;
-    case Screen::Browse: catalog_screen(app); break;
-    case Screen::Favorites:
-    case Screen::Recent: saved_lists_screen(app); break;
-    case Screen::Playlists: playlist_manager_screen(app); break;
-    case Screen::Settings: settings_screen(app); break;
-    case Screen::Player: break;  // the player has a layout of its own
+// A vertical scroll area that fills the panel.
+void filling_scroll_area(const char* id, const std::function<void()>& body) {
+  ScrollSettings settings;
+  settings.id = id;
+  show_scroll_area(settings, body);
+}
+
+void catalog_screens(App& app, const Catalog& shown) {
+  if (app.screen.is(Screen::Browse)) {
+    catalog_screen(app);
+  } else if (!trim_white_space(app.search).empty()) {
+    search_results(app, shown);
+  } else {
+    home_screen(app, shown);
   }
 }
 
 }  // namespace
 
 void central_panel(App& app) {
-  ImGui::PushStyleColor(ImGuiCol_Text, palette::muted_text);
-  if (app.loading || app.load_error) {
-    catalog_status(app);
-  } else if (app.catalog) {
-    screen_body(app);
+  add_space(12);
+  switch (app.screen.tag) {
+    case Screen::Playlists: playlist_manager_screen(app); return;
+    case Screen::Settings: filling_scroll_area("##settings", [&] { settings_screen(app); }); return;
+    case Screen::Player: return;  // the player screen has a layout of its own
+    default: break;
   }
-  ImGui::PopStyleColor();
+  if (app.store.playlists.empty()) {
+    filling_scroll_area("##welcome", [&] { welcome_screen(app); });
+    return;
+  }
+  switch (app.screen.tag) {
+    case Screen::Favorites: favorites_screen(app); return;
+    case Screen::Recent: history_screen(app); return;
+    default: break;
+  }
+  // Held for the frame, so a catalogue that a finishing load replaces stays valid while it is drawn.
+  const CatalogHandle shown = app.catalog;
+  if (shown) {
+    catalog_screens(app, *shown);
+    return;
+  }
+  const Playlist* active = app.active_playlist();
+  catalog_status_view(app, active != nullptr ? active->name : std::string());
 }

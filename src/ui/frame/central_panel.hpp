@@ -1,6 +1,8 @@
 #pragma once
-// The central panel: the state of the catalogue while there is no catalogue to show, else the screen
-// the sidebar chose.
+// The central panel: picks the screen from App.screen and what the App holds (playlists, catalogue,
+// search text) and draws it. The order of the choices matters: Playlists and Settings always show;
+// without playlists every other screen is the welcome; Favorites and Recently watched work from the
+// stored lists; Home and the catalogue screens need a catalogue, else they show its status.
 class App;
 
 void central_panel(App& app);

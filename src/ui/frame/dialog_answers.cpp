@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/app.hpp"
@@ -19,9 +18,13 @@ void details_window(App& app) {
     return;
   }
   const Item item = *app.details;
-  const float width = std::clamp(ImGui::GetMainViewport()->Size.x - 120.0f, 520.0f, 860.0f);
-  auto answer = show_details_modal(item, width);
+  const DetailsModalAnswer answer = show_details_modal(app, item, details_width(ImGui::GetMainViewport()->Size.x));
+  if (answer.toggle_favorite) app.item_action(item, ItemAction::ToggleFavorite, true);
+  if (answer.copy_link) app.item_action(item, ItemAction::CopyLink, true);
   if (answer.body_close || answer.should_close) app.details.reset();
+  // Playing closes the window itself when the built-in player starts.
+  if (answer.play) app.play_item(item, "");
+  if (answer.episode) app.play_item(answer.episode->item, answer.episode->subtitle);
 }
 
 void subscription_window(App& app) {
@@ -29,7 +32,9 @@ void subscription_window(App& app) {
     dismiss_modal(kSubscriptionModalId);
     return;
   }
-  auto answer = show_subscription_modal(*app.form);
+  auto answer = show_subscription_modal(*app.form, [&app](const FileDialogRequest& request) {
+    return app.choose_file(request);
+  });
   if (answer.submitted && app.form) {
     app.submit_playlist_form();
   } else if (answer.cancelled || answer.should_close) {
@@ -65,6 +70,7 @@ void update_window(App& app) {
   }
   const UpdateInfo info = *app.update_offer;
   auto answer = show_update_modal(info, app.installer_download);
+  if (app.installer_download) app.ctx.waker->request_repaint_after(0.2);  // the bar moves on by itself
   if (answer.confirmed == true) {
     app.start_installer();
   } else if (answer.confirmed == false) {

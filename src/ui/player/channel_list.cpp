@@ -1,69 +1,158 @@
 #include "ui/player/channel_list.hpp"
 
-#include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/list_filter.hpp"
 #include "app/search_text.hpp"
+#include "ui/widgets/buttons.hpp"
+#include "ui/widgets/fonts.hpp"
+#include "ui/widgets/interaction.hpp"
+#include "ui/widgets/labels.hpp"
+#include "ui/widgets/palette.hpp"
+#include "ui/widgets/panels.hpp"
+#include "ui/widgets/posters.hpp"
 #include "ui/widgets/text_field.hpp"
+#include "ui/widgets/text_galley.hpp"
+#include "ui/widgets/virtual_rows.hpp"
 
 namespace {
 
-// The live positions the channel list shows: the Live TV list narrowed by the list's own search box.
-std::vector<size_t> channel_rows(App& app) {
-  if (!app.catalog) return {};
-  CatalogHandle catalog = app.catalog;
-  PositionsHandle shown = app.filtered_items(*catalog, Kind::Live, false);
-  const std::string needle = search_text(app.channel_filter);
-  std::vector<size_t> rows;
-  if (!shown) return rows;
-  for (size_t position : *shown) {
-    if (position < catalog->live.items.size() &&
-        catalog->live.items[position].search_key.find(needle) != std::string::npos) {
-      rows.push_back(position);
-    }
+constexpr float kWidth = 340;
+constexpr float kMargin = 14;
+constexpr float kRowHeight = 44;
+constexpr float kRowSpacing = 2;
+constexpr float kRowRounding = 8;
+constexpr ImU32 kMarkDot = palette::rgb(0x00e5f0);
+
+void channel_list_header(const std::string& list_label, bool& close) {
+  const float top = ImGui::GetCursorPosY();
+  label("Channels", TextStyle{16, palette::text, FontFamily::Bold});
+  ImGui::SameLine();
+  ImGui::SetCursorPosY(top + (16 - 12.5f) / 2 + 1);
+  // The label is cut where the close button begins.
+  const float room = std::max(10.0f, ImGui::GetContentRegionAvail().x - 30);
+  const auto galley = text_galley(list_label, 12.5f, palette::secondary_text, room, 1);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(galley->size.x, 12.5f));
+  galley->paint(*ImGui::GetWindowDrawList(), at);
+
+  ButtonLook look;
+  look.font_size = 12;
+  look.text_colour = palette::secondary_text;
+  look.fill = IM_COL32(0, 0, 0, 0);
+  look.padding = ImVec2(6, 2);
+  constexpr std::string_view kCross = "\xE2\x9C\x96";  // ✖
+  const float width = font(FontFamily::Proportional, 12)->CalcTextSizeA(12, 1e9f, 0, kCross.data(),
+                                                                        kCross.data() + kCross.size()).x + 12;
+  ImGui::SameLine(kWidth - width);
+  ImGui::SetCursorPosY(top);
+  if (styled_button(kCross, look)) close = true;
+}
+
+void channel_list_row(const ChannelListInput& input, size_t index, std::optional<size_t>& chosen) {
+  const size_t position = input.positions[index];
+  const Item& item = input.catalog.live.items[position];
+  const float width = ImGui::GetContentRegionAvail().x;
+  const Response row = click_area(ImGui::GetID("##channel"), ImVec2(width, kRowHeight));
+  ImDrawList& painter = *ImGui::GetWindowDrawList();
+  const bool marked = !input.playing_key.empty() && item.key == input.playing_key;
+  if (marked) {
+    painter.AddRectFilled(row.min, row.max, palette::highlight_fill, kRowRounding);
+  } else if (row.hovered) {
+    painter.AddRectFilled(row.min, row.max, palette::raised_fill, kRowRounding);
   }
-  return rows;
+  const float middle = (row.min.y + row.max.y) / 2;
+  const std::string number = std::to_string(item.number);
+  ImFont* face = font(FontFamily::Proportional, 11.5f);
+  const ImVec2 number_size = face->CalcTextSizeA(11.5f, 1e9f, 0, number.c_str());
+  painter.AddText(face, 11.5f, ImVec2(std::floor(row.min.x + 30 - number_size.x), std::floor(middle - 11.5f / 2)),
+                  palette::muted_text, number.c_str());
+  const ImVec2 logo(row.min.x + 38, row.min.y + 6);
+  poster_image(input.images, logo, ImVec2(logo.x + 56, logo.y + 32), item.logo, item.name, 5, true);
+  const auto name = text_galley(item.name, 13.5f, marked ? IM_COL32_WHITE : palette::icon, width - 120, 1);
+  name->paint(painter, ImVec2(row.min.x + 104, std::floor(middle - name->size.y / 2)));
+  if (marked) painter.AddCircleFilled(ImVec2(row.max.x - 14, middle), 4, kMarkDot);
+  if (row.clicked) chosen = position;
+}
+
+void channel_list_rows(const ChannelListInput& input, std::optional<size_t>& chosen) {
+  show_visible_rows(input.positions.size(), kRowHeight, kRowSpacing,
+                    [&](size_t index) { channel_list_row(input, index, chosen); });
+}
+
+ChannelListAnswer channel_list_overlay(const ChannelListInput& input, std::string& filter) {
+  ChannelListAnswer answer;
+  const float height = channel_list_body_height(input.screen_max.y - input.screen_min.y);
+  ImGui::Dummy(ImVec2(kWidth, 0));  // the body's fixed width
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y);
+  const float top = ImGui::GetCursorPosY();
+  channel_list_header(input.label, answer.close);
+  ImGui::SetNextItemWidth(kWidth);
+  text_field("##channel filter", filter, "\xF0\x9F\x94\x8D  Find a channel");
+  add_space(4);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, kRowSpacing));
+  ScrollSettings settings;
+  settings.id = "##channel rows";
+  settings.size = ImVec2(kWidth, std::max(1.0f, height - (ImGui::GetCursorPosY() - top)));
+  show_scroll_area(settings, [&] { channel_list_rows(input, answer.chosen); });
+  ImGui::PopStyleVar();
+  return answer;
 }
 
 }  // namespace
 
-ChannelListAnswer channel_list_window(App& app, std::span<const size_t> rows, const std::string& title,
-                                      std::string& filter) {
-  ChannelListAnswer answer;
-  const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x - 380, viewport->Pos.y + 90));
-  ImGui::SetNextWindowSize(ImVec2(356, viewport->Size.y - 200));
-  ImGui::Begin("##channel_list", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                              ImGuiWindowFlags_NoSavedSettings);
-  ImGui::TextUnformatted(title.c_str());
-  ImGui::SameLine();
-  answer.close = ImGui::SmallButton("\xE2\x9C\x95");
-  text_field("##channel_filter", filter, "Search channels");
-  if (app.catalog) {
-    const auto& items = app.catalog->live.items;
-    for (size_t position : rows) {
-      if (position >= items.size()) continue;
-      ImGui::PushID(static_cast<int>(position));
-      if (ImGui::Selectable(items[position].name.c_str())) answer.chosen = position;
-      ImGui::PopID();
-    }
-  }
+float channel_list_body_height(float screen_height) { return std::max(screen_height - 260, 200.0f); }
+
+ChannelListAnswer channel_list_window(const ChannelListInput& input, std::string& filter) {
+  ImGui::SetNextWindowPos(ImVec2(input.screen_max.x - 380, input.screen_min.y + 90));
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, palette::rgb(0x0d071d, 240));
+  ImGui::PushStyleColor(ImGuiCol_Border, palette::stroke);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kMargin, kMargin));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
+  ImGui::Begin("##channel list", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::PopStyleVar(3);
+  ImGui::PopStyleColor(2);
+  ChannelListAnswer answer = channel_list_overlay(input, filter);
   ImGui::End();
   return answer;
 }
 
 void channel_list(App& app) {
-  std::vector<size_t> rows = channel_rows(app);
+  if (!app.catalog || !app.now_playing) return;
+  const CatalogHandle catalog = app.catalog;  // playing a channel below must not free what is drawn
+  const PositionsHandle shown = app.filtered_items(*catalog, Kind::Live, false);
+  const std::string needle = search_text(app.channel_filter);
+  Positions narrowed;
+  std::span<const size_t> positions;
+  if (shown && needle.empty()) {
+    positions = *shown;
+  } else if (shown) {
+    narrowed = filter_indices_by_search(*shown, needle, *catalog);
+    positions = narrowed;
+  }
   const ListState& live = app.list_state(Kind::Live);
-  const std::string title = live.category ? *live.category : "All channels";
-  ChannelListAnswer answer = channel_list_window(app, rows, title, app.channel_filter);
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ChannelListInput input{viewport->Pos,
+                               ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y),
+                               live.category ? *live.category : "All channels",
+                               positions,
+                               *catalog,
+                               app.now_playing->item.key,
+                               app.images.get()};
+  const ChannelListAnswer answer = channel_list_window(input, app.channel_filter);
   app.last_activity = app.gui_time();
   if (answer.close) app.player_menu.reset();
-  if (answer.chosen && app.catalog && *answer.chosen < app.catalog->live.items.size()) {
+  if (answer.chosen && *answer.chosen < catalog->live.items.size()) {
     app.list_state(Kind::Live).selected = *answer.chosen;
-    const Item item = app.catalog->live.items[*answer.chosen];
+    const Item item = catalog->live.items[*answer.chosen];
     app.play_item(item, "");
     app.player_menu = PlayerMenu::ChannelList;
   }

@@ -1,35 +1,50 @@
 #pragma once
-// The player screen: the black central panel with the player view, then the statistics overlay and the
-// open menu or channel list. The view is a plain stand-in (the picture with the name and one status
-// line) that the full player screen replaces.
+// The player screen: the picture over the whole window, a status pill while a stream opens or buffers,
+// the error or ended panel, and the top bar and control bar laid over the picture, which hide with the
+// pointer while a stream plays undisturbed. The statistics overlay and the open menu follow it.
 #include <imgui.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/now_playing.hpp"
-#include "store/model.hpp"
-#include "ui/player/player_snapshot.hpp"
 
 class App;
 class PlayerControl;
 
-struct PlayerViewInput {
-  Item item;
-  std::string subtitle;
-  PlaybackStatus status;
-  bool live = false;
-  double now = 0;
-  PlayerSnapshot values;
+// What decides whether the bars show.
+struct ControlsInput {
+  double idle_seconds = 0;  // GUI time since the last pointer, key or menu activity
+  bool paused = false;
+  PlaybackStatus::Tag status = PlaybackStatus::Loading;
+  bool seek_dragging = false;
+  bool menu_open = false;
 };
 
-void player_view(App& app, const PlayerViewInput& input);
+inline constexpr double kControlsHideSeconds = 3.0;
+inline constexpr double kControlsRepaintSeconds = 0.4;
+
+// Hidden only while a stream plays, unpaused, with no drag and no menu, after more than 3 s of stillness.
+bool controls_hidden(const ControlsInput& input);
+
+// "Opening “{}”…" and "Buffering…  {}%" (the percentage held within 0 … 100).
+std::string opening_text(std::string_view name);
+std::string buffering_text(int64_t cache_percent);
+
+// The kind word of the error panel: "channel" for a live item, "video" otherwise.
+std::string_view failure_kind_word(Kind kind);
+
+// Fills `min`..`max` with a vertical blend from `top` to `bottom` (four vertices, two triangles).
+void gradient_rect(ImDrawList& painter, ImVec2 min, ImVec2 max, ImU32 top, ImU32 bottom);
+
+// The centred 340 x 64 label with a spinner over `min`..`max`.
+void status_pill(ImVec2 min, ImVec2 max, std::string_view text);
+
+// Draws the player screen into `min`..`max` of the current window; effects go to `app`.
+void player_view(App& app, ImVec2 min, ImVec2 max);
 
 // The whole player screen for this frame; `player` (the built-in player, may be null) feeds the
 // statistics.
 void lay_out_player_screen(App& app, PlayerControl* player);
-
-// The status line under the name: "Loading…", nothing, "Ended" or the player's error.
-const char* playback_status_text(const PlaybackStatus& status);
-
-// Paints the built-in player's picture into `min`..`max` of the current window.
-void paint_video(App& app, ImVec2 min, ImVec2 max);

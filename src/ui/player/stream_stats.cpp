@@ -3,14 +3,41 @@
 #include <imgui.h>
 
 #include "ui/player/overlay.hpp"
+#include "ui/widgets/labels.hpp"
+#include "ui/widgets/palette.hpp"
+#include "ui/widgets/panels.hpp"
 
-void stream_stats_window(std::span<const std::pair<std::string, std::string>> rows) {
-  anchor_next_window(ImVec2(1, 0), ImVec2(-24, 100));
-  ImGui::Begin("##stream_stats", nullptr, kOverlayFlags | ImGuiWindowFlags_NoInputs);
-  for (const auto& [label, value] : rows) {
-    ImGui::TextUnformatted(label.c_str());
-    ImGui::SameLine(110);
-    ImGui::TextUnformatted(value.c_str());
+namespace {
+
+constexpr float kTextSize = 12.5f;
+
+void stream_stats_rows(std::span<const StatsRowView> rows) {
+  for (const auto& [name, value] : rows) {
+    ImGui::TableNextColumn();
+    label(name, TextStyle{kTextSize, palette::secondary_text});
+    ImGui::TableNextColumn();
+    label(value, TextStyle{kTextSize, IM_COL32_WHITE, FontFamily::Monospace});
   }
+}
+
+}  // namespace
+
+void stream_stats_grid(std::span<const StatsRowView> rows) {
+  show_grid(GridSettings{"##stream stats grid", 2, ImVec2(14, 4)}, [&] { stream_stats_rows(rows); });
+}
+
+void stream_stats_window(std::span<const StatsRowView> rows) {
+  anchor_next_window(ImVec2(1, 0), ImVec2(-24, 100));
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 185));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::Begin("##stream stats", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
+                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav);
+  ImGui::PopStyleVar(3);
+  ImGui::PopStyleColor();
+  stream_stats_grid(rows);
   ImGui::End();
 }

@@ -1,7 +1,13 @@
 #pragma once
-// The statistics overlay at the window's top-right corner, offset (-24, 100).
+// The statistics overlay at the window's top-right corner (24 px in, 100 px down): label and value per
+// row, values in the monospace face. It takes no input, so clicks reach the picture beneath.
 #include <span>
 #include <string>
 #include <utility>
 
-void stream_stats_window(std::span<const std::pair<std::string, std::string>> rows);
+using StatsRowView = std::pair<std::string, std::string>;
+
+void stream_stats_window(std::span<const StatsRowView> rows);
+
+// The two-column grid of the rows, inside the current window.
+void stream_stats_grid(std::span<const StatsRowView> rows);

@@ -60,21 +60,6 @@ const KindTexts& texts_of(Kind kind) {
 
 std::string in_quotes(std::string_view text) { return "\xE2\x80\x9C" + std::string(text) + "\xE2\x80\x9D"; }
 
-// Lays a galley out as one item at the cursor and paints it there.
-void show_galley(const Galley& galley) {
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(galley.size.x, std::max(galley.size.y, galley.font_size)));
-  galley.paint(*ImGui::GetWindowDrawList(), at);
-}
-
-std::unordered_set<std::string> favourite_keys(const Store& store) {
-  std::unordered_set<std::string> keys;
-  if (!store.active) return keys;
-  for (const Saved& saved : store.favorites)
-    if (saved.playlist == *store.active) keys.insert(saved.item.key);
-  return keys;
-}
-
 // One category row; true when clicked.
 bool category_row(std::string_view name, uint64_t count, bool selected) {
   const float width = ImGui::GetContentRegionAvail().x;
@@ -132,7 +117,7 @@ void category_list(App& app, const Section& section, Kind kind) {
 void heading(App& app, Kind kind, size_t count) {
   const std::optional<std::string> category = app.list_state(kind).category;
   const std::string title = category ? *category : texts_of(kind).all;
-  show_galley(*text_galley(title, 17, palette::text, ImGui::GetContentRegionAvail().x - 150, 1));
+  place_galley(*text_galley(title, 17, palette::text, ImGui::GetContentRegionAvail().x - 150, 1));
   ImGui::SameLine();
   label(format_count(count), TextStyle{kBodySize, palette::muted_text});
   const std::string_view typed = trim_white_space(app.search);

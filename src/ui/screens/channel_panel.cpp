@@ -23,13 +23,6 @@ constexpr size_t kLaterRows = 5;
 
 const FrameLook kCardLook{20, 20, palette::window_fill, palette::stroke, 1, 14, true};
 
-// Lays a galley out as one item at the cursor and paints it there.
-void show_galley(const Galley& galley) {
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(galley.size.x, std::max(galley.size.y, galley.font_size)));
-  galley.paint(*ImGui::GetWindowDrawList(), at);
-}
-
 bool is_favourite(const App& app, const Item& item) {
   if (!app.store.active) return false;
   return std::any_of(app.store.favorites.begin(), app.store.favorites.end(), [&](const Saved& saved) {
@@ -93,14 +86,14 @@ void guide_programmes(const GuideCard& card) {
   wrapped_label(card.title, TextStyle{15, palette::text, FontFamily::Bold});
   if (card.on_air) guide_progress(card.fraction, card.minutes_left);
   if (!card.description.empty())
-    show_galley(*text_galley(card.description, 13, palette::secondary_text, ImGui::GetContentRegionAvail().x, 5));
+    place_galley(*text_galley(card.description, 13, palette::secondary_text, ImGui::GetContentRegionAvail().x, 5));
   if (card.later.empty()) return;
   add_space(8);
   label("LATER", TextStyle{11, palette::muted_text, FontFamily::Bold});
   for (const GuideCard::Later& later : card.later) {
     label(later.clock, TextStyle{13, palette::accent, FontFamily::Monospace});
     ImGui::SameLine();
-    show_galley(*text_galley(later.title, 13.5f, palette::icon, ImGui::GetContentRegionAvail().x, 1));
+    place_galley(*text_galley(later.title, 13.5f, palette::icon, ImGui::GetContentRegionAvail().x, 1));
   }
 }
 

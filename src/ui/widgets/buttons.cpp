@@ -26,6 +26,16 @@ struct LaidOutButton {
   ImVec2 text_size;
 };
 
+ImVec2 label_size(ImFont* face, std::string_view label, const ButtonLook& look) {
+  return face->CalcTextSizeA(look.font_size, std::numeric_limits<float>::max(), 0.0f, label.data(),
+                             label.data() + label.size());
+}
+
+ImVec2 button_size(ImVec2 text_size, const ButtonLook& look) {
+  return ImVec2(std::max(look.min_size.x, text_size.x + 2 * look.padding.x),
+                std::max(look.min_size.y, std::max(text_size.y, look.font_size) + 2 * look.padding.y));
+}
+
 // Places the button and senses it; painting is left to the caller so that it can go beneath the label.
 LaidOutButton lay_out_button(std::string_view label, const ButtonLook& look) {
   LaidOutButton out;
@@ -34,9 +44,8 @@ LaidOutButton lay_out_button(std::string_view label, const ButtonLook& look) {
   out.face = font(look.family, look.font_size);
   const char* begin = label.data();
   const char* end = begin + label.size();
-  out.text_size = out.face->CalcTextSizeA(look.font_size, std::numeric_limits<float>::max(), 0.0f, begin, end);
-  ImVec2 size(std::max(look.min_size.x, out.text_size.x + 2 * look.padding.x),
-              std::max(look.min_size.y, std::max(out.text_size.y, look.font_size) + 2 * look.padding.y));
+  out.text_size = label_size(out.face, label, look);
+  ImVec2 size = button_size(out.text_size, look);
   const ImGuiID id = window->GetID(begin, end);
   ImVec2 min = window->DC.CursorPos;
   ImGui::ItemSize(size, look.padding.y);
@@ -68,13 +77,35 @@ Response styled_button(std::string_view label, const ButtonLook& look) {
   return r;
 }
 
-Response primary_button(std::string_view label) {
+ButtonLook primary_button_look() {
   ButtonLook look;
   look.family = FontFamily::Bold;
   look.text_colour = kWhite;
   look.fill = kTransparent;
   look.rounding = kActionRounding;
   look.min_size = ImVec2(0, kActionHeight);
+  return look;
+}
+
+ButtonLook secondary_button_look() {
+  ButtonLook look;
+  look.text_colour = palette::text;
+  look.fill = palette::raised_fill;
+  look.rounding = kActionRounding;
+  look.min_size = ImVec2(0, kActionHeight);
+  return look;
+}
+
+float button_width(std::string_view label, const ButtonLook& look) {
+  const float text = font(look.family, look.font_size)
+                         ->CalcTextSizeA(look.font_size, std::numeric_limits<float>::max(), 0.0f, label.data(),
+                                         label.data() + label.size())
+                         .x;
+  return std::max(look.min_size.x, text + 2 * look.padding.x);
+}
+
+Response primary_button(std::string_view label) {
+  const ButtonLook look = primary_button_look();
   LaidOutButton button = lay_out_button(label, look);
   if (!visible(button)) return button.response;
   const Response& r = button.response;
@@ -90,12 +121,13 @@ Response primary_button(std::string_view label) {
   return r;
 }
 
-Response secondary_button(std::string_view label) {
+Response secondary_button(std::string_view label) { return styled_button(label, secondary_button_look()); }
+
+Response plain_button(std::string_view label, ImVec2 min_size) {
   ButtonLook look;
   look.text_colour = palette::text;
-  look.fill = palette::raised_fill;
-  look.rounding = kActionRounding;
-  look.min_size = ImVec2(0, kActionHeight);
+  look.min_size = min_size;
+  look.rounding = ImGui::GetStyle().FrameRounding;
   return styled_button(label, look);
 }
 
@@ -111,14 +143,28 @@ Response icon_button(std::string_view glyph, std::string_view hover) {
   return r;
 }
 
-Response round_icon_button(std::string_view icon, std::string_view hover, float size) {
+ImVec2 styled_button_size(std::string_view label, const ButtonLook& look) {
+  return button_size(label_size(font(look.family, look.font_size), label, look), look);
+}
+
+namespace {
+
+ButtonLook round_icon_look(float size) {
   ButtonLook look;
   look.font_size = size;
   look.text_colour = kWhite;
   look.fill = kTransparent;
   look.rounding = 10;
   look.min_size = ImVec2(size + 22, size + 18);
-  Response r = styled_button(icon, look);
+  return look;
+}
+
+}  // namespace
+
+Response round_icon_button(std::string_view icon, std::string_view hover, float size) {
+  Response r = styled_button(icon, round_icon_look(size));
   hover_text(hover);
   return r;
 }
+
+ImVec2 round_icon_button_size(std::string_view icon, float size) { return styled_button_size(icon, round_icon_look(size)); }

@@ -24,6 +24,15 @@ struct ButtonLook {
 
 // A button with `look`, its id taken from `label`.
 Response styled_button(std::string_view label, const ButtonLook& look);
+// The size `styled_button` gives that button, for callers that place it before laying it out.
+ImVec2 styled_button_size(std::string_view label, const ButtonLook& look);
+
+// The looks of the primary and secondary buttons (the primary one's gradient is painted besides).
+ButtonLook primary_button_look();
+ButtonLook secondary_button_look();
+
+// The width a button with `look` takes for `label`, for rows laid out from their right end.
+float button_width(std::string_view label, const ButtonLook& look);
 
 // The one main action of a place: a violet-to-magenta gradient, white semi-bold label, 36 px high.
 Response primary_button(std::string_view label);
@@ -31,9 +40,13 @@ Response primary_button(std::string_view label);
 // Any other action: raised fill, label in the text colour, 36 px high.
 Response secondary_button(std::string_view label);
 
+// A plain button: the theme's fill for its state, label in the text colour, at least `min_size`.
+Response plain_button(std::string_view label, ImVec2 min_size = ImVec2(0, 0));
+
 // A glyph on a transparent 32 x 32 button with a hover text.
 Response icon_button(std::string_view glyph, std::string_view hover);
 
 // A white glyph at `size` on a transparent button of at least (size + 22) x (size + 18) with corner
 // radius 10 and a hover text (the player's bars).
 Response round_icon_button(std::string_view icon, std::string_view hover, float size);
+ImVec2 round_icon_button_size(std::string_view icon, float size);

@@ -140,3 +140,9 @@ std::shared_ptr<const Galley> lay_out_text(std::string_view text, ImFont* face, 
   galley->size = ImVec2(widest, font_size * static_cast<float>(galley->rows.size()));
   return galley;
 }
+
+void place_galley(const Galley& galley) {
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(galley.size.x, std::max(galley.size.y, galley.font_size)));
+  galley.paint(*ImGui::GetWindowDrawList(), at);
+}

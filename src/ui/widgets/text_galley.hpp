@@ -30,3 +30,6 @@ std::shared_ptr<const Galley> text_galley(std::string_view text, float font_size
 // The same in a face of the caller's choice.
 std::shared_ptr<const Galley> lay_out_text(std::string_view text, ImFont* face, float font_size, ImU32 colour,
                                            float wrap_width, size_t max_rows);
+
+// Lays `galley` out as one item at the cursor (at least one row high) and paints it there.
+void place_galley(const Galley& galley);

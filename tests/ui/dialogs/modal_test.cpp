@@ -69,3 +69,20 @@ TEST(Modal, BackdropClickClosesAndAClickInsideDoesNot) {
   h.frame();
   h.gui.frame([] { EXPECT_FALSE(ImGui::IsPopupOpen("##details")); });
 }
+
+TEST(Modal, TheClickThatOpensItIsNoBackdropClick) {
+  ModalHarness h;
+  h.open = false;
+  h.frame();
+  ImGuiIO& io = h.gui.io();
+  io.MousePos = ImVec2(20, 20);  // a button outside where the dialog will be
+  h.frame();
+  io.MouseDown[0] = true;
+  h.frame();
+  io.MouseDown[0] = false;
+  h.open = true;  // the button's release opens the dialog in this frame
+  h.frame();
+  h.frame();
+  EXPECT_FALSE(h.closed);
+  EXPECT_TRUE(h.open);
+}

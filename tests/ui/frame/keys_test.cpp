@@ -58,7 +58,10 @@ TEST(ShortcutKeys, SearchRefreshAndEscapeOutsideThePlayer) {
 }
 
 TEST(ShortcutKeys, ArrowsWalkTheLiveListAndEnterPlays) {
-  FramedApp f;
+  // A playlist file (without a provider login) exists, so Live TV shows its list, not the welcome screen.
+  Store store;
+  store.playlists = {m3u_file_playlist(2)};
+  FramedApp f(store);
   f.app.catalog = live_catalog(60);
   f.app.screen = Screen::browse(Kind::Live);
   f.press(Key::Down);

@@ -1,0 +1,18 @@
+// Which player streams go to, as the sidebar and the player banner show it, and looking for installed
+// players again when the user asks.
+#include "app/app.hpp"
+
+PlayerStatusInput App::player_status_input() const {
+  // The built-in player exists when it was created (tests drive a stand-in in its place).
+  const bool built_in = player != nullptr || player_control != nullptr;
+  return PlayerStatusInput{store.settings.player, store.settings.custom_player, built_in, found_players};
+}
+
+void App::find_players_again() {
+  found_players = services.find_players();
+  if (found_players.vlc || found_players.mpv) {
+    toast_str("Video player found", ToastKind::Success);
+  } else {
+    toast_str("Still no player found", ToastKind::Info);
+  }
+}

@@ -1,0 +1,25 @@
+// What the Settings screen changes: the stored settings, the watch history, the saved catalogues and
+// the players found on this computer.
+#include "app/app.hpp"
+#include "store/catalog_cache.hpp"
+
+void App::change_settings(const Settings& changed) {
+  store.settings = changed;
+  save_store();
+}
+
+void App::clear_watch_history() {
+  store.recent.clear();
+  save_store();
+  toast_str("Watch history cleared", ToastKind::Info);
+}
+
+void App::clear_saved_playlist_data() {
+  clear_catalog_cache();
+  toast_str("Saved playlist data cleared", ToastKind::Info);
+}
+
+void App::look_for_players() {
+  found_players = services.find_players();
+  toast_str("Player list updated", ToastKind::Info);
+}

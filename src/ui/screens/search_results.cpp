@@ -1,0 +1,111 @@
+#include "ui/screens/search_results.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include "app/app.hpp"
+#include "app/list_filter.hpp"
+#include "platform/count_text.hpp"
+#include "provider/white_space.hpp"
+#include "ui/widgets/cards.hpp"
+#include "ui/widgets/empty_state.hpp"
+#include "ui/widgets/headers.hpp"
+#include "ui/widgets/labels.hpp"
+#include "ui/widgets/panels.hpp"
+#include "ui/widgets/rows.hpp"
+#include "ui/widgets/screen_title.hpp"
+
+namespace {
+
+constexpr float kCardWidth = 130;
+constexpr float kCardSpacing = 16;
+constexpr float kRowSpacing = 2;
+constexpr float kSectionSpace = 18;
+
+const char* strip_id(Kind kind) { return kind == Kind::Movie ? "search##movies" : "search##series"; }
+
+void channel_results(App& app, const Section& section, const Positions& found,
+                     const std::unordered_set<std::string>& favourites) {
+  std::optional<std::pair<size_t, ItemAction>> acted;
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, kRowSpacing));
+  const size_t shown = std::min(found.size(), kSearchChannelRows);
+  for (size_t i = 0; i < shown; ++i) {
+    const Item& item = section.items[found[i]];
+    ImGui::PushID(static_cast<int>(i));
+    if (auto action = item_row(app.images.get(), item, false, favourites.contains(item.key), true))
+      acted = {found[i], *action};
+    ImGui::PopID();
+  }
+  ImGui::PopStyleVar();
+  if (!acted) return;
+  const Item item = section.items[acted->first];
+  app.item_action(item, acted->second, true);
+}
+
+void poster_results(App& app, Kind kind, const Section& section, const Positions& found,
+                    const std::unordered_set<std::string>& favourites) {
+  const size_t shown = std::min(found.size(), kSearchPosterCards);
+  const float strip_width = static_cast<float>(shown) * (kCardWidth + kCardSpacing) - kCardSpacing;
+  ScrollSettings settings;
+  settings.id = strip_id(kind);
+  settings.vertical = false;
+  settings.horizontal = true;
+  const bool overflows = strip_width > ImGui::GetContentRegionAvail().x;
+  settings.size = ImVec2(0, poster_card_height(kCardWidth) + (overflows ? ImGui::GetStyle().ScrollbarSize + 4 : 0));
+  std::optional<size_t> clicked;
+  show_scroll_area(settings, [&] {
+    for (size_t i = 0; i < shown; ++i) {
+      if (i > 0) ImGui::SameLine(0, kCardSpacing);
+      const Item& item = section.items[found[i]];
+      ImGui::PushID(static_cast<int>(i));
+      if (poster_card(app.images.get(), item, kCardWidth, favourites.contains(item.key))) clicked = found[i];
+      ImGui::PopID();
+    }
+  });
+  if (clicked) app.open_details(section.items[*clicked]);
+}
+
+void search_section(App& app, const Catalog& shown, const std::vector<std::pair<Kind, PositionsHandle>>& results) {
+  const std::unordered_set<std::string> favourites = favourite_keys(app.store);
+  for (const auto& [kind, found] : results) {
+    if (!found || found->empty()) continue;
+    ImGui::PushID(static_cast<int>(kind));
+    if (section_header(search_section_title(kind, found->size()), "See all")) {
+      choose_category(app.list_state(kind), std::nullopt);
+      app.screen = Screen::browse(kind);
+    }
+    const Section& section = section_of(shown, kind);
+    if (kind == Kind::Live) {
+      channel_results(app, section, *found, favourites);
+    } else {
+      poster_results(app, kind, section, *found, favourites);
+    }
+    add_space(kSectionSpace);
+    ImGui::PopID();
+  }
+}
+
+}  // namespace
+
+std::string search_section_title(Kind kind, size_t count) {
+  return std::string(kind_title(kind)) + "  \xC2\xB7  " + format_count(count);
+}
+
+void search_results(App& app, const Catalog& shown) {
+  const std::string typed(trim_white_space(app.search));
+  const auto results = search_lists(app, shown, {Kind::Live, Kind::Movie, Kind::Series});
+  const bool none = std::all_of(results.begin(), results.end(),
+                                [](const auto& result) { return !result.second || result.second->empty(); });
+  if (none) {
+    empty_state("\xF0\x9F\x94\x8D", "Nothing matches \xE2\x80\x9C" + typed + "\xE2\x80\x9D",
+                "Check the spelling, or try a shorter word.");
+    return;
+  }
+  ScrollSettings settings;
+  settings.id = "search results";
+  show_scroll_area(settings, [&] { search_section(app, shown, results); });
+}

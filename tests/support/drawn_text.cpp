@@ -1,0 +1,101 @@
+#include "support/drawn_text.hpp"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace {
+
+using UvKey = std::tuple<float, float, float, float>;
+
+// Every glyph of every baked font, by its texture corners.
+std::map<UvKey, ImWchar> glyph_table() {
+  std::map<UvKey, ImWchar> table;
+  for (const ImFont* font : ImGui::GetIO().Fonts->Fonts)
+    for (const ImFontGlyph& glyph : font->Glyphs)
+      if (glyph.Visible) table.emplace(UvKey{glyph.U0, glyph.V0, glyph.U1, glyph.V1}, static_cast<ImWchar>(glyph.Codepoint));
+  return table;
+}
+
+void append_utf8(std::string& out, unsigned int c) {
+  char buffer[5] = {};
+  ImTextCharToUtf8(buffer, c);
+  out += buffer;
+}
+
+std::string without_blanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+}  // namespace
+
+std::vector<DrawnText> drawn_texts() {
+  std::vector<DrawnText> runs;
+  const ImDrawData* data = ImGui::GetDrawData();
+  if (data == nullptr) return runs;
+  const std::map<UvKey, ImWchar> table = glyph_table();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImVector<ImDrawVert>& vertices = data->CmdLists[l]->VtxBuffer;
+    std::optional<DrawnText> run;
+    int run_end = -1;
+    for (int i = 0; i + 3 < vertices.Size;) {
+      const ImDrawVert& a = vertices[i];
+      const ImDrawVert& c = vertices[i + 2];
+      auto found = table.find(UvKey{a.uv.x, a.uv.y, c.uv.x, c.uv.y});
+      if (found == table.end() || vertices[i + 1].uv.x != c.uv.x || vertices[i + 1].uv.y != a.uv.y) {
+        ++i;
+        continue;
+      }
+      if (!run || run_end != i) {
+        if (run) runs.push_back(*run);
+        run = DrawnText{"", a.pos, c.pos, {}, {}};
+      }
+      run->glyph_boxes.emplace_back(run->text.size(), a.pos);
+      run->glyph_ends.push_back(c.pos);
+      append_utf8(run->text, found->second);
+      run->min = ImVec2(std::min(run->min.x, a.pos.x), std::min(run->min.y, a.pos.y));
+      run->max = ImVec2(std::max(run->max.x, c.pos.x), std::max(run->max.y, c.pos.y));
+      i += 4;
+      run_end = i;
+    }
+    if (run) runs.push_back(*run);
+  }
+  return runs;
+}
+
+std::vector<DrawnText> find_all_drawn(std::string_view text) {
+  std::vector<DrawnText> matches;
+  const std::string wanted = without_blanks(text);
+  if (wanted.empty()) return matches;
+  for (const DrawnText& run : drawn_texts()) {
+    for (size_t at = run.text.find(wanted); at != std::string::npos; at = run.text.find(wanted, at + 1)) {
+      // The box of the matched glyphs alone.
+      DrawnText match{wanted, ImVec2(1e9f, 1e9f), ImVec2(-1e9f, -1e9f), {}, {}};
+      for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
+        const size_t offset = run.glyph_boxes[g].first;
+        if (offset < at || offset >= at + wanted.size()) continue;
+        match.min = ImVec2(std::min(match.min.x, run.glyph_boxes[g].second.x), std::min(match.min.y, run.glyph_boxes[g].second.y));
+        match.max = ImVec2(std::max(match.max.x, run.glyph_ends[g].x), std::max(match.max.y, run.glyph_ends[g].y));
+      }
+      matches.push_back(match);
+    }
+  }
+  return matches;
+}
+
+std::optional<DrawnText> find_drawn(std::string_view text) {
+  std::vector<DrawnText> matches = find_all_drawn(text);
+  if (matches.empty()) return std::nullopt;
+  return matches.front();
+}
+
+std::string all_drawn_text() {
+  std::string out;
+  for (const DrawnText& run : drawn_texts()) out += run.text + "\n";
+  return out;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Finds text in what the last ImGui frame drew, by the glyph quads in its draw lists, so headless tests
+// can find widgets by the words they show and click them. Blanks draw nothing and are ignored when
+// matching.
+#include <imgui.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct DrawnText {
+  std::string text;  // UTF-8, without blanks
+  ImVec2 min, max;
+  std::vector<std::pair<size_t, ImVec2>> glyph_boxes;  // byte offset in `text`, and the glyph's min; max
+  std::vector<ImVec2> glyph_ends;
+  ImVec2 centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
+};
+
+// Every run of consecutive glyphs drawn in the last rendered frame, in drawing order.
+std::vector<DrawnText> drawn_texts();
+
+// The rectangle of the first drawn occurrence of `text` (blanks ignored); none when not drawn.
+std::optional<DrawnText> find_drawn(std::string_view text);
+
+// Every drawn occurrence of `text` (blanks ignored), in drawing order.
+std::vector<DrawnText> find_all_drawn(std::string_view text);
+
+// All drawn runs, one a line (for failure messages).
+std::string all_drawn_text();
+
+// Whether `text` was drawn in the last frame.
+inline bool drawn(std::string_view text) { return find_drawn(text).has_value(); }

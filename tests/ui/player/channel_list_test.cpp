@@ -1,0 +1,133 @@
+// The in-player channel list on a headless App with a stand-in player: the header, the search box, the
+// playing channel's mark, zapping by a click, and only the visible rows laid out.
+#include "ui/player/channel_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/list_filter.hpp"
+#include "ui/player/menu_host.hpp"
+#include "ui/widgets/palette.hpp"
+#include "ui/widgets/widget_host.hpp"
+
+namespace {
+
+constexpr std::string_view kRows = "##channel list/##channel rows";
+constexpr ImU32 kMarkDot = palette::rgb(0x00e5f0);
+
+struct ListHost : MenuHost {
+  explicit ListHost(size_t channels, std::vector<Item> extra = {}) : MenuHost(with_playlist()) {
+    load_channels(channels, std::move(extra));
+    play_channel(0);
+    open(PlayerMenu::ChannelList);
+  }
+};
+
+bool painted_behind(const DrawnText& text, ImU32 fill) {
+  const Painted area = painted(fill, text.window->Name);
+  const ImVec2 c = text.centre();
+  return area.count > 0 && area.min.x <= c.x && c.x <= area.max.x && area.min.y <= c.y && c.y <= area.max.y;
+}
+
+Item channel(std::string name, uint32_t number) {
+  Item item = make_item(Kind::Live, std::move(name));
+  item.number = number;
+  item.url = "http://tv.example/live/u/p/" + std::to_string(number) + ".ts";
+  return item;
+}
+
+TEST(ChannelList, BodyHeightFollowsTheWindow) {
+  EXPECT_FLOAT_EQ(channel_list_body_height(400), 200);
+  EXPECT_FLOAT_EQ(channel_list_body_height(1000), 740);
+  EXPECT_FLOAT_EQ(channel_list_body_height(200), 200);
+}
+
+TEST(ChannelList, FilterKeepsOrderAndDropsWhatDoesNotMatch) {
+  Catalog catalog;
+  catalog.live = make_section({channel("World News", 1), channel("Sports", 2), channel("NEWS 24", 3)});
+  const Positions all{0, 1, 2, 7};
+  EXPECT_EQ(filter_indices_by_search(all, "news", catalog), (Positions{0, 2}));
+  EXPECT_EQ(filter_indices_by_search(all, "", catalog), (Positions{0, 1, 2}));
+  EXPECT_EQ(filter_indices_by_search(Positions{2, 0}, "news", catalog), (Positions{2, 0}));
+}
+
+TEST(ChannelList, HeaderNamesTheLiveTvCategory) {
+  ListHost host(5);
+  ImGuiWindow* window = ImGui::FindWindowByName(std::string(kChannelList).c_str());
+  ASSERT_NE(window, nullptr);
+  EXPECT_FLOAT_EQ(window->Pos.x, 1280 - 380);
+  EXPECT_FLOAT_EQ(window->Pos.y, 90);
+  EXPECT_FLOAT_EQ(window->Size.x, 340 + 2 * 14);
+  EXPECT_FLOAT_EQ(window->Size.y, 740 - 260 + 2 * 14);
+  EXPECT_TRUE(host.shows("Channels", kChannelList));
+  EXPECT_TRUE(host.shows("All channels", kChannelList));
+  host.app.list_state(Kind::Live).category = "Odd";
+  host.frame();
+  EXPECT_TRUE(host.shows("Odd", kChannelList));
+  EXPECT_TRUE(host.shows("Channel 3", kRows));
+  EXPECT_FALSE(host.shows("Channel 2", kRows)) << "the Live TV list's category applies";
+  ASSERT_TRUE(host.click_text("\xE2\x9C\x96", kChannelList));
+  EXPECT_FALSE(host.app.player_menu);
+}
+
+TEST(ChannelList, TypedSearchNarrowsTheListAndATrailingBlankIsIgnored) {
+  ListHost host(3, {channel("World News", 4), channel("Sports One", 5), channel("Local news", 6)});
+  ASSERT_TRUE(host.click_text("\xF0\x9F\x94\x8D  Find a channel", kChannelList));
+  host.gui.io().AddInputCharactersUTF8("NEWS ");
+  host.frame();
+  host.frame();
+  EXPECT_EQ(host.app.channel_filter, "NEWS ");
+  EXPECT_TRUE(host.shows("World News", kRows));
+  EXPECT_TRUE(host.shows("Local news", kRows));
+  EXPECT_FALSE(host.shows("Sports One", kRows));
+  EXPECT_FALSE(host.shows("Channel 1", kRows));
+  host.app.player_menu.reset();
+  host.frame();
+  host.open(PlayerMenu::ChannelList);
+  EXPECT_EQ(host.app.channel_filter, "NEWS ") << "the search stays when the list is opened again";
+}
+
+TEST(ChannelList, ClickPlaysMarksSelectsAndKeepsTheListOpen) {
+  ListHost host(6);
+  EXPECT_TRUE(painted_behind(*drawn_text("Channel 1", kRows), palette::highlight_fill)) << "the playing channel";
+  EXPECT_GT(painted(kMarkDot, drawn_text("Channel 1", kRows)->window->Name).count, 0);
+  ASSERT_TRUE(host.click_text("Channel 4", kRows));
+  ASSERT_TRUE(host.app.now_playing);
+  EXPECT_EQ(host.app.now_playing->item.name, "Channel 4");
+  EXPECT_EQ(host.app.player_menu, PlayerMenu::ChannelList);
+  EXPECT_EQ(host.app.list_state(Kind::Live).selected, 3u);
+  EXPECT_TRUE(painted_behind(*drawn_text("Channel 4", kRows), palette::highlight_fill));
+  EXPECT_FALSE(painted_behind(*drawn_text("Channel 1", kRows), palette::highlight_fill));
+
+  const size_t plays = host.player->played.size();
+  ASSERT_TRUE(host.click_text("Channel 4", kRows));
+  EXPECT_EQ(host.player->played.size(), plays + 1) << "the playing channel loads again";
+}
+
+TEST(ChannelList, HoverFillsOtherRowsButNotTheMarkedOne) {
+  ListHost host(4);
+  host.move_to(drawn_text("Channel 1", kRows)->centre());
+  host.frame();
+  EXPECT_TRUE(painted_behind(*drawn_text("Channel 1", kRows), palette::highlight_fill));
+  EXPECT_EQ(painted(palette::raised_fill, drawn_text("Channel 1", kRows)->window->Name).count, 0);
+  host.move_to(drawn_text("Channel 3", kRows)->centre());
+  host.frame();
+  EXPECT_TRUE(painted_behind(*drawn_text("Channel 3", kRows), palette::raised_fill));
+}
+
+TEST(ChannelList, OnlyVisibleRowsAreLaidOutAtBothEnds) {
+  ListHost host(5000);
+  const size_t at_top = drawn_texts("Channel ", kRows).size();
+  EXPECT_GT(at_top, 5u);
+  EXPECT_LT(at_top, 20u) << "480 px of 46 px rows";
+  EXPECT_TRUE(host.shows("Channel 1", kRows));
+  host.move_to(drawn_text("Channel 2", kRows)->centre());
+  for (int i = 0; i < 40; ++i) {
+    host.gui.io().MouseWheel = -100;
+    host.frame();
+  }
+  EXPECT_TRUE(host.shows("Channel 5000", kRows)) << "scrolled to the end";
+  EXPECT_FALSE(host.shows("Channel 1", kRows) && host.shows("Channel 10 ", kRows));
+  EXPECT_EQ(drawn_texts("Channel ", kRows).size(), at_top) << "the range keeps its length at the end";
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The mini player on a browsing screen, in whole frames of a headless App with a stand-in player: its
+// place and fixed picture, play/pause, stop and open from the hovered picture, the ended state, the
+// LIVE badge and long names.
+#include <gtest/gtest.h>
+
+#include "ui/player/mini_player.hpp"
+#include "ui/player/player_host.hpp"
+#include "ui/widgets/palette.hpp"
+#include "ui/widgets/widget_host.hpp"
+
+namespace {
+
+// The picture: 20 px in from the window's right and bottom edges under a 233.25 px high frame.
+constexpr float kLeft = 1280 - 20 - 340, kTop = 740 - 20 - 233.25f;
+const ImVec2 kCentre(kLeft + 170, kTop + 95.6f);
+const ImVec2 kStop(kLeft + 340 - 25, kTop + 25);
+const ImVec2 kOpen(kLeft + 25, kTop + 25);
+const ImVec2 kElsewhere(kLeft + 70, kTop + 160);
+
+struct MiniHost : PlayerHost {
+  explicit MiniHost(Kind kind = Kind::Live, std::string name = "News 24") {
+    play(kind, std::move(name));
+    loaded();
+    app.leave_player();
+    frame();
+  }
+  bool hovered(std::string_view label) {
+    ImGuiWindow* window = window_named(kMiniPlayer);
+    return window != nullptr && ImGui::GetCurrentContext()->HoveredId == ImHashStr(label.data(), label.size(), window->ID);
+  }
+};
+
+TEST(MiniPlayer, FixedPictureInTheBottomRightCorner) {
+  MiniHost host;
+  ImGuiWindow* window = window_named(kMiniPlayer);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FLOAT_EQ(window->Pos.x, kLeft);
+  EXPECT_FLOAT_EQ(window->Pos.x + window->Size.x, 1260);
+  EXPECT_FLOAT_EQ(window->Pos.y + window->Size.y, 720);
+  host.player->ints["video-params/w"] = 400;
+  host.player->ints["video-params/h"] = 1000;  // a tall picture keeps the 16:9 box
+  host.frame();
+  Painted black = painted(palette::black, window->Name);
+  EXPECT_FLOAT_EQ(black.max.x - black.min.x, 340);
+  EXPECT_NEAR(black.max.y - black.min.y, 191.25, 0.01);
+}
+
+TEST(MiniPlayer, CentreButtonPausesAndShowsPlayWhilePaused) {
+  MiniHost host;
+  host.move_to(kCentre);
+  EXPECT_TRUE(host.hovered("\xE2\x8F\xB8")) << "⏸ while playing";
+  host.click(kCentre);
+  EXPECT_EQ(host.player->pauses, std::vector<bool>{true});
+  EXPECT_TRUE(host.app.paused);
+  EXPECT_FALSE(host.app.screen.is(Screen::Player)) << "pausing opened the player";
+  host.player->flags["pause"] = true;
+  host.move_to(kCentre);
+  EXPECT_TRUE(host.hovered("\xE2\x96\xB6")) << "▶ while paused";
+}
+
+TEST(MiniPlayer, StopDoesNotOpenThePlayer) {
+  MiniHost host;
+  host.click(kStop);
+  EXPECT_FALSE(host.app.now_playing);
+  EXPECT_FALSE(host.app.screen.is(Screen::Player));
+  host.frame();
+  EXPECT_EQ(window_named(kMiniPlayer), nullptr);
+}
+
+TEST(MiniPlayer, OpenButtonAndAClickElsewhereOnThePictureOpenThePlayer) {
+  for (ImVec2 at : {kOpen, kElsewhere}) {
+    MiniHost host;
+    host.h.gui_now += 30;
+    host.click(at);
+    EXPECT_TRUE(host.app.screen.is(Screen::Player));
+    EXPECT_DOUBLE_EQ(host.app.last_activity, host.h.gui_now);
+    EXPECT_TRUE(host.player->pauses.empty());
+  }
+}
+
+TEST(MiniPlayer, EndedStateShowsTheControlsButPlayPauseDoesNothing) {
+  MiniHost host(Kind::Movie, "Short film");
+  host.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile, ""});
+  host.frame();
+  ASSERT_TRUE(host.app.now_playing->status.is(PlaybackStatus::Ended));
+  host.move_to(kCentre);
+  EXPECT_TRUE(host.hovered("\xE2\x8F\xB8"));
+  host.click(kCentre);
+  EXPECT_TRUE(host.player->pauses.empty());
+  EXPECT_FALSE(host.app.screen.is(Screen::Player));
+}
+
+TEST(MiniPlayer, LiveBadgeOnlyForChannels) {
+  const ImU32 badge = palette::rgb(0x00e5f0);
+  MiniHost channel(Kind::Live);
+  EXPECT_GT(painted_count(badge, kMiniPlayer), 0);
+  MiniHost film(Kind::Movie);
+  EXPECT_EQ(painted_count(badge, kMiniPlayer), 0);
+}
+
+TEST(MiniPlayer, LongNameStaysOnOneRowInsideTheFrame) {
+  MiniHost host(Kind::Live, "A channel whose name is far too long to fit the small player's title row at all");
+  Painted name = painted(palette::text, "##mini_player");
+  ASSERT_GT(name.count, 0);
+  EXPECT_LE(name.max.x, 1260 - 14 + 1);
+  EXPECT_LT(name.max.y - name.min.y, 20) << "the name took more than one row";
+}
+
+}  // namespace

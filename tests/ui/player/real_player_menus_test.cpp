@@ -1,0 +1,106 @@
+// The player menus on the real libmpv playing a file with two audio and two subtitle tracks: every menu
+// opens with the tracks the player reports, and the second audio track picked in the Audio menu is the
+// one the player plays. The interface runs headless so that the test can point and click; the player
+// has the OpenGL context of a real window (Xvfb, Mesa's software renderer) for its video.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/app_harness.hpp"
+#include "playback/mpv_player.hpp"
+#include "playback/real_player.hpp"
+#include "support/gl_window.hpp"
+#include "support/headless_imgui.hpp"
+#include "support/test_media.hpp"
+#include "ui/player/drawn_text.hpp"
+#include "ui/player/menu_host.hpp"
+#include "ui/widgets/theme.hpp"
+
+namespace {
+
+class RealPlayerMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hold_system_libmpv();
+    ASSERT_TRUE(window.ok()) << window.error();
+    apply_style_settings(ImGui::GetStyle());
+    AppServices services = h.services({});
+    services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
+      MpvSetup setup;
+      setup.places = LibraryPlaces{{}, "libmpv.so.2"};
+      setup.extra_options = {{"ao", "null"}};
+      return MpvPlayer::create(waker, volume, sub_scale, setup);
+    };
+    h.app = std::make_unique<App>(h.ctx, std::move(services));
+  }
+  void TearDown() override {
+    if (h.app && h.app->player) h.app->player->shutdown(true);
+    gui.reset();
+    ImGui::SetCurrentContext(window_imgui);  // the window releases its own interface context
+  }
+
+  App& app() { return *h.app; }
+  void frame() { gui->frame([&] { app().update(h.ctx); }); }
+  bool frames_until(const std::function<bool()>& done, double seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      frame();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void click(ImVec2 at) {
+    gui->click(at, [&] { app().update(h.ctx); });
+  }
+  // Opens `menu` and lets it settle at the size of its content.
+  void open(PlayerMenu menu) {
+    app().player_menu = menu;
+    for (int i = 0; i < 4; ++i) frame();
+  }
+
+  GlWindow window{640, 400};  // its OpenGL context stays current: the player renders into it
+  ImGuiContext* window_imgui = ImGui::GetCurrentContext();
+  std::unique_ptr<HeadlessImGui> gui = std::make_unique<HeadlessImGui>();
+  MediaServer server;
+  AppHarness h;
+};
+
+}  // namespace
+
+TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTrack) {
+  ASSERT_TRUE(app().player) << app().player_error.value_or("");
+  Item film = make_item(Kind::Movie, "Test film");
+  film.url = server.url("/file.mkv");
+  app().play_item(film, "");
+  ASSERT_TRUE(frames_until([&] {
+    return app().now_playing && app().now_playing->status.is(PlaybackStatus::Playing) &&
+           audio_tracks(app().tracks).size() == 2 && subtitle_tracks(app().tracks).size() == 2;
+  })) << "the file did not load: " << (app().now_playing ? static_cast<int>(app().now_playing->status.tag) : -1)
+         << " " << (app().now_playing ? app().now_playing->status.error : "") << " tracks " << app().tracks.size();
+  app().paused = true;
+  app().player->set_pause(true);
+
+  open(PlayerMenu::Subtitles);
+  EXPECT_TRUE(drawn_text("English", kSubtitlesMenu));
+  EXPECT_TRUE(drawn_text("German \xC2\xB7 Deutsch", kSubtitlesMenu));
+  EXPECT_TRUE(drawn_text("Timing", kSubtitlesMenu));
+  open(PlayerMenu::Playback);
+  EXPECT_TRUE(drawn_text("1\xC3\x97", kPlaybackMenu));
+  EXPECT_TRUE(drawn_text("Picture", kPlaybackMenu));
+  EXPECT_FALSE(drawn_text("Quality", kPlaybackMenu)) << "one video track";
+
+  open(PlayerMenu::Audio);
+  EXPECT_EQ(app().player->get_string("aid"), "1");
+  const std::optional<DrawnText> french = drawn_text("French  \xC2\xB7  MP2 mono", kAudioMenu);
+  ASSERT_TRUE(french) << "the second audio track is not in the menu";
+  click(french->centre());
+  EXPECT_EQ(app().player->get_string("aid"), "2");
+  ASSERT_TRUE(frames_until([&] {
+    for (const Track& track : audio_tracks(app().tracks))
+      if (track.selected) return track.lang == "fra";
+    return false;
+  })) << "the menu does not show the second track selected";
+  EXPECT_EQ(app().store.settings.audio_lang, "fra");
+}

@@ -1,0 +1,155 @@
+// A user adds, renames and deletes a playlist and picks a video player in the program's own window,
+// against two fake providers: clicks go where the same frame laid out headless draws the words.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "store/data_folder.hpp"
+#include "support/fake_provider.hpp"
+#include "support/screen_tour.hpp"
+#include "ui/window_layout.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(300ms);
+  }
+  return done();
+}
+
+constexpr int kSidebarRowX = 120, kPlaylistsRowY = 631, kSettingsRowY = 677;
+
+struct Window {
+  ScreenTour& tour;
+
+  // Clicks the word where the frame, laid out from the stored library with `prepare`, draws it.
+  void click_word(std::string_view word, const std::function<void(App&)>& prepare, size_t occurrence = 0) {
+    const Store store = Store::load();
+    std::optional<ImVec2> at;
+    {
+      WindowLayout layout(store, prepare);
+      at = layout.where(word, occurrence);
+    }
+    ASSERT_TRUE(at) << "no " << word << " drawn";
+    tour.click_at(static_cast<int>(at->x), static_cast<int>(at->y));
+  }
+};
+
+const Playlist* playlist_named(const Store& store, std::string_view name) {
+  for (const Playlist& playlist : store.playlists)
+    if (playlist.name == name) return &playlist;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider first;
+  fake::Catalogue small;
+  small.live = 3;
+  small.movies = 2;
+  small.series = 1;
+  first.set_catalogue(small);
+  fake::Provider second;
+  second.set_credentials("anna", "secret");
+  second.set_catalogue(small);
+
+  ScreenTour tour(first);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
+  Window window{tour};
+  const auto playlists_screen = [](App& app) { app.screen = Screen{Screen::Playlists}; };
+
+  // Added by pasting the provider's link and pressing "Start watching".
+  tour.click_at(kSidebarRowX, kPlaylistsRowY);
+  window.click_word("Add playlist", playlists_screen);
+  const auto with_form = [&](PlaylistForm form) {
+    return [playlists_screen, form](App& app) {
+      playlists_screen(app);
+      app.form = form;
+    };
+  };
+  window.click_word("Paste the link from WhatsApp here", with_form(PlaylistForm{}));
+  const std::string link = second.base_url() + "/get.php?username=anna&password=secret&type=m3u_plus";
+  tour.type_text(link);
+  PlaylistForm typed;
+  typed.link = link;
+  window.click_word("Start watching", with_form(typed));
+  ASSERT_TRUE(eventually([] { return Store::load().playlists.size() == 2 && std::filesystem::exists(cache_path(2)); }))
+      << "the new playlist was not stored and loaded";
+  const Store added = Store::load();
+  ASSERT_TRUE(playlist_named(added, "KALDORA VIEW"));
+  EXPECT_EQ(added.active, playlist_named(added, "KALDORA VIEW")->id);
+  const std::vector<std::string> asked = second.requested_actions();
+  for (const char* action : {"", "get_live_streams", "get_vod_streams", "get_series"}) {
+    EXPECT_NE(std::find(asked.begin(), asked.end(), action), asked.end()) << "no request for '" << action << "'";
+  }
+
+  // Renamed: only the name changes, so nothing is loaded again.
+  tour.click_at(kSidebarRowX, kPlaylistsRowY);
+  {
+    // The cards are shown once the load has ended: the new playlist's tile in the active fill.
+    std::optional<ImVec2> tile;
+    {
+      WindowLayout layout(Store::load(), playlists_screen);
+      tile = layout.where("\xF0\x9F\x93\x84");
+    }
+    ASSERT_TRUE(tile);
+    for (const std::string& failure :
+         tour.look("flow-added", {colour_at(static_cast<int>(tile->x) - 18, static_cast<int>(tile->y), rgb_text(0x2c1652),
+                                            "the new playlist's tile")},
+                   30s)) {
+      ADD_FAILURE() << failure;
+    }
+  }
+  window.click_word("\xE2\x9C\x8F", playlists_screen, 1);
+  tour.look("flow-edit", {}, 1s);
+  const Playlist second_playlist = *playlist_named(added, "KALDORA VIEW");
+  {
+    // The name field lies under its caption; a click at its right end puts the cursor after the name.
+    const Store store = Store::load();
+    std::optional<ImVec2> caption;
+    {
+      WindowLayout layout(store, with_form(PlaylistForm::from_playlist(second_playlist)));
+      caption = layout.where("Name (optional)");
+    }
+    ASSERT_TRUE(caption);
+    tour.click_at(static_cast<int>(caption->x) + 380, static_cast<int>(caption->y) + 30);
+  }
+  tour.type_text(" Evening");
+  tour.look("flow-rename", {}, 1s);
+  tour.press_key("Return");
+  const size_t requests_before = second.requested_actions().size();
+  ASSERT_TRUE(eventually([] { return playlist_named(Store::load(), "KALDORA VIEW Evening") != nullptr; }))
+      << "the new name was not saved";
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(second.requested_actions().size(), requests_before) << "a new name alone loads nothing";
+
+  // Deleted: gone from the library with its saved catalogue.
+  window.click_word("\xF0\x9F\x97\x91", playlists_screen, 1);
+  tour.look("flow-delete", {}, 1s);
+  window.click_word("Delete", [&](App& app) {
+    playlists_screen(app);
+    app.confirm_remove = second_playlist.id;
+  }, 1);  // the title says "Delete “…”?" first
+  ASSERT_TRUE(eventually([] { return Store::load().playlists.size() == 1; })) << "the playlist was not deleted";
+  EXPECT_FALSE(playlist_named(Store::load(), "KALDORA VIEW Evening"));
+  EXPECT_FALSE(std::filesystem::exists(cache_path(second_playlist.id)));
+
+  // VLC chosen in Settings.
+  tour.click_at(kSidebarRowX, kSettingsRowY);
+  window.click_word("VLC media player", [](App& app) { app.screen = Screen{Screen::Settings}; });
+  tour.look("flow-vlc", {}, 1s);
+  EXPECT_TRUE(eventually([] { return Store::load().settings.player == PlayerChoice::Vlc; }))
+      << "the player choice was not stored";
+  EXPECT_TRUE(tour.running());
+}

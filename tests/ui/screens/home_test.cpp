@@ -1,0 +1,130 @@
+// Home through whole frames: what it shows for the App's state and what its clicks do.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/frame_harness.hpp"
+#include "support/drawn_text.hpp"
+
+namespace {
+
+Store one_playlist(std::optional<int64_t> expires = std::nullopt) {
+  Store store;
+  Playlist playlist = xtream_playlist(1, "Provider");
+  if (expires) playlist.account = Account{"Active", expires, "1", "0"};
+  store.playlists = {playlist};
+  store.active = 1;
+  return store;
+}
+
+CatalogHandle catalog_with_groups() {
+  auto catalog = std::make_shared<Catalog>();
+  catalog->live = make_section({make_item(Kind::Live, "One", "Sport"), make_item(Kind::Live, "Two", "News"),
+                                make_item(Kind::Live, "Three", "News")});
+  catalog->movies = make_section({make_item(Kind::Movie, "Best film", "Drama", " 7.5 "), make_item(Kind::Movie, "Other", "Drama")});
+  catalog->fetched_at = 1'700'000'000;
+  return catalog;
+}
+
+void load(FramedApp& f, CatalogHandle catalog = catalog_with_groups()) {
+  ASSERT_TRUE(f.app.loading.has_value());
+  f.app.apply(catalog_msg(1, std::move(catalog), f.app.loading->load_seq));
+  f.frame();
+  f.frame();
+}
+
+void click_text(FramedApp& f, std::string_view text) {
+  const std::optional<DrawnText> found = find_drawn(text);
+  ASSERT_TRUE(found.has_value()) << "not drawn: " << text;
+  f.gui.click(found->centre(), [&] { f.app.update(f.h.ctx); });
+  f.frame();
+}
+
+class HomeScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+};
+
+TEST_F(HomeScreen, GreetingDateCountsAndNotice) {
+  FramedApp f(one_playlist(1'700'000'000 + 2 * 86'400));
+  f.h.unix_now = 1'700'000'000;  // Tuesday 14 November 2023, 22:13 UTC
+  load(f);
+  EXPECT_TRUE(drawn("Good evening"));
+  EXPECT_TRUE(drawn("Tuesday 14 November  \xC2\xB7  Provider"));
+  EXPECT_TRUE(drawn("channels \xC2\xB7 2 categories"));
+  EXPECT_TRUE(drawn("Your subscription ends in 2 days  (16 Nov 2023)."));
+  EXPECT_TRUE(drawn("Renew on WhatsApp"));
+  click_text(f, "Renew on WhatsApp");
+  ASSERT_EQ(f.h.opened_links.size(), 1u);
+
+  click_text(f, "movies \xC2\xB7 1 categories");
+  EXPECT_EQ(f.app.screen, Screen::browse(Kind::Movie));
+}
+
+TEST_F(HomeScreen, NoNoticeWithoutExpiryAndNoBannerWithTheBuiltInPlayer) {
+  FramedApp f(one_playlist());
+  load(f);
+  EXPECT_FALSE(drawn("Your subscription"));
+  EXPECT_FALSE(drawn("No video player found"));
+}
+
+TEST_F(HomeScreen, MissingPlayerBannerChecksAgain) {
+  Store store = one_playlist();
+  store.settings.player = PlayerChoice::System;
+  FramedApp f(store, false);
+  load(f);
+  EXPECT_TRUE(drawn("No video player found"));
+  f.h.found = FoundPlayers{std::nullopt, std::string("/usr/bin/mpv")};
+  click_text(f, "I've installed it, check again");
+  ASSERT_FALSE(f.app.toasts.empty());
+  EXPECT_EQ(f.app.toasts.back().text, "Video player found");
+  EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Success);
+
+  f.h.found = FoundPlayers{};
+  click_text(f, "I've installed it, check again");
+  EXPECT_EQ(f.app.toasts.back().text, "Still no player found");
+  EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Info);
+}
+
+TEST_F(HomeScreen, ContinueWatchingShowsTheActivePlaylistsEntriesAndPlaysChannels) {
+  Store store = one_playlist();
+  Item channel = make_item(Kind::Live, "Watched channel");
+  channel.url = "http://tv.example/live/u/p/1.ts";
+  store.recent = {Saved{1, channel, 1, ""}, Saved{2, make_item(Kind::Live, "Elsewhere"), 1, ""}};
+  FramedApp f(store);
+  load(f);
+  EXPECT_TRUE(drawn("Continue watching"));
+  EXPECT_TRUE(drawn("Watched channel"));
+  EXPECT_FALSE(drawn("Elsewhere"));
+  EXPECT_FALSE(drawn("Your favorites"));
+  click_text(f, "Watched channel");
+  ASSERT_TRUE(f.app.now_playing.has_value());
+  EXPECT_EQ(f.app.now_playing->item.name, "Watched channel");
+}
+
+TEST_F(HomeScreen, TopRatedRowAndCategoryChips) {
+  FramedApp f(one_playlist());
+  load(f);
+  EXPECT_TRUE(drawn("Top rated movies"));
+  EXPECT_TRUE(drawn("Best film"));
+  EXPECT_TRUE(drawn("Live TV categories"));
+  EXPECT_TRUE(drawn("News   2"));
+  click_text(f, "News   2");
+  EXPECT_EQ(f.app.screen, Screen::browse(Kind::Live));
+  EXPECT_EQ(f.app.list_state(Kind::Live).category, "News");
+}
+
+TEST_F(HomeScreen, NoCategoriesBlockWithoutLiveGroups) {
+  auto catalog = std::make_shared<Catalog>();
+  catalog->movies = make_section({make_item(Kind::Movie, "Film", "Drama")});
+  FramedApp f(one_playlist());
+  load(f, catalog);
+  EXPECT_FALSE(drawn("Live TV categories"));
+  EXPECT_TRUE(drawn("Movies"));
+}
+
+}  // namespace

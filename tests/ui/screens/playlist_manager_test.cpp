@@ -1,0 +1,175 @@
+// The playlist manager laid out alone on an App, driven by clicks on the words it draws; its buttons
+// open the dialogs and switch or refresh through the App.
+#include "ui/screens/playlist_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui/screens/app_screen_host.hpp"
+
+namespace {
+
+struct ManagerHost : AppScreenHost {
+  explicit ManagerHost(Store store = {}) : AppScreenHost(std::move(store), playlist_manager_screen) { frames(2); }
+  // The active playlist's catalogue arrives.
+  void load(std::shared_ptr<Catalog> catalog) {
+    app.apply(catalog_msg(*app.store.active, std::move(catalog), app.loading ? app.loading->load_seq : 0));
+    frames(2);
+  }
+};
+
+Store two_playlists() {
+  Store store;
+  Playlist provider = xtream_playlist(1, "Provider");
+  provider.account = Account{"Active", 1'800'000'000, "1", ""};
+  store.playlists = {provider, Playlist{2, "Evening", M3uUrlSource{"https://lists.example:8443/tv/list.m3u?k=1"}, 1,
+                                        std::nullopt}};
+  store.active = 1;
+  store.next_id = 3;
+  return store;
+}
+
+std::shared_ptr<Catalog> catalog_of(size_t live, size_t movies, size_t series) {
+  auto catalog = std::make_shared<Catalog>();
+  for (size_t i = 0; i < live; ++i) catalog->live.items.push_back(make_item(Kind::Live, "c" + std::to_string(i)));
+  for (size_t i = 0; i < movies; ++i) catalog->movies.items.push_back(make_item(Kind::Movie, "m" + std::to_string(i)));
+  for (size_t i = 0; i < series; ++i) catalog->series.items.push_back(make_item(Kind::Series, "s" + std::to_string(i)));
+  catalog->fetched_at = 1'700'000'000 - 2 * 3600;
+  return catalog;
+}
+
+}  // namespace
+
+TEST(SourceLabel, NamesTheHostWithItsPortAndNeverTheCredentialsBeforeIt) {
+  struct Case {
+    Source source;
+    const char* kind;
+    const char* label;
+  };
+  const Case cases[] = {
+      {XtreamSource{"http://tv.example:8080/player_api.php", "anna", "secret"}, "Xtream Codes",
+       "anna @ tv.example:8080"},
+      {XtreamSource{"https://anna:secret@tv.example:8080/", "anna", "secret"}, "Xtream Codes", "anna @ tv.example:8080"},
+      {M3uUrlSource{"https://lists.example/get.php?username=anna&password=secret"}, "M3U link", "lists.example"},
+      {M3uUrlSource{"http://anna:secret@lists.example:8443/tv/list.m3u"}, "M3U link", "lists.example:8443"},
+      {M3uFileSource{"/home/you/TV/list @ home.m3u"}, "M3U file", "/home/you/TV/list @ home.m3u"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(source_kind_word(c.source), c.kind);
+    EXPECT_EQ(source_label(c.source), c.label);
+  }
+}
+
+TEST(PlaylistFacts, CountsAgeExpiryAndConnectionsInTheirOrder) {
+  const int64_t now = 1'700'000'000;
+  Catalog catalog = *catalog_of(1234, 0, 7);
+  Playlist bare = xtream_playlist(1);
+  Playlist with_account = bare;
+  with_account.account = Account{"Active", 1'800'000'000, "1", ""};
+  Playlist no_connections = bare;
+  no_connections.account = Account{"Active", std::nullopt, "", "3"};
+  struct Case {
+    const Playlist* playlist;
+    const Catalog* catalog;
+    std::string expiry;
+    const char* facts;
+  };
+  const Case cases[] = {
+      {&bare, nullptr, "", ""},
+      {&bare, &catalog, "", "1,234 channels \xC2\xB7 0 movies \xC2\xB7 7 series  \xC2\xB7  updated 2 h ago"},
+      {&with_account, nullptr, "15 Jan 2027", "expires 15 Jan 2027  \xC2\xB7  0 of 1 connections in use"},
+      {&with_account, &catalog, "15 Jan 2027",
+       "1,234 channels \xC2\xB7 0 movies \xC2\xB7 7 series  \xC2\xB7  updated 2 h ago  \xC2\xB7  expires 15 Jan 2027  "
+       "\xC2\xB7  0 of 1 connections in use"},
+      {&no_connections, nullptr, "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(playlist_facts(*c.playlist, c.catalog, now, c.expiry), c.facts);
+}
+
+TEST(PlaylistManager, WithoutPlaylistsShowsTheEmptyStateAndTheAddButton) {
+  ManagerHost f;
+  EXPECT_TRUE(f.shows("Your TV services. The active playlist is what you browse."));
+  EXPECT_TRUE(f.shows("\xF0\x9F\x93\x82"));
+  EXPECT_TRUE(f.shows("No playlists yet"));
+  EXPECT_TRUE(f.shows("Add the playlist details from your TV provider to start watching."));
+  f.app.form = PlaylistForm{};
+  f.app.form->link = "typed before";
+  f.app.form.reset();
+  ASSERT_TRUE(f.click_text("\xE2\x9E\x95  Add playlist"));
+  ASSERT_TRUE(f.app.form);
+  EXPECT_EQ(f.app.form->mode, FormMode::Link);
+  EXPECT_FALSE(f.app.form->editing);
+  EXPECT_TRUE(f.shows("Add your subscription"));
+}
+
+TEST(PlaylistManager, CardsShowKindSourceFactsAndTheActiveBadge) {
+  ManagerHost f(two_playlists());
+  EXPECT_TRUE(f.shows("Xtream Codes  \xC2\xB7  user @ tv.example:8080"));
+  EXPECT_TRUE(f.shows("M3U link  \xC2\xB7  lists.example:8443"));
+  EXPECT_TRUE(f.shows("ACTIVE"));
+  EXPECT_TRUE(f.shows("0 of 1 connections in use"));
+  EXPECT_TRUE(f.shows("expires"));
+  EXPECT_FALSE(f.shows("channels")) << "no counts while the catalogue is loading";
+  EXPECT_TRUE(f.shows("Updating\xE2\x80\xA6"));
+  f.load(catalog_of(3, 2, 1));
+  EXPECT_TRUE(f.shows("3 channels \xC2\xB7 2 movies \xC2\xB7 1 series  \xC2\xB7  updated 2 h ago"));
+  EXPECT_TRUE(f.shows("\xF0\x9F\x94\x84  Refresh"));
+  EXPECT_TRUE(f.shows("Use this playlist")) << "on the other card";
+}
+
+TEST(PlaylistManager, RefreshRunsOnlyWhileNoLoadRuns) {
+  ManagerHost f(two_playlists());
+  f.h.loads.clear();
+  ASSERT_TRUE(f.click_text("Updating\xE2\x80\xA6"));
+  EXPECT_TRUE(f.h.loads.empty()) << "the button is disabled during a load";
+  f.load(catalog_of(3, 2, 1));
+  ASSERT_TRUE(f.click_text("\xF0\x9F\x94\x84  Refresh"));
+  ASSERT_EQ(f.h.loads.size(), 1u);
+  EXPECT_FALSE(f.h.loads[0].use_cache);
+  EXPECT_TRUE(f.shows("Updating\xE2\x80\xA6"));
+}
+
+TEST(PlaylistManager, UseThisPlaylistMakesItActiveAndGoesHome) {
+  ManagerHost f(two_playlists());
+  f.app.screen = Screen{Screen::Playlists};
+  f.h.loads.clear();
+  ASSERT_TRUE(f.click_text("Use this playlist"));
+  EXPECT_EQ(f.app.store.active, 2u);
+  EXPECT_EQ(f.h.last_saved.active, 2u);
+  EXPECT_EQ(f.app.screen, Screen{Screen::Home});
+  ASSERT_EQ(f.h.loads.size(), 1u);
+  EXPECT_TRUE(f.h.loads[0].use_cache);
+  f.frame();
+  const auto badge = find_drawn("ACTIVE");
+  const auto evening = find_drawn("Evening");
+  ASSERT_TRUE(badge && evening);
+  EXPECT_NEAR(badge->centre().y, evening->centre().y, 8) << "the badge moved to the chosen card";
+}
+
+TEST(PlaylistManager, EditAndDeleteOpenTheirDialogsAndChangeNothingYet) {
+  ManagerHost f(two_playlists());
+  f.frame();
+  const auto edits = drawn_occurrences("\xE2\x9C\x8F");
+  ASSERT_EQ(edits.size(), 2u);
+  f.click(edits[1].centre());
+  ASSERT_TRUE(f.app.form);
+  EXPECT_EQ(f.app.form->editing, 2u);
+  EXPECT_EQ(f.app.form->link, "https://lists.example:8443/tv/list.m3u?k=1");
+  EXPECT_TRUE(f.shows("Edit subscription"));
+  ASSERT_TRUE(f.click_text("Cancel"));
+
+  ASSERT_TRUE(f.click_text("\xF0\x9F\x97\x91"));
+  EXPECT_EQ(f.app.confirm_remove, 1u);
+  EXPECT_EQ(f.app.store.playlists.size(), 2u);
+  EXPECT_TRUE(f.shows("Delete \xE2\x80\x9CProvider\xE2\x80\x9D?"));
+}
+
+TEST(PlaylistManager, TheEmptyStateFollowsTheLastRemoval) {
+  Store store;
+  store.playlists = {m3u_file_playlist(4)};
+  store.active = 4;
+  ManagerHost f(store);
+  ASSERT_TRUE(f.click_text("\xF0\x9F\x97\x91"));
+  ASSERT_TRUE(f.click_text("Delete"));
+  EXPECT_TRUE(f.app.store.playlists.empty());
+  EXPECT_TRUE(f.shows("No playlists yet"));
+}
