@@ -32,10 +32,9 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 // The first of the texts that holds a rating, as "★ 7.5".
-std::optional<std::string> shown_rating(std::initializer_list<const std::string*> texts) {
-  for (const std::string* text : texts) {
-    if (text == nullptr) continue;
-    if (std::optional<std::string> number = rating_text(*text)) return "\xE2\x98\x85 " + *number;
+std::optional<std::string> shown_rating(std::initializer_list<std::string_view> texts) {
+  for (std::string_view text : texts) {
+    if (std::optional<std::string> number = rating_text(text)) return "\xE2\x98\x85 " + *number;
   }
   return std::nullopt;
 }
@@ -127,7 +126,7 @@ void details_body(App& app, const DetailsTexts& texts, const Item& item, bool lo
   const ImVec2 min = ImGui::GetCursorScreenPos();
   const ImVec2 max(min.x + kPosterWidth, min.y + kPosterHeight);
   ImGui::Dummy(ImVec2(kPosterWidth, kPosterHeight));
-  poster_image(app.images.get(), min, max, texts.poster.empty() ? item.logo : texts.poster, item.name, 12, false);
+  poster_image(app.images.get(), min, max, texts.poster.empty() ? item.logo.str() : texts.poster, item.name, 12, false);
   ImGui::SameLine(0, kPosterGap);
   ImGui::BeginGroup();
   ImGui::PushTextWrapPos(0.0f);
@@ -175,7 +174,8 @@ DetailsTexts details_meta_text(const Item& item, const MovieInfo* movie, const S
   if (year.empty() && movie) year = year_of_release(movie->release_date);
   if (year.empty() && series) year = year_of_release(series->release_date);
   const std::optional<std::string> rating =
-      shown_rating({&item.rating, movie ? &movie->rating : nullptr, series ? &series->rating : nullptr});
+      shown_rating({item.rating.view(), movie ? std::string_view(movie->rating) : std::string_view(),
+                    series ? std::string_view(series->rating) : std::string_view()});
 
   std::vector<std::string> parts;
   if (!year.empty()) parts.push_back(year);

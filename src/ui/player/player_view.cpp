@@ -58,7 +58,7 @@ void player_title(App& app, const NowPlaying& playing, float width) {
     ImGui::SameLine(0, first ? 0.0f : -1.0f);
     first = false;
   };
-  auto text = [&](const std::string& words, const TextStyle& style) {
+  auto text = [&](std::string_view words, const TextStyle& style) {
     next_on_row();
     label(words, style);
   };
@@ -71,7 +71,7 @@ void player_title(App& app, const NowPlaying& playing, float width) {
       text("\xC2\xB7  " + *programme, default_label());
     }
   } else {
-    const std::string& second = playing.subtitle.empty() ? item.group : playing.subtitle;
+    const std::string_view second = playing.subtitle.empty() ? item.group.view() : std::string_view(playing.subtitle);
     if (!second.empty()) text(second, default_label());
   }
   if (app.video_size) {

@@ -180,8 +180,8 @@ std::string no_favorites_title(Kind kind) {
 }
 
 std::string history_second_line(const Saved& entry) {
-  const std::string& second = entry.subtitle.empty() ? entry.item.group : entry.subtitle;
-  return std::string(kind_glyph(entry.item.kind)) + "  " + second;
+  const std::string_view second = entry.subtitle.empty() ? entry.item.group.view() : std::string_view(entry.subtitle);
+  return std::string(kind_glyph(entry.item.kind)) + "  " + std::string(second);
 }
 
 void favorites_screen(App& app) {
