@@ -1,5 +1,7 @@
 #include "platform/window.hpp"
 
+#include "platform/quick_keys.hpp"
+
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -21,6 +23,7 @@ constexpr double kIdleWait = 3600.0;
 struct LoopState {
   std::atomic<bool> quit_requested{false};
   bool input_seen = true;
+  QuickKeys quick_keys;
   int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
 };
 
@@ -34,7 +37,10 @@ void install_input_callbacks(GLFWwindow* window) {
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { note_input(w); });
   glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_input(w); });
   glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { note_input(w); });
-  glfwSetKeyCallback(window, [](GLFWwindow* w, int, int, int, int) { note_input(w); });
+  glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
+    note_input(w);
+    if (action != GLFW_REPEAT) state_of(w).quick_keys.note(key, action == GLFW_PRESS);
+  });
   glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { note_input(w); });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { note_input(w); });
   glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { note_input(w); });
@@ -84,6 +90,8 @@ ViewportCommands viewport_of(GLFWwindow* window) {
 void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
+  state_of(window).quick_keys.before_frame(ImGui::GetIO(),
+                                           [window](int key) { return glfwGetKey(window, key) == GLFW_PRESS; });
   ImGui::NewFrame();
   app.update(ctx);
   ImGui::Render();

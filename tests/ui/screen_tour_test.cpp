@@ -238,9 +238,22 @@ std::vector<TourStop> tour_stops() {
        },
        {colour_at(8, 370, kBlack, "letterbox left of the picture"),
         not_colour_at(640, 300, kBlack, "the video picture")}},
+      // The statistics overlay, switched on with I, over the picture's top-right corner.
+      {"player-stats",
+       [](ScreenTour& tour) { tour.press_key("i"); },
+       {colour_at(8, 370, kBlack, "letterbox left of the picture"),
+        not_colour_at(1100, 110, "255,255,255", "the panel's shade over the picture's white corner")}},
+      // The channel list, opened with L (the statistics off again).
+      {"player-channel-list",
+       [](ScreenTour& tour) {
+         tour.press_key("i");
+         tour.press_key("l");
+       },
+       {colour_at(1200, 144, kFieldFill, "the list's search box")}},
       // The bars over the picture, kept by a pause: the title row's LIVE badge.
       {"player-controls",
        [](ScreenTour& tour) {
+         tour.press_key("l");  // closes the channel list
          tour.click_at(kPauseX, kPauseY);
        },
        {colour_at(kLiveBadgeX, kLiveBadgeY, kLiveBadge, "LIVE badge in the title row"),

@@ -31,19 +31,20 @@ void handle_player_keys(App& app) {
     return;
   }
   const bool live = app.now_playing->item.kind == Kind::Live;
-  if (key_pressed(Key::C)) app.cycle_track("sub");
-  if (key_pressed(Key::A)) app.cycle_track("audio");
-  if (key_pressed(Key::S)) app.take_screenshot();
-  if (key_pressed(Key::I)) app.show_stats = !app.show_stats;
-  if (live && key_pressed(Key::L)) {
+  // Switches take the first press only; steps (seek, volume, channel, speed) repeat while held.
+  if (key_struck(Key::C)) app.cycle_track("sub");
+  if (key_struck(Key::A)) app.cycle_track("audio");
+  if (key_struck(Key::S)) app.take_screenshot();
+  if (key_struck(Key::I)) app.show_stats = !app.show_stats;
+  if (live && key_struck(Key::L)) {
     app.player_menu = app.player_menu == PlayerMenu::ChannelList ? std::nullopt
                                                                  : std::optional(PlayerMenu::ChannelList);
   }
   if (!live && key_pressed(Key::LeftBracket)) app.step_speed(false);
   if (!live && key_pressed(Key::RightBracket)) app.step_speed(true);
   // Each action below may have replaced or ended what plays.
-  if (app.now_playing && (key_pressed(Key::Space) || key_pressed(Key::K))) app.toggle_pause();
-  if (key_pressed(Key::F) || key_pressed(Key::F11)) app.set_fullscreen(!app.fullscreen);
+  if (app.now_playing && (key_struck(Key::Space) || key_struck(Key::K))) app.toggle_pause();
+  if (key_struck(Key::F) || key_struck(Key::F11)) app.set_fullscreen(!app.fullscreen);
   if (key_pressed(Key::Escape)) escape(app);
   const bool left = key_pressed(Key::Left);
   const bool right = key_pressed(Key::Right);
@@ -53,5 +54,5 @@ void handle_player_keys(App& app) {
   if (key_pressed(Key::PageDown) || (live && right)) app.step_channel(+1);
   if (key_pressed(Key::Up)) app.step_volume(kVolumeStep);
   if (key_pressed(Key::Down)) app.step_volume(-kVolumeStep);
-  if (key_pressed(Key::M)) app.toggle_mute();
+  if (key_struck(Key::M)) app.toggle_mute();
 }

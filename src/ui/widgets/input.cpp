@@ -34,13 +34,18 @@ FrameMemory& memory() {
   return m;
 }
 
-bool raw_pressed(Key key) { return ImGui::IsKeyPressed(static_cast<int>(key), true); }
+bool raw_pressed(Key key, bool repeat = true) { return ImGui::IsKeyPressed(static_cast<int>(key), repeat); }
 
 }  // namespace
 
 bool key_pressed(Key key) {
   if (key == Key::Escape && memory().escape_consumed) return false;
   return raw_pressed(key);
+}
+
+bool key_struck(Key key) {
+  if (key == Key::Escape && memory().escape_consumed) return false;
+  return raw_pressed(key, false);
 }
 
 bool any_key_pressed() {
@@ -56,7 +61,7 @@ ShortcutKeys read_shortcut_keys() {
   const bool ctrl = ImGui::GetIO().KeyCtrl;
   ShortcutKeys keys;
   keys.focus_search = ctrl && key_pressed(Key::F);
-  keys.refresh = key_pressed(Key::F5) || (ctrl && key_pressed(Key::R));
+  keys.refresh = key_struck(Key::F5) || (ctrl && key_struck(Key::R));
   keys.escape = key_pressed(Key::Escape);
   keys.up = key_pressed(Key::Up);
   keys.down = key_pressed(Key::Down);

@@ -37,6 +37,9 @@ struct ShortcutKeys {
 // A press of `key` this frame, auto-repeated presses included; releases never count. Escape presses
 // taken by consume_escape no longer count.
 bool key_pressed(Key key);
+// The first press of `key` only, auto-repeats excluded: for keys that switch something, which a key
+// held a little long must not switch back.
+bool key_struck(Key key);
 // Any key pressed this frame (for activity tracking).
 bool any_key_pressed();
 ShortcutKeys read_shortcut_keys();

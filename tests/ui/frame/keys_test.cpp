@@ -155,3 +155,24 @@ TEST(PlayerKeys, LiveArrowsChangeChannelAndLTogglesTheList) {
   f.press(Key::L);
   EXPECT_FALSE(f.app.player_menu);
 }
+
+TEST(PlayerKeys, AHeldKeySwitchesOnceButStepsRepeat) {
+  FramedApp f;
+  f.play_live();
+  f.player->doubles["volume"] = 50;
+  f.player->flags["pause"] = false;
+  auto hold = [&](Key key) {
+    f.gui.io().KeysDown[static_cast<int>(key)] = true;
+    for (int i = 0; i < 10; ++i) f.gui.frame([&] { f.app.update(f.h.ctx); }, 0.1f);  // a second held
+    f.gui.io().KeysDown[static_cast<int>(key)] = false;
+    f.frame();
+  };
+  hold(Key::I);
+  EXPECT_TRUE(f.app.show_stats);
+  hold(Key::L);
+  EXPECT_EQ(f.app.player_menu, PlayerMenu::ChannelList);
+  hold(Key::Space);
+  EXPECT_EQ(f.player->pauses, std::vector<bool>{true});
+  hold(Key::Up);
+  EXPECT_GT(f.player->volumes.size(), 1u);
+}
