@@ -61,7 +61,7 @@ ShortcutKeys read_shortcut_keys() {
   const bool ctrl = ImGui::GetIO().KeyCtrl;
   ShortcutKeys keys;
   keys.focus_search = ctrl && key_pressed(Key::F);
-  keys.refresh = key_struck(Key::F5) || (ctrl && key_struck(Key::R));
+  keys.refresh = key_pressed(Key::F5) || (ctrl && key_pressed(Key::R));
   keys.escape = key_pressed(Key::Escape);
   keys.up = key_pressed(Key::Up);
   keys.down = key_pressed(Key::Down);
