@@ -6,6 +6,7 @@
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -108,10 +109,13 @@ void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
 }
 
 // Once the renderer has copied the font atlas into its texture, the atlas's own pixels (an 8-bit and a
-// 32-bit copy of a large picture) are no longer needed; the glyph tables stay.
+// 32-bit copy of a large picture) are no longer needed; the glyph tables stay. The pixels and the
+// rasteriser's working memory lie amid the heap, so the freed pages are handed back to the system.
 void release_font_pixels() {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  if (atlas.TexID && (atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)) atlas.ClearTexData();
+  if (!atlas.TexID || (!atlas.TexPixelsAlpha8 && !atlas.TexPixelsRGBA32)) return;
+  atlas.ClearTexData();
+  malloc_trim(0);
 }
 
 // Sleeps until input arrives, a requested repaint time comes, or a close is asked for. A wake-up that

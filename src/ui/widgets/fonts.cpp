@@ -20,6 +20,18 @@ struct LoadedFonts {
 // Fonts belong to the ImGui context's atlas, which lives on the GUI thread only.
 thread_local LoadedFonts loaded;
 
+// The atlas copies the bytes of every face it is given unless it may take (and later free) them. The
+// faces are the program's own read-only bytes, added at some thirty sizes, so the copies would hold
+// over 100 MB for the whole run; each copy is dropped at once and the entry pointed back at the
+// program's bytes, which the atlas then reads without owning.
+void read_face_in_place(ImFontAtlas& atlas, std::span<const unsigned char> face) {
+  ImFontConfig& added = atlas.ConfigData.back();
+  if (!added.FontDataOwnedByAtlas || added.FontData == face.data()) return;
+  IM_FREE(added.FontData);
+  added.FontData = const_cast<unsigned char*>(face.data());
+  added.FontDataOwnedByAtlas = false;
+}
+
 ImFont* add_face(ImFontAtlas& atlas, const char* key, std::span<const unsigned char> face, BakedSize baked) {
   ImFontConfig text;
   std::snprintf(text.Name, sizeof text.Name, "%s %gpx", key, static_cast<double>(baked.size));
@@ -27,6 +39,7 @@ ImFont* add_face(ImFontAtlas& atlas, const char* key, std::span<const unsigned c
   text.OversampleH = 1;
   ImFont* added = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()),
                                              baked.size, &text, text_ranges(baked.outside_text));
+  read_face_in_place(atlas, face);
   // Symbola fills in what the face lacks; characters the face has keep the face's own look.
   ImFontConfig symbols;
   symbols.FontDataOwnedByAtlas = false;
@@ -35,6 +48,7 @@ ImFont* add_face(ImFontAtlas& atlas, const char* key, std::span<const unsigned c
   auto symbol_face = embedded::font_symbols();
   atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(symbol_face.data()), static_cast<int>(symbol_face.size()),
                              baked.size, &symbols, symbol_ranges());
+  read_face_in_place(atlas, symbol_face);
   return added;
 }
 

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <iterator>
+#include <span>
+
+#include "platform/embedded.hpp"
 #include "support/headless_imgui.hpp"
 
 TEST(Fonts, SymbolsBeyondSixteenBitsAreInTheAtlas) {
@@ -26,6 +31,21 @@ TEST(Fonts, SizesAndFamiliesAreDistinct) {
   EXPECT_EQ(font(FontFamily::Monospace, kMonospaceSize)->FontSize, kMonospaceSize);
   EXPECT_NE(font(FontFamily::Bold, kBodySize), font(FontFamily::Proportional, kBodySize));
   EXPECT_EQ(ImGui::GetIO().FontDefault, font(FontFamily::Proportional, kBodySize));
+}
+
+TEST(Fonts, TheAtlasReadsTheProgramsFaceBytesWithoutCopies) {
+  HeadlessImGui gui;
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  ASSERT_FALSE(atlas.ConfigData.empty());
+  const std::span<const unsigned char> faces[] = {embedded::font_regular(), embedded::font_bold(),
+                                                  embedded::font_mono(), embedded::font_symbols()};
+  for (const ImFontConfig& config : atlas.ConfigData) {
+    EXPECT_FALSE(config.FontDataOwnedByAtlas) << config.Name;
+    const bool one_of_the_faces = std::any_of(std::begin(faces), std::end(faces), [&](auto face) {
+      return config.FontData == face.data() && config.FontDataSize == static_cast<int>(face.size());
+    });
+    EXPECT_TRUE(one_of_the_faces) << config.Name;
+  }
 }
 
 TEST(HeadlessImGuiFixture, SeesAButtonClick) {
