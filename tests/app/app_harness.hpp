@@ -138,6 +138,16 @@ inline Playlist xtream_playlist(uint64_t id, std::string name = "Provider") {
   return Playlist{id, std::move(name), XtreamSource{"http://tv.example:8080", "user", "pass"}, 1, std::nullopt};
 }
 
+// One provider playlist, active, on a paired device: where the screen tests start.
+inline Store provider_store() {
+  Store store;
+  store.playlists = {xtream_playlist(1)};
+  store.active = 1;
+  store.device_secret = "kept";
+  store.device = Device{"A", "B"};
+  return store;
+}
+
 inline Playlist m3u_file_playlist(uint64_t id) {
   return Playlist{id, "File", M3uFileSource{"/tmp/list.m3u"}, 1, std::nullopt};
 }

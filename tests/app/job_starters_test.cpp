@@ -4,7 +4,7 @@
 
 namespace {
 
-Store provider_store() {
+Store store_with_two_playlists() {
   Store store;
   store.playlists = {xtream_playlist(1), m3u_file_playlist(2)};
   store.active = 1;
@@ -25,7 +25,7 @@ using GuideState = FetchState<std::vector<GuideEntry>>;
 
 TEST(OpenDetails, SeriesTwiceStartsOneFetchAndResetsTheSeason) {
   AppHarness h;
-  App& app = h.start(provider_store());
+  App& app = h.start(store_with_two_playlists());
   app.open_details(series_item(30));
   app.selected_season = 3;
   app.open_details(series_item(30));
@@ -42,7 +42,7 @@ TEST(OpenDetails, SeriesTwiceStartsOneFetchAndResetsTheSeason) {
 
 TEST(OpenDetails, SeriesIdDecidesBeforeKindAndLiveFetchesNothing) {
   AppHarness h;
-  App& app = h.start(provider_store());
+  App& app = h.start(store_with_two_playlists());
   app.open_details(series_item(31, Kind::Movie));
   EXPECT_EQ(h.series_jobs.size(), 1u);
   EXPECT_TRUE(h.movie_jobs.empty());
@@ -60,7 +60,7 @@ TEST(OpenDetails, SeriesIdDecidesBeforeKindAndLiveFetchesNothing) {
 
 TEST(OpenDetails, M3uFilePlaylistOpensTheWindowWithoutFetching) {
   AppHarness h;
-  Store store = provider_store();
+  Store store = store_with_two_playlists();
   store.active = 2;
   App& app = h.start(store);
   app.open_details(series_item(30));
@@ -72,7 +72,7 @@ TEST(OpenDetails, M3uFilePlaylistOpensTheWindowWithoutFetching) {
 
 TEST(FetchGuide, FreshnessRules) {
   AppHarness h;
-  App& app = h.start(provider_store());
+  App& app = h.start(store_with_two_playlists());
   const double t0 = h.mono_now;
   // Ready with a programme still on air, 100 s old: kept.
   app.guide[1] = GuideSlot{GuideState::ready({{"On air", "", h.unix_now - 60, h.unix_now + 60}}), t0 - 100};
@@ -113,7 +113,7 @@ TEST(FetchGuide, FreshnessRules) {
 
 TEST(FetchGuide, NothingWithoutAProviderClient) {
   AppHarness h;
-  Store store = provider_store();
+  Store store = store_with_two_playlists();
   store.active = 2;
   App& app = h.start(store);
   app.fetch_guide(1);
@@ -123,7 +123,7 @@ TEST(FetchGuide, NothingWithoutAProviderClient) {
 
 TEST(PollPairing, OneAtATimeAndRegistersWithoutADevice) {
   AppHarness h;
-  Store store = provider_store();
+  Store store = store_with_two_playlists();
   store.device.reset();
   App& app = h.start(store);
   h.forget_startup();
@@ -144,7 +144,7 @@ TEST(PollPairing, OneAtATimeAndRegistersWithoutADevice) {
 
 TEST(PollPairing, MakesAndSavesTheSecretFirst) {
   AppHarness h;
-  Store store = provider_store();
+  Store store = store_with_two_playlists();
   store.device_secret.clear();
   h.start(store);
   ASSERT_EQ(h.pairing_jobs.size(), 1u);
@@ -155,7 +155,7 @@ TEST(PollPairing, MakesAndSavesTheSecretFirst) {
 
 TEST(CheckUpdates, EveryCallStartsACheck) {
   AppHarness h;
-  App& app = h.start(provider_store());
+  App& app = h.start(store_with_two_playlists());
   app.check_updates(false);
   app.check_updates(false);
   EXPECT_EQ(h.update_checks, (std::vector<bool>{true, false, false}));
@@ -163,7 +163,7 @@ TEST(CheckUpdates, EveryCallStartsACheck) {
 
 TEST(ProviderClient, RecognisedProviderLinkGivesItsLogin) {
   AppHarness h;
-  Store store = provider_store();
+  Store store = store_with_two_playlists();
   store.playlists.push_back(
       Playlist{9, "Link", M3uUrlSource{"http://tv.example:8080/get.php?username=al&password=pw&type=m3u_plus"}, 1,
                std::nullopt});
@@ -183,7 +183,7 @@ TEST(ProviderClient, RecognisedProviderLinkGivesItsLogin) {
 TEST(PollPairing, WithoutSecureRandomnessNoPairingStarts) {
   AppHarness h;
   bool random_works = false;
-  Store store = provider_store();
+  Store store = store_with_two_playlists();
   store.device_secret.clear();
   AppServices services = h.services(store);
   services.new_device_secret = [&] { return random_works ? std::string("made-later") : std::string(); };
@@ -205,7 +205,7 @@ TEST(PollPairing, WithoutSecureRandomnessNoPairingStarts) {
 
 TEST(PollPairing, AKeptSecretIsReusedWithoutASave) {
   AppHarness h;
-  App& app = h.start(provider_store());
+  App& app = h.start(store_with_two_playlists());
   h.forget_startup();
   app.apply(worker::RemotePlaylistPolled{});
   app.poll_pairing(false);
@@ -217,7 +217,7 @@ TEST(PollPairing, AKeptSecretIsReusedWithoutASave) {
 
 TEST(SpawnLoader, EveryLoadIsTheNewestInTheSharedRegistryAndCarriesIt) {
   AppHarness h;
-  App& app = h.start(provider_store());
+  App& app = h.start(store_with_two_playlists());
   ASSERT_EQ(h.loads.size(), 1u);
   const LoadJobInput first = h.loads[0];
   EXPECT_EQ(first.registry, app.load_registry);

@@ -10,15 +10,6 @@
 
 namespace {
 
-Store provider_store() {
-  Store store;
-  store.playlists = {xtream_playlist(1)};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"A", "B"};
-  return store;
-}
-
 Item movie_item() {
   Item item = make_item(Kind::Movie, "The Long Night", "Cinema", "7.46");
   item.key = "movie:501";

@@ -9,15 +9,6 @@
 
 namespace {
 
-Store provider_store() {
-  Store store;
-  store.playlists = {xtream_playlist(1)};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"A", "B"};
-  return store;
-}
-
 Item channel(uint64_t id, std::string name, std::string group) {
   Item item = make_item(Kind::Live, std::move(name), std::move(group));
   item.key = "live:" + std::to_string(id);

@@ -12,15 +12,6 @@
 
 namespace {
 
-Store provider_store() {
-  Store store;
-  store.playlists = {xtream_playlist(1)};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"A", "B"};
-  return store;
-}
-
 Item entry(Kind kind, uint64_t id, std::string name, std::string group) {
   Item item = make_item(kind, std::move(name), std::move(group));
   item.key = std::to_string(static_cast<int>(kind)) + ":" + std::to_string(id);

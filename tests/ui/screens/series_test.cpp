@@ -10,15 +10,6 @@
 
 namespace {
 
-Store provider_store() {
-  Store store;
-  store.playlists = {xtream_playlist(1)};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"A", "B"};
-  return store;
-}
-
 Item lost_cities() {
   Item item = make_item(Kind::Series, "Lost Cities", "Drama");
   item.key = "series:901";
