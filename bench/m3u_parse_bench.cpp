@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_timing.hpp"
 #include "provider/m3u_import.hpp"
 #include "provider/white_space.hpp"
 #include "support/m3u_sample.hpp"
@@ -26,16 +27,6 @@ const std::string& sample() {
 
 std::vector<double> g_parse_seconds;  // every timed run; the summary takes medians
 std::vector<double> g_split_seconds;
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Bytes in use on the heap: small blocks of the arenas and the blocks mapped on their own.
 size_t heap_in_use() {

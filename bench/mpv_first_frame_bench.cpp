@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_timing.hpp"
 #include "playback/mpv_player.hpp"
 #include "support/gl_window.hpp"
 #include "support/test_media.hpp"
@@ -91,13 +92,6 @@ void first_frame(benchmark::State& state, const char* form, const char* path) {
     rig->seconds[form].push_back(seconds);
     state.SetIterationTime(seconds);
   }
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 constexpr int kRuns = 7;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_timing.hpp"
 #include "provider/m3u_import.hpp"
 #include "provider/playlist_loader.hpp"
 #include "store/catalog_cache.hpp"
@@ -58,16 +59,6 @@ std::vector<double> g_load_seconds;     // load start to the end of the loader's
 std::vector<double> g_parse_seconds;
 std::vector<double> g_cache_seconds;
 std::vector<double> g_read_seconds;
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The loader runs on its own thread, as in the program; this thread waits for the catalogue message
 // the way the window would see it.

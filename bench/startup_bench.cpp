@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench_timing.hpp"
+
 extern char** environ;
 
 namespace {
@@ -36,12 +38,6 @@ struct Round {
   double peak_megabytes = 0;
   double resident_megabytes = 0;
 };
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // A private, empty home and data folder for one start.
 struct EmptyHome {
