@@ -35,7 +35,9 @@ constexpr int kChooserY = 110;                    // the playlist chooser's midd
 constexpr int kBelowChooserX = 200, kBelowChooserY = 150;  // under the chooser: its popup when open
 constexpr int kCentreX = 250, kCentreY = 720;     // an empty point of the central panel, where the
                                                   // pointer rests between stops
-constexpr int kSearchX = 1150, kSearchY = 35;     // inside the top bar's search box, right of the text
+constexpr int kSearchX = 900, kSearchY = 35;      // inside the top bar's search box, right of the text
+                                                  // (the box moves a little with the clock's width)
+constexpr int kFirstResultX = 330, kFirstResultY = 141;  // the first search result's picture
 constexpr int kRefreshX = 1200, kRefreshY = 35;   // the top bar's refresh button
 }  // namespace layout
 
@@ -223,7 +225,9 @@ std::vector<TourStop> tour_stops() {
          tour.press_key("ctrl+f");
          tour.type_text("1");  // channels, movies and series all match
        },
-       {not_colour_at(kSearchX, kSearchY, kCentralFill, "search box (a focused field's fill)"),
+       // What is typed reaches the box only while it has the focus; the results then replace Home.
+       {colour_at(kSearchX, kSearchY, kFieldFill, "the search box"),
+        not_colour_at(kFirstResultX, kFirstResultY, kCentralFill, "the first channel found"),
         colour_at(kRowMarkX, kHome, kSelectedRow, "home row selected"),
         colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
       details_stop("details-movie", kMovies),
