@@ -33,6 +33,17 @@ struct Inbox {
     }
     return std::nullopt;
   }
+
+  // Whether a repaint is asked for within 20 s. The job sends its answer first and then asks, so the
+  // answer can arrive a moment before the request.
+  bool repaint_requested() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+      if (waker->take_deadline()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
 };
 
 }  // namespace
@@ -56,7 +67,7 @@ TEST(DefaultJobs, LoaderAndProviderJobsRunTheirRealBodies) {
   ASSERT_TRUE(loaded->catalog.ok()) << loaded->catalog.error();
   EXPECT_EQ(loaded->catalog.value()->live.items.size(), 1u);
   EXPECT_EQ(loaded->load_seq, 9u);
-  EXPECT_TRUE(loads.waker->take_deadline()) << "the answer asks for a repaint";
+  EXPECT_TRUE(loads.repaint_requested()) << "the answer asks for a repaint";
 
   Inbox details;
   jobs.guide(DetailJobInput{XtreamClient(login.server, login.username, login.password), 4, fake::kLiveIdBase}, details.env());
