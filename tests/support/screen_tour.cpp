@@ -11,13 +11,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The toolkit reads buttons and keys as states once per frame, so a press and release that fall
-// between two frames are lost. Frames of the program under the sanitizers and a software renderer,
-// with video and other tests beside it, can take a few hundred milliseconds: inputs are held longer.
-// A button stays below the longest press that still counts as a click (0.8 s); a key held this long
-// may repeat, which none of the tour's keys minds.
+// The toolkit reads buttons as states once per frame, so a click whose press and release fall between
+// two frames is lost. Frames of the program under the sanitizers and a software renderer, with video
+// and other tests beside it, can take a few hundred milliseconds: buttons are held longer, below the
+// longest press that still counts as a click (0.8 s). The window holds a quick key tap for a frame, so
+// keys are tapped: a key held long repeats (the X server starts after 660 ms), which once left the "f"
+// of a Ctrl+F in the search box.
 constexpr auto kButtonHold = 450ms;
-constexpr auto kKeyHold = 600ms;
+constexpr auto kKeyHold = 80ms;
 constexpr auto kSettle = 400ms;
 
 bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
