@@ -63,10 +63,8 @@ void season_picker(const SeriesInfo& info, uint32_t& chosen) {
 
 float season_row_width(const SeriesInfo& info) {
   float width = 0;
-  ImFont* face = font(FontFamily::Proportional, kChipLookBase.font_size);
   for (const auto& [number, episodes] : info.seasons)
-    width += text_size(face, kChipLookBase.font_size, season_chip_label(number, episodes.size())).x +
-             2 * kChipLookBase.padding.x + kChipSpacing;
+    width += button_width(season_chip_label(number, episodes.size()), kChipLookBase) + kChipSpacing;
   return width;
 }
 
