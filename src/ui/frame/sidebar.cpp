@@ -67,12 +67,11 @@ std::optional<std::string> count_text(uint64_t count) {
   return format_count(count);
 }
 
-bool nav_row(App& app, std::string_view glyph, std::string_view text, Screen target,
+void nav_row(App& app, std::string_view glyph, std::string_view text, Screen target,
              std::optional<std::string> count) {
-  const bool clicked = sidebar_nav_item(glyph, text, app.screen == target,
-                                        count ? std::optional<std::string_view>(*count) : std::nullopt);
-  if (clicked) app.screen = target;
-  return clicked;
+  if (sidebar_nav_item(glyph, text, app.screen == target,
+                       count ? std::optional<std::string_view>(*count) : std::nullopt))
+    app.screen = target;
 }
 
 std::string chooser_second_line(const App& app, const Playlist* active) {

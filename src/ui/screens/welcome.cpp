@@ -59,9 +59,6 @@ void welcome_help_box(App& app) {
   if (chosen) app.open_link(*chosen);
 }
 
-// The player banner, always shown here.
-void welcome_player_banner(App& app) { show_player_banner(app, true); }
-
 void welcome_content(App& app) {
   add_space(24);
   welcome_logo(app);
@@ -76,7 +73,7 @@ void welcome_content(App& app) {
   add_space(18);
   centred_area(kColumnWidth, [&] { pairing_dialog(app); });
   add_space(18);
-  centred_area(kColumnWidth, [&] { welcome_player_banner(app); });
+  centred_area(kColumnWidth, [&] { show_player_banner(app, true); });  // always shown here
   add_space(14);
   centred_area(kColumnWidth, [&] { welcome_help_box(app); });
 }
