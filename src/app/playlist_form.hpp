@@ -27,8 +27,4 @@ struct PlaylistForm {
 };
 
 // The form a new subscription starts with: the link form, every field empty.
-inline PlaylistForm new_playlist_form() {
-  PlaylistForm form;
-  form.mode = FormMode::Link;
-  return form;
-}
+inline PlaylistForm new_playlist_form() { return PlaylistForm{}; }

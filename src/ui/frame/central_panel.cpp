@@ -28,7 +28,7 @@ void filling_scroll_area(const char* id, const std::function<void()>& body) {
 
 void catalog_screens(App& app, const Catalog& shown) {
   if (app.screen.is(Screen::Browse)) {
-    catalog_screen(app);
+    catalog_screen(app, shown, app.screen.kind);
   } else if (!trim_white_space(app.search).empty()) {
     search_results(app, shown);
   } else {

@@ -12,6 +12,7 @@
 #include "app/player_status.hpp"
 #include "platform/build_config.hpp"
 #include "platform/count_text.hpp"
+#include "ui/screens/playlist_manager.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/gradient.hpp"
@@ -66,12 +67,11 @@ std::optional<std::string> count_text(uint64_t count) {
   return format_count(count);
 }
 
-bool nav_row(App& app, std::string_view glyph, std::string_view text, Screen target,
+void nav_row(App& app, std::string_view glyph, std::string_view text, Screen target,
              std::optional<std::string> count) {
-  const bool clicked = sidebar_nav_item(glyph, text, app.screen == target,
-                                        count ? std::optional<std::string_view>(*count) : std::nullopt);
-  if (clicked) app.screen = target;
-  return clicked;
+  if (sidebar_nav_item(glyph, text, app.screen == target,
+                       count ? std::optional<std::string_view>(*count) : std::nullopt))
+    app.screen = target;
 }
 
 std::string chooser_second_line(const App& app, const Playlist* active) {
@@ -84,9 +84,7 @@ std::string chooser_second_line(const App& app, const Playlist* active) {
   }
   if (app.load_error) return "Couldn't load";
   if (active == nullptr) return "";
-  if (std::holds_alternative<XtreamSource>(active->source)) return "Xtream Codes";
-  if (std::holds_alternative<M3uUrlSource>(active->source)) return "M3U link";
-  return "M3U file";
+  return source_kind_word(active->source);
 }
 
 void paint_chevron(ImDrawList& painter, ImVec2 min, ImVec2 max) {

@@ -4,10 +4,10 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
 
 #include "app/app.hpp"
+#include "platform/ascii_case.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
@@ -24,11 +24,6 @@ constexpr float kSearchWidth = 360;
 constexpr float kIconButton = 32;
 constexpr float kSpinner = 18;
 constexpr float kGap = 6;
-
-std::string lower_ascii(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Puts the cursor so that an item `size` high is centred on the row, its left edge at `x`.
 void place(float x, float row_top, float row_height, float height) {
@@ -96,7 +91,7 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
 std::string search_hint(const Screen& screen) {
   std::string hint;
   switch (screen.tag) {
-    case Screen::Browse: hint = "\xF0\x9F\x94\x8D  Search " + lower_ascii(kind_title(screen.kind)); break;
+    case Screen::Browse: hint = "\xF0\x9F\x94\x8D  Search " + ascii_lowercase(kind_title(screen.kind)); break;
     case Screen::Favorites: hint = "\xF0\x9F\x94\x8D  Search favorites"; break;
     case Screen::Recent: hint = "\xF0\x9F\x94\x8D  Search history"; break;
     default: hint = "\xF0\x9F\x94\x8D  Search channels, movies and series"; break;

@@ -243,9 +243,3 @@ void catalog_screen(App& app, const Catalog& shown, Kind kind) {
   show_central_panel_inside(layout, texts.list_id, PanelFrame{6, 6, 0, 0, palette::panel_fill},
                             [&] { item_list(app, shown, kind); });
 }
-
-void catalog_screen(App& app) {
-  const CatalogHandle shown = app.catalog;  // held for the frame: a finishing load may replace it
-  if (!shown) return;
-  catalog_screen(app, *shown, app.screen.kind);
-}

@@ -10,8 +10,7 @@
 
 class App;
 
-// The screen of `app.screen`'s kind, drawn from the catalogue held for this frame.
-void catalog_screen(App& app);
+// The screen of `kind`, drawn from the catalogue held for this frame.
 void catalog_screen(App& app, const Catalog& shown, Kind kind);
 
 // Whether the category panel offers "Filter categories": more than 8 categories.

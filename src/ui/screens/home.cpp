@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/list_filter.hpp"
+#include "platform/ascii_case.hpp"
 #include "platform/build_config.hpp"
 #include "platform/count_text.hpp"
 #include "ui/screens/player_banner.hpp"
@@ -39,12 +40,6 @@ constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday
                                                   "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
                                                  "July",    "August",   "September", "October", "November", "December"};
-
-std::string lower_ascii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 ImVec2 text_size(float size, std::string_view text, FontFamily family = FontFamily::Proportional) {
   return font(family, size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
@@ -114,8 +109,8 @@ void account_notice(App& app, const std::string& text) {
     ImGui::SetCursorPosY(row_top + std::max(0.0f, (button_height - text_extent.y) / 2));
     label(text, TextStyle{kBodySize, palette::text, FontFamily::Bold});
     // "Renew on WhatsApp" at the right end of the row.
-    const float button_width = text_size(kBodySize, "Renew on WhatsApp", FontFamily::Bold).x + 24;
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetContentRegionMax().x - button_width));
+    const float renew_width = button_width("Renew on WhatsApp", primary_button_look());
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetContentRegionMax().x - renew_width));
     ImGui::SetCursorPosY(row_top);
     if (primary_button("Renew on WhatsApp")) app.open_link(std::string(build_config::support_chat_url()));
   });
@@ -185,7 +180,7 @@ void saved_row(App& app, const char* id, const std::vector<Saved>& entries) {
 
 void top_rated_row(App& app, const Section& section, Kind kind, const Positions& positions) {
   const std::string title = top_rated_title(kind, section.items[positions.front()]);
-  const std::string word = lower_ascii(kind_title(kind));
+  const std::string word = ascii_lowercase(kind_title(kind));
   if (section_header(title, "All " + word)) app.screen = Screen::browse(kind);
   std::optional<Item> details;
   ScrollSettings settings;
@@ -206,15 +201,6 @@ void top_rated_row(App& app, const Section& section, Kind kind, const Positions&
   if (details) app.open_details(*details);
 }
 
-const Section& section_of_kind(const Catalog& shown, Kind kind) {
-  switch (kind) {
-    case Kind::Live: return shown.live;
-    case Kind::Movie: return shown.movies;
-    case Kind::Series: return shown.series;
-  }
-  return shown.live;
-}
-
 // --- categories ---
 
 void home_categories(App& app, const Section& live) {
@@ -230,7 +216,7 @@ void home_categories(App& app, const Section& live) {
   std::optional<std::string> chosen;
   for (size_t i = 0; i < chips.size(); ++i) {
     const std::string text = chips[i].first + "   " + std::to_string(chips[i].second);
-    const float width = text_size(13, text).x + 2 * look.padding.x;
+    const float width = button_width(text, look);
     if (i > 0) {
       ImGui::SameLine();
       if (ImGui::GetCursorScreenPos().x + width > right) ImGui::NewLine();
@@ -285,7 +271,7 @@ void home_content(App& app, const Catalog& shown) {
   for (const Kind kind : {Kind::Movie, Kind::Series}) {
     auto found = app.top_rated.find(kind);
     if (found == app.top_rated.end() || found->second.empty()) continue;
-    const Section& section = section_of_kind(shown, kind);
+    const Section& section = section_of(shown, kind);
     // Positions are built for this catalogue; a stale list is skipped rather than read out of range.
     if (std::any_of(found->second.begin(), found->second.end(), [&](size_t p) { return p >= section.items.size(); }))
       continue;
@@ -339,7 +325,7 @@ SavedClick saved_click(const Item& item) {
 }
 
 std::string top_rated_title(Kind kind, const Item& first) {
-  if (rating_key(first.rating) > 0) return "Top rated " + lower_ascii(kind_title(kind));
+  if (rating_key(first.rating) > 0) return "Top rated " + ascii_lowercase(kind_title(kind));
   return kind_title(kind);
 }
 

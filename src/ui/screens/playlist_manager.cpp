@@ -78,7 +78,7 @@ void playlists_header(App& app) {
   ImGui::SameLine();
   ImGui::SetCursorPosY(top);
   align_right(button_width(add, primary_button_look()));
-  if (primary_button(add)) app.form = PlaylistForm{};
+  if (primary_button(add)) app.form = new_playlist_form();
 }
 
 void kind_tile(const Playlist& playlist, bool active) {

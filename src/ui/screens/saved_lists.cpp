@@ -107,9 +107,7 @@ void history_header(size_t count, bool& clear) {
   ImGui::SetCursorScreenPos(ImVec2(top.x, top.y + (button_height - kBodySize) / 2));
   label(std::to_string(count) + " items", TextStyle{kBodySize, palette::secondary_text});
   const char* text = "\xF0\x9F\x97\x91  Clear history";  // 🗑
-  ImFont* face = font(FontFamily::Proportional, kBodySize);
-  const float button_width = face->CalcTextSizeA(kBodySize, std::numeric_limits<float>::max(), 0, text).x + 24;
-  ImGui::SetCursorScreenPos(ImVec2(top.x + width - button_width, top.y));
+  ImGui::SetCursorScreenPos(ImVec2(top.x + width - button_width(text, secondary_button_look()), top.y));
   clear = secondary_button(text).clicked;
 }
 

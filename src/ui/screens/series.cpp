@@ -63,10 +63,8 @@ void season_picker(const SeriesInfo& info, uint32_t& chosen) {
 
 float season_row_width(const SeriesInfo& info) {
   float width = 0;
-  ImFont* face = font(FontFamily::Proportional, kChipLookBase.font_size);
   for (const auto& [number, episodes] : info.seasons)
-    width += text_size(face, kChipLookBase.font_size, season_chip_label(number, episodes.size())).x +
-             2 * kChipLookBase.padding.x + kChipSpacing;
+    width += button_width(season_chip_label(number, episodes.size()), kChipLookBase) + kChipSpacing;
   return width;
 }
 
@@ -187,14 +185,15 @@ std::optional<EpisodeChoice> series_details(App& app, const Item& series) {
   show_scroll_area(chips, [&] { season_picker(info, app.selected_season); });
   add_space(8);
 
-  std::vector<Episode> episodes;
+  // `shown_season` picked a season that is in the list; the last one of that number wins.
+  const std::vector<Episode>* episodes = nullptr;
   for (const auto& [number, list] : info.seasons)
-    if (number == *season) episodes = list;
+    if (number == *season) episodes = &list;
   ScrollSettings list;
   list.id = "episodes";
-  list.size = ImVec2(0, std::min(kEpisodeListMaxHeight, rows_height(episodes.size(), kEpisodeRowHeight, kEpisodeRowSpacing)));
+  list.size = ImVec2(0, std::min(kEpisodeListMaxHeight, rows_height(episodes->size(), kEpisodeRowHeight, kEpisodeRowSpacing)));
   std::optional<Episode> clicked;
-  show_scroll_area(list, [&] { clicked = episode_list(episodes); });
+  show_scroll_area(list, [&] { clicked = episode_list(*episodes); });
   if (!clicked) return std::nullopt;
   return EpisodeChoice{episode_item(series, *clicked), episode_subtitle(*clicked)};
 }

@@ -143,7 +143,7 @@ void player_search_buttons(App& app) {
 void player_settings(App& app) {
   label("Choose where streams play.", TextStyle{kBodySize, palette::secondary_text});
   add_space(10);
-  const bool built_in = app.player != nullptr || app.player_control != nullptr;
+  const bool built_in = app.player_status_input().built_in;
   const auto descriptions = player_option_descriptions(built_in, app.player_error, app.found_players);
   Settings settings = app.store.settings;
   bool changed = false;

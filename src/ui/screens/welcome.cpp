@@ -34,13 +34,6 @@ void welcome_logo(const App& app) {
   wrapped_label("KALDORA VIEW", TextStyle{36, palette::text, FontFamily::Bold}, true);
 }
 
-// A new, empty subscription form on the link tab; the subscription dialog shows it from the next frame.
-void open_new_form(App& app) {
-  PlaylistForm form;
-  form.mode = FormMode::Link;
-  app.form = std::move(form);
-}
-
 void welcome_choices(App& app) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   window->DC.CursorPos.x += welcome_choices_gap(ImGui::GetContentRegionAvail().x);
@@ -50,7 +43,7 @@ void welcome_choices(App& app) {
   const bool login = feature_line(kCardWidth, "\xF0\x9F\x94\x91", "Log in",
                                   "Server address, username and password, if you received those instead.");
   // Both open the link form; its tab strip leads on to the login fields.
-  if (paste || login) open_new_form(app);
+  if (paste || login) app.form = new_playlist_form();
 }
 
 void welcome_help_box(App& app) {
@@ -66,9 +59,6 @@ void welcome_help_box(App& app) {
   if (chosen) app.open_link(*chosen);
 }
 
-// The player banner, always shown here.
-void welcome_player_banner(App& app) { show_player_banner(app, true); }
-
 void welcome_content(App& app) {
   add_space(24);
   welcome_logo(app);
@@ -83,7 +73,7 @@ void welcome_content(App& app) {
   add_space(18);
   centred_area(kColumnWidth, [&] { pairing_dialog(app); });
   add_space(18);
-  centred_area(kColumnWidth, [&] { welcome_player_banner(app); });
+  centred_area(kColumnWidth, [&] { show_player_banner(app, true); });  // always shown here
   add_space(14);
   centred_area(kColumnWidth, [&] { welcome_help_box(app); });
 }
