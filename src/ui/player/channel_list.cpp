@@ -36,10 +36,7 @@ void channel_list_header(const std::string& list_label, bool& close) {
   ImGui::SetCursorPosY(top + (16 - 12.5f) / 2 + 1);
   // The label is cut where the close button begins.
   const float room = std::max(10.0f, ImGui::GetContentRegionAvail().x - 30);
-  const auto galley = text_galley(list_label, 12.5f, palette::secondary_text, room, 1);
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(galley->size.x, 12.5f));
-  galley->paint(*ImGui::GetWindowDrawList(), at);
+  place_galley(*text_galley(list_label, 12.5f, palette::secondary_text, room, 1));
 
   ButtonLook look;
   look.font_size = 12;
