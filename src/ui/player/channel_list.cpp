@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "app/list_filter.hpp"
 #include "app/search_text.hpp"
+#include "ui/player/overlay.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
@@ -112,9 +113,7 @@ ChannelListAnswer channel_list_window(const ChannelListInput& input, std::string
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kMargin, kMargin));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
-  ImGui::Begin("##channel list", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::Begin("##channel list", nullptr, kOverlayFlags);
   ImGui::PopStyleVar(3);
   ImGui::PopStyleColor(2);
   ChannelListAnswer answer = channel_list_overlay(input, filter);
