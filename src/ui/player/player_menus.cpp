@@ -12,6 +12,7 @@
 #include "playback/mpv_options.hpp"
 #include "playback/track_label.hpp"
 #include "ui/player/channel_list.hpp"
+#include "ui/player/control_bar.hpp"
 #include "ui/player/menu_widgets.hpp"
 #include "ui/player/overlay.hpp"
 #include "ui/player/player_panels.hpp"
@@ -177,18 +178,7 @@ std::string speed_chip_label(double speed) { return shortest_number_text(speed) 
 
 bool speed_chip_selected(double current, double speed) { return std::fabs(current - speed) < 0.01; }
 
-std::string sleep_countdown_text(double seconds_left) {
-  const auto total = static_cast<int64_t>(std::max(0.0, std::floor(seconds_left)));
-  char buffer[48];
-  if (total < 3600) {
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(total / 60),
-                  static_cast<long long>(total % 60));
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", static_cast<long long>(total / 3600),
-                  static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
-  }
-  return buffer;
-}
+std::string sleep_countdown_text(double seconds_left) { return play_time_text(seconds_left); }
 
 float menu_body_max_height(float screen_height) { return std::max(screen_height - 260, 160.0f); }
 
