@@ -45,9 +45,7 @@ void channel_list_header(const std::string& list_label, bool& close) {
   look.fill = IM_COL32(0, 0, 0, 0);
   look.padding = ImVec2(6, 2);
   constexpr std::string_view kCross = "\xE2\x9C\x96";  // ✖
-  const float width = font(FontFamily::Proportional, 12)->CalcTextSizeA(12, 1e9f, 0, kCross.data(),
-                                                                        kCross.data() + kCross.size()).x + 12;
-  ImGui::SameLine(kWidth - width);
+  ImGui::SameLine(kWidth - styled_button_size(kCross, look).x);
   ImGui::SetCursorPosY(top);
   if (styled_button(kCross, look)) close = true;
 }

@@ -54,16 +54,28 @@ Response option_row(std::string_view text, bool selected) {
   return row;
 }
 
-void menu_close_button(bool& close) {
+namespace {
+
+constexpr std::string_view kCross = "\xE2\x9C\x96";  // ✖
+
+ButtonLook close_button_look() {
   ButtonLook look;
   look.font_size = 12;
   look.text_colour = palette::secondary_text;
   look.fill = IM_COL32(0, 0, 0, 0);
   look.padding = ImVec2(6, 4);
-  const Response response = styled_button("\xE2\x9C\x96", look);  // ✖
+  return look;
+}
+
+}  // namespace
+
+void menu_close_button(bool& close) {
+  const Response response = styled_button(kCross, close_button_look());
   hover_text("Close  (Esc)");
   if (response) close = true;
 }
+
+float menu_close_button_width() { return styled_button_size(kCross, close_button_look()).x; }
 
 std::string delay_text(double seconds) {
   return formatted("%+.1f s", seconds);

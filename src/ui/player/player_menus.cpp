@@ -57,10 +57,7 @@ void separator() {
 void player_menu_header(const char* title, bool& close) {
   const float top = ImGui::GetCursorPosY();
   label(title, TextStyle{16, palette::text, FontFamily::Bold});
-  ImFont* face = font(FontFamily::Proportional, 12);
-  constexpr std::string_view kCross = "\xE2\x9C\x96";
-  const float cross = face->CalcTextSizeA(12, 1e9f, 0, kCross.data(), kCross.data() + kCross.size()).x + 12;
-  ImGui::SameLine(kContentWidth - cross);
+  ImGui::SameLine(kContentWidth - menu_close_button_width());
   ImGui::SetCursorPosY(top);
   menu_close_button(close);
 }
