@@ -13,6 +13,7 @@
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/row_layout.hpp"
 #include "ui/widgets/text_galley.hpp"
 
 namespace {
@@ -90,6 +91,10 @@ bool default_button(const char* text) {
   return clicked;
 }
 
+float default_button_width(const char* text) {
+  return ImGui::CalcTextSize(text).x + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
 void delay_adjuster(App& app, std::string_view label_text, std::string_view property, std::string_view earlier,
                     std::string_view later) {
   PlayerControl* player = built_in_player(app);
@@ -102,14 +107,12 @@ void delay_adjuster(App& app, std::string_view label_text, std::string_view prop
   label(label_text, TextStyle{kLabelSize, palette::icon});
 
   // Laid out from the right end, as the Part's right-to-left group: Reset, " + ", the value, " − ".
-  const ImGuiStyle& style = ImGui::GetStyle();
-  auto button_width = [&](const char* text) { return ImGui::CalcTextSize(text).x + 2 * style.FramePadding.x; };
   const std::string shown = delay_text(value);
   ImFont* mono = font(FontFamily::Monospace, kMonospaceSize);
   const float value_width = mono->CalcTextSizeA(kMonospaceSize, 1e9f, 0, shown.c_str()).x;
   constexpr const char* kMinus = " \xE2\x88\x92 ";  // " − "
-  const float gap = style.ItemSpacing.x;
-  const float total = button_width(kMinus) + gap + value_width + gap + button_width(" + ") + gap + button_width("Reset");
+  const float total = row_width(
+      {default_button_width(kMinus), value_width, default_button_width(" + "), default_button_width("Reset")});
   const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
   ImGui::SameLine(std::max(0.0f, right - total));
   ImGui::SetCursorPosY(row_top);

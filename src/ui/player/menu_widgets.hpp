@@ -33,3 +33,5 @@ std::string percent_label(double value);
 
 // A button in the theme's default look, text in the text colour.
 bool default_button(const char* text);
+// Its width for `text`.
+float default_button_width(const char* text);

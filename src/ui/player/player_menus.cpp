@@ -139,7 +139,7 @@ void open_elsewhere_buttons(App& app, const Item& item, const std::string& subti
   constexpr const char* kScreenshot = "\xF0\x9F\x93\xB7  Screenshot  (S)";
   if (default_button(kScreenshot)) app.take_screenshot();
   const std::string open_in = "Open in " + std::string(external_player_label(app.found_players));
-  next_in_wrapping_row(ImGui::CalcTextSize(open_in.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x, false);
+  next_in_wrapping_row(default_button_width(open_in.c_str()), false);
   if (default_button(open_in.c_str())) app.open_externally(item, subtitle);
   hover_text("Play this stream in a separate player instead");
 }
