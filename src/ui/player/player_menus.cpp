@@ -144,16 +144,22 @@ void open_elsewhere_buttons(App& app, const Item& item, const std::string& subti
   hover_text("Play this stream in a separate player instead");
 }
 
+// One option row per track, marked when selected; `choose` gets the track clicked.
+template <class Choose>
+void track_rows(const std::vector<Track>& tracks, Choose choose) {
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    if (option_row(track_label(tracks[i], i), tracks[i].selected)) choose(tracks[i]);
+    ImGui::PopID();
+  }
+}
+
 void quality_rows(App& app) {
   const std::vector<Track> video = video_tracks(app.tracks);
   if (video.size() <= 1) return;
   add_space(6);
   label("Quality", kCaption);
-  for (size_t i = 0; i < video.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
-    if (option_row(track_label(video[i], i), video[i].selected)) app.set_video_track(video[i]);
-    ImGui::PopID();
-  }
+  track_rows(video, [&](const Track& track) { app.set_video_track(track); });
 }
 
 void sub_scale_slider(App& app) {
@@ -182,11 +188,7 @@ float menu_body_max_height(float screen_height) { return std::max(screen_height 
 void audio_menu(App& app) {
   const std::vector<Track> audio = audio_tracks(app.tracks);
   if (audio.empty()) label("No audio track information yet.", kNote);
-  for (size_t i = 0; i < audio.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
-    if (option_row(track_label(audio[i], i), audio[i].selected)) app.set_audio_track(audio[i]);
-    ImGui::PopID();
-  }
+  track_rows(audio, [&](const Track& track) { app.set_audio_track(track); });
   separator();
   delay_adjuster(app, "Sync", "audio-delay", "Play sound earlier", "Play sound later");
   add_space(4);
@@ -223,11 +225,7 @@ void subtitles_menu(App& app) {
   const std::vector<Track> subtitles = subtitle_tracks(app.tracks);
   const bool any_selected = std::any_of(subtitles.begin(), subtitles.end(), [](const Track& t) { return t.selected; });
   if (option_row("Off", !any_selected)) app.set_subtitle_track(std::nullopt);
-  for (size_t i = 0; i < subtitles.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
-    if (option_row(track_label(subtitles[i], i), subtitles[i].selected)) app.set_subtitle_track(subtitles[i]);
-    ImGui::PopID();
-  }
+  track_rows(subtitles, [&](const Track& track) { app.set_subtitle_track(track); });
   if (subtitles.empty()) label("This stream has no built-in subtitles.", kNote);
   add_space(4);
   if (default_button("\xF0\x9F\x93\x82  Load a subtitle file\xE2\x80\xA6")) app.load_subtitle_file();
