@@ -60,3 +60,11 @@ void choice_buttons(const char* decline, const char* confirm, ImU32 confirm_fill
   ImGui::SameLine();
   if (styled_button(confirm, look)) answer.confirmed = true;
 }
+
+ChoiceModalAnswer show_choice_modal(const char* id, float content_width,
+                                    const std::function<void(ChoiceModalAnswer&)>& body) {
+  ChoiceModalAnswer answer;
+  const ModalSettings settings{id, content_width + 2 * kSmallModalMargin, kSmallModalMargin, kSmallModalRounding};
+  answer.should_close = show_modal(settings, [&] { body(answer); }).should_close;
+  return answer;
+}
