@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kTextSize = 12.5f;
 
-void stream_stats_rows(std::span<const StatsRowView> rows) {
+void stats_grid_rows(std::span<const StatsRow> rows) {
   for (const auto& [name, value] : rows) {
     ImGui::TableNextColumn();
     label(name, TextStyle{kTextSize, palette::secondary_text});
@@ -22,11 +22,11 @@ void stream_stats_rows(std::span<const StatsRowView> rows) {
 
 }  // namespace
 
-void stream_stats_grid(std::span<const StatsRowView> rows) {
-  show_grid(GridSettings{"##stream stats grid", 2, ImVec2(14, 4)}, [&] { stream_stats_rows(rows); });
+void stream_stats_grid(std::span<const StatsRow> rows) {
+  show_grid(GridSettings{"##stream stats grid", 2, ImVec2(14, 4)}, [&] { stats_grid_rows(rows); });
 }
 
-void stream_stats_window(std::span<const StatsRowView> rows) {
+void stream_stats_window(std::span<const StatsRow> rows) {
   anchor_next_window(ImVec2(1, 0), ImVec2(-24, 100));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 185));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
