@@ -38,7 +38,7 @@ struct Rig {
     (void)held;
     auto start = std::chrono::steady_clock::now();
     auto waker = std::make_shared<Waker>(
-        [start]() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
+        [start]() { return seconds_since(start); });
     MpvSetup setup;
     setup.places = LibraryPlaces{{}, "libmpv.so.2"};
     setup.extra_options = {{"ao", "null"}};
@@ -72,7 +72,7 @@ struct Rig {
       }
       paint();
       if (loaded && player->frames_rendered() > frames) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return seconds_since(start);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

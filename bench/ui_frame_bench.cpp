@@ -14,6 +14,7 @@
 
 #include "app/frame_harness.hpp"
 #include "app/search_text.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -135,10 +136,9 @@ double median_frame_seconds(const HeavyScreen& screen) {
   for (int round = 0; round < 101; ++round) {
     const auto start = std::chrono::steady_clock::now();
     showing.framed->frame();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(seconds_since(start));
   }
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  return times[times.size() / 2];
+  return median(std::move(times));
 }
 
 }  // namespace

@@ -81,11 +81,8 @@ void details_loading() {
 }
 
 Response favourite_button(bool favourite) {
-  ButtonLook look;
-  look.text_colour = favourite ? palette::warning : palette::text;
-  look.fill = palette::raised_fill;
-  look.rounding = 9;
-  look.min_size = ImVec2(0, 36);
+  ButtonLook look = secondary_button_look();
+  if (favourite) look.text_colour = palette::warning;
   return styled_button(favourite ? "\xE2\x98\x85  In favorites" : "\xE2\x98\x86  Add to favorites", look);
 }
 
@@ -129,10 +126,8 @@ void details_body(App& app, const DetailsTexts& texts, const Item& item, bool lo
   poster_image(app.images.get(), min, max, texts.poster.empty() ? item.logo.str() : texts.poster, item.name, 12, false);
   ImGui::SameLine(0, kPosterGap);
   ImGui::BeginGroup();
-  ImGui::PushTextWrapPos(0.0f);
   const bool favourite = favourite_keys(app.store).contains(item.key);
   details_text(texts, item, favourite, loading, answer);
-  ImGui::PopTextWrapPos();
   ImGui::EndGroup();
 }
 

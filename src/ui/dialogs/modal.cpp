@@ -52,13 +52,19 @@ void dismiss_modal(const char* id) {
 }
 
 void choice_buttons(const char* decline, const char* confirm, ImU32 confirm_fill, ChoiceModalAnswer& answer) {
-  ButtonLook look;
+  ButtonLook look = secondary_button_look();
   look.text_colour = IM_COL32(255, 255, 255, 255);
   look.fill = confirm_fill;
-  look.rounding = 9;
-  look.min_size = ImVec2(0, 36);
   align_right(row_width({button_width(decline, secondary_button_look()), button_width(confirm, look)}));
   if (secondary_button(decline)) answer.confirmed = false;
   ImGui::SameLine();
   if (styled_button(confirm, look)) answer.confirmed = true;
+}
+
+ChoiceModalAnswer show_choice_modal(const char* id, float content_width,
+                                    const std::function<void(ChoiceModalAnswer&)>& body) {
+  ChoiceModalAnswer answer;
+  const ModalSettings settings{id, content_width + 2 * kSmallModalMargin, kSmallModalMargin, kSmallModalRounding};
+  answer.should_close = show_modal(settings, [&] { body(answer); }).should_close;
+  return answer;
 }

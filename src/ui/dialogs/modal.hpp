@@ -37,3 +37,8 @@ struct ChoiceModalAnswer {
 // A choice dialog's two buttons at the right: `decline` in the secondary look, then `confirm` filled
 // with `confirm_fill`; a click sets `answer.confirmed`.
 void choice_buttons(const char* decline, const char* confirm, ImU32 confirm_fill, ChoiceModalAnswer& answer);
+
+// Shows the choice dialog `id`, `content_width` wide inside the small modal's margin and rounding;
+// `body` lays it out and records the choice.
+ChoiceModalAnswer show_choice_modal(const char* id, float content_width,
+                                    const std::function<void(ChoiceModalAnswer&)>& body);

@@ -21,10 +21,6 @@ void delete_playlist_dialog(const std::string& name, ChoiceModalAnswer& answer) 
 }
 
 ChoiceModalAnswer show_delete_playlist_modal(const std::string& name) {
-  ChoiceModalAnswer answer;
-  const ModalSettings settings{kDeletePlaylistModalId, kContentWidth + 2 * kSmallModalMargin, kSmallModalMargin,
-                               kSmallModalRounding};
-  auto response = show_modal(settings, [&] { delete_playlist_dialog(name, answer); });
-  answer.should_close = response.should_close;
-  return answer;
+  return show_choice_modal(kDeletePlaylistModalId, kContentWidth,
+                           [&](ChoiceModalAnswer& answer) { delete_playlist_dialog(name, answer); });
 }

@@ -54,10 +54,6 @@ void update_dialog(const UpdateInfo& info, const DownloadProgress* progress, Cho
 }
 
 ChoiceModalAnswer show_update_modal(const UpdateInfo& info, const DownloadProgressHandle& progress) {
-  ChoiceModalAnswer answer;
-  const ModalSettings settings{kUpdateModalId, kContentWidth + 2 * kSmallModalMargin, kSmallModalMargin,
-                               kSmallModalRounding};
-  auto response = show_modal(settings, [&] { update_dialog(info, progress.get(), answer); });
-  answer.should_close = response.should_close;
-  return answer;
+  return show_choice_modal(kUpdateModalId, kContentWidth,
+                           [&](ChoiceModalAnswer& answer) { update_dialog(info, progress.get(), answer); });
 }

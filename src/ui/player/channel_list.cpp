@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "app/list_filter.hpp"
 #include "app/search_text.hpp"
+#include "ui/player/overlay.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
@@ -36,10 +37,7 @@ void channel_list_header(const std::string& list_label, bool& close) {
   ImGui::SetCursorPosY(top + (16 - 12.5f) / 2 + 1);
   // The label is cut where the close button begins.
   const float room = std::max(10.0f, ImGui::GetContentRegionAvail().x - 30);
-  const auto galley = text_galley(list_label, 12.5f, palette::secondary_text, room, 1);
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(galley->size.x, 12.5f));
-  galley->paint(*ImGui::GetWindowDrawList(), at);
+  place_galley(*text_galley(list_label, 12.5f, palette::secondary_text, room, 1));
 
   ButtonLook look;
   look.font_size = 12;
@@ -47,9 +45,7 @@ void channel_list_header(const std::string& list_label, bool& close) {
   look.fill = IM_COL32(0, 0, 0, 0);
   look.padding = ImVec2(6, 2);
   constexpr std::string_view kCross = "\xE2\x9C\x96";  // ✖
-  const float width = font(FontFamily::Proportional, 12)->CalcTextSizeA(12, 1e9f, 0, kCross.data(),
-                                                                        kCross.data() + kCross.size()).x + 12;
-  ImGui::SameLine(kWidth - width);
+  ImGui::SameLine(kWidth - styled_button_size(kCross, look).x);
   ImGui::SetCursorPosY(top);
   if (styled_button(kCross, look)) close = true;
 }
@@ -115,9 +111,7 @@ ChannelListAnswer channel_list_window(const ChannelListInput& input, std::string
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kMargin, kMargin));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
-  ImGui::Begin("##channel list", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::Begin("##channel list", nullptr, kOverlayFlags);
   ImGui::PopStyleVar(3);
   ImGui::PopStyleColor(2);
   ChannelListAnswer answer = channel_list_overlay(input, filter);

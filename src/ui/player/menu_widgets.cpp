@@ -13,6 +13,7 @@
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/row_layout.hpp"
 #include "ui/widgets/text_galley.hpp"
 
 namespace {
@@ -54,16 +55,28 @@ Response option_row(std::string_view text, bool selected) {
   return row;
 }
 
-void menu_close_button(bool& close) {
+namespace {
+
+constexpr std::string_view kCross = "\xE2\x9C\x96";  // ✖
+
+ButtonLook close_button_look() {
   ButtonLook look;
   look.font_size = 12;
   look.text_colour = palette::secondary_text;
   look.fill = IM_COL32(0, 0, 0, 0);
   look.padding = ImVec2(6, 4);
-  const Response response = styled_button("\xE2\x9C\x96", look);  // ✖
+  return look;
+}
+
+}  // namespace
+
+void menu_close_button(bool& close) {
+  const Response response = styled_button(kCross, close_button_look());
   hover_text("Close  (Esc)");
   if (response) close = true;
 }
+
+float menu_close_button_width() { return styled_button_size(kCross, close_button_look()).x; }
 
 std::string delay_text(double seconds) {
   return formatted("%+.1f s", seconds);
@@ -78,6 +91,10 @@ bool default_button(const char* text) {
   return clicked;
 }
 
+float default_button_width(const char* text) {
+  return ImGui::CalcTextSize(text).x + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
 void delay_adjuster(App& app, std::string_view label_text, std::string_view property, std::string_view earlier,
                     std::string_view later) {
   PlayerControl* player = built_in_player(app);
@@ -90,14 +107,12 @@ void delay_adjuster(App& app, std::string_view label_text, std::string_view prop
   label(label_text, TextStyle{kLabelSize, palette::icon});
 
   // Laid out from the right end, as the Part's right-to-left group: Reset, " + ", the value, " − ".
-  const ImGuiStyle& style = ImGui::GetStyle();
-  auto button_width = [&](const char* text) { return ImGui::CalcTextSize(text).x + 2 * style.FramePadding.x; };
   const std::string shown = delay_text(value);
   ImFont* mono = font(FontFamily::Monospace, kMonospaceSize);
   const float value_width = mono->CalcTextSizeA(kMonospaceSize, 1e9f, 0, shown.c_str()).x;
   constexpr const char* kMinus = " \xE2\x88\x92 ";  // " − "
-  const float gap = style.ItemSpacing.x;
-  const float total = button_width(kMinus) + gap + value_width + gap + button_width(" + ") + gap + button_width("Reset");
+  const float total = row_width(
+      {default_button_width(kMinus), value_width, default_button_width(" + "), default_button_width("Reset")});
   const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x;
   ImGui::SameLine(std::max(0.0f, right - total));
   ImGui::SetCursorPosY(row_top);

@@ -15,6 +15,8 @@ Response option_row(std::string_view text, bool selected);
 
 // The frameless "✖" with the hover text "Close  (Esc)"; sets `close` when clicked.
 void menu_close_button(bool& close);
+// Its width, for placing it at a row's right end.
+float menu_close_button_width();
 
 // "{:+.1} s": +0.3 s, -1.2 s, +0.0 s.
 std::string delay_text(double seconds);
@@ -31,3 +33,5 @@ std::string percent_label(double value);
 
 // A button in the theme's default look, text in the text colour.
 bool default_button(const char* text);
+// Its width for `text`.
+float default_button_width(const char* text);

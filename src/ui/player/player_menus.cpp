@@ -12,6 +12,7 @@
 #include "playback/mpv_options.hpp"
 #include "playback/track_label.hpp"
 #include "ui/player/channel_list.hpp"
+#include "ui/player/control_bar.hpp"
 #include "ui/player/menu_widgets.hpp"
 #include "ui/player/overlay.hpp"
 #include "ui/player/player_panels.hpp"
@@ -56,10 +57,7 @@ void separator() {
 void player_menu_header(const char* title, bool& close) {
   const float top = ImGui::GetCursorPosY();
   label(title, TextStyle{16, palette::text, FontFamily::Bold});
-  ImFont* face = font(FontFamily::Proportional, 12);
-  constexpr std::string_view kCross = "\xE2\x9C\x96";
-  const float cross = face->CalcTextSizeA(12, 1e9f, 0, kCross.data(), kCross.data() + kCross.size()).x + 12;
-  ImGui::SameLine(kContentWidth - cross);
+  ImGui::SameLine(kContentWidth - menu_close_button_width());
   ImGui::SetCursorPosY(top);
   menu_close_button(close);
 }
@@ -76,9 +74,7 @@ bool player_menu_frame(App& app, const char* id, const char* title, Body body) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kMargin, kMargin));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
-  ImGui::Begin(id, nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+  ImGui::Begin(id, nullptr, kOverlayFlags);
   ImGui::PopStyleVar(3);
   ImGui::PopStyleColor(2);
   bool close = false;
@@ -143,9 +139,19 @@ void open_elsewhere_buttons(App& app, const Item& item, const std::string& subti
   constexpr const char* kScreenshot = "\xF0\x9F\x93\xB7  Screenshot  (S)";
   if (default_button(kScreenshot)) app.take_screenshot();
   const std::string open_in = "Open in " + std::string(external_player_label(app.found_players));
-  next_in_wrapping_row(ImGui::CalcTextSize(open_in.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x, false);
+  next_in_wrapping_row(default_button_width(open_in.c_str()), false);
   if (default_button(open_in.c_str())) app.open_externally(item, subtitle);
   hover_text("Play this stream in a separate player instead");
+}
+
+// One option row per track, marked when selected; `choose` gets the track clicked.
+template <class Choose>
+void track_rows(const std::vector<Track>& tracks, Choose choose) {
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));
+    if (option_row(track_label(tracks[i], i), tracks[i].selected)) choose(tracks[i]);
+    ImGui::PopID();
+  }
 }
 
 void quality_rows(App& app) {
@@ -153,11 +159,7 @@ void quality_rows(App& app) {
   if (video.size() <= 1) return;
   add_space(6);
   label("Quality", kCaption);
-  for (size_t i = 0; i < video.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
-    if (option_row(track_label(video[i], i), video[i].selected)) app.set_video_track(video[i]);
-    ImGui::PopID();
-  }
+  track_rows(video, [&](const Track& track) { app.set_video_track(track); });
 }
 
 void sub_scale_slider(App& app) {
@@ -179,29 +181,14 @@ std::string speed_chip_label(double speed) { return shortest_number_text(speed) 
 
 bool speed_chip_selected(double current, double speed) { return std::fabs(current - speed) < 0.01; }
 
-std::string sleep_countdown_text(double seconds_left) {
-  const auto total = static_cast<int64_t>(std::max(0.0, std::floor(seconds_left)));
-  char buffer[48];
-  if (total < 3600) {
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(total / 60),
-                  static_cast<long long>(total % 60));
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", static_cast<long long>(total / 3600),
-                  static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
-  }
-  return buffer;
-}
+std::string sleep_countdown_text(double seconds_left) { return play_time_text(seconds_left); }
 
 float menu_body_max_height(float screen_height) { return std::max(screen_height - 260, 160.0f); }
 
 void audio_menu(App& app) {
   const std::vector<Track> audio = audio_tracks(app.tracks);
   if (audio.empty()) label("No audio track information yet.", kNote);
-  for (size_t i = 0; i < audio.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
-    if (option_row(track_label(audio[i], i), audio[i].selected)) app.set_audio_track(audio[i]);
-    ImGui::PopID();
-  }
+  track_rows(audio, [&](const Track& track) { app.set_audio_track(track); });
   separator();
   delay_adjuster(app, "Sync", "audio-delay", "Play sound earlier", "Play sound later");
   add_space(4);
@@ -238,11 +225,7 @@ void subtitles_menu(App& app) {
   const std::vector<Track> subtitles = subtitle_tracks(app.tracks);
   const bool any_selected = std::any_of(subtitles.begin(), subtitles.end(), [](const Track& t) { return t.selected; });
   if (option_row("Off", !any_selected)) app.set_subtitle_track(std::nullopt);
-  for (size_t i = 0; i < subtitles.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
-    if (option_row(track_label(subtitles[i], i), subtitles[i].selected)) app.set_subtitle_track(subtitles[i]);
-    ImGui::PopID();
-  }
+  track_rows(subtitles, [&](const Track& track) { app.set_subtitle_track(track); });
   if (subtitles.empty()) label("This stream has no built-in subtitles.", kNote);
   add_space(4);
   if (default_button("\xF0\x9F\x93\x82  Load a subtitle file\xE2\x80\xA6")) app.load_subtitle_file();

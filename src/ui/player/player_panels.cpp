@@ -27,14 +27,7 @@ constexpr float kGapBeforeButtons = 10;
 
 // Text wrapped at `width`, as many rows as it needs (a long failure text makes the panel grow).
 void wrapped_text(std::string_view text, float size, ImU32 colour, float width) {
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  if (window->SkipItems) return;
-  auto galley = text_galley(text, size, colour, width, std::numeric_limits<size_t>::max());
-  const ImVec2 min = window->DC.CursorPos;
-  const ImVec2 extent(std::max(galley->size.x, 1.0f), std::max(galley->size.y, size));
-  ImGui::ItemSize(extent);
-  if (!ImGui::ItemAdd(ImRect(min, ImVec2(min.x + extent.x, min.y + extent.y)), 0)) return;
-  galley->paint(*window->DrawList, min);
+  place_galley(*text_galley(text, size, colour, width, std::numeric_limits<size_t>::max()));
 }
 
 // The shared frame: a panel `centered_panel_width` wide, centred on the area, its top 110 px above the

@@ -45,11 +45,7 @@ TextStyle default_label() { return TextStyle{kBodySize, ImGui::GetColorU32(ImGui
 // The name cut to one row, and under it the channel or the second line and the picture size, in one
 // row whose items align to its top.
 void player_title(App& app, const NowPlaying& playing, float width) {
-  auto title = text_galley(playing.item.name, kTitleSize, kWhite, std::max(width - kTitleReserve, 10.0f), 1);
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const ImVec2 at = window->DC.CursorPos;
-  ImGui::Dummy(ImVec2(title->size.x, std::max(title->size.y, kTitleSize)));
-  title->paint(*window->DrawList, at);
+  place_galley(*text_galley(playing.item.name, kTitleSize, kWhite, std::max(width - kTitleReserve, 10.0f), 1));
 
   ImGui::BeginGroup();
   ImGui::Dummy(ImVec2(0, 0));  // the row's start: every item follows on its line

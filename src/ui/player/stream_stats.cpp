@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kTextSize = 12.5f;
 
-void stream_stats_rows(std::span<const StatsRowView> rows) {
+void stats_grid_rows(std::span<const StatsRow> rows) {
   for (const auto& [name, value] : rows) {
     ImGui::TableNextColumn();
     label(name, TextStyle{kTextSize, palette::secondary_text});
@@ -22,20 +22,17 @@ void stream_stats_rows(std::span<const StatsRowView> rows) {
 
 }  // namespace
 
-void stream_stats_grid(std::span<const StatsRowView> rows) {
-  show_grid(GridSettings{"##stream stats grid", 2, ImVec2(14, 4)}, [&] { stream_stats_rows(rows); });
+void stream_stats_grid(std::span<const StatsRow> rows) {
+  show_grid(GridSettings{"##stream stats grid", 2, ImVec2(14, 4)}, [&] { stats_grid_rows(rows); });
 }
 
-void stream_stats_window(std::span<const StatsRowView> rows) {
+void stream_stats_window(std::span<const StatsRow> rows) {
   anchor_next_window(ImVec2(1, 0), ImVec2(-24, 100));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 185));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-  ImGui::Begin("##stream stats", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
-                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav);
+  ImGui::Begin("##stream stats", nullptr, kOverlayFlags | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav);
   ImGui::PopStyleVar(3);
   ImGui::PopStyleColor();
   stream_stats_grid(rows);

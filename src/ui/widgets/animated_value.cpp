@@ -4,7 +4,8 @@
 
 float animated_value(ImGuiID id, float target, float duration, double now) {
   ImGuiStorage& storage = *ImGui::GetStateStorage();
-  // Three slots under the id: the value it started from, the target, and when the target was set.
+  // Four slots from the id on: the value it started from, the target, when the target was set, and
+  // whether the id has been read before.
   const ImGuiID from_key = id, to_key = id + 1, since_key = id + 2, known_key = id + 3;
   if (!storage.GetBool(known_key)) {
     storage.SetBool(known_key, true);

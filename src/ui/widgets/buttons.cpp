@@ -96,13 +96,7 @@ ButtonLook secondary_button_look() {
   return look;
 }
 
-float button_width(std::string_view label, const ButtonLook& look) {
-  const float text = font(look.family, look.font_size)
-                         ->CalcTextSizeA(look.font_size, std::numeric_limits<float>::max(), 0.0f, label.data(),
-                                         label.data() + label.size())
-                         .x;
-  return std::max(look.min_size.x, text + 2 * look.padding.x);
-}
+float button_width(std::string_view label, const ButtonLook& look) { return styled_button_size(label, look).x; }
 
 Response primary_button(std::string_view label) {
   const ButtonLook look = primary_button_look();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/widgets/row_layout.hpp"
+
 void centre_next(float width) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const float available = ImGui::GetContentRegionAvail().x;
@@ -15,16 +17,7 @@ float centred_area(float width, const std::function<void()>& body) {
   if (window->SkipItems) return 0;
   width = std::min(width, std::max(0.0f, ImGui::GetContentRegionAvail().x));
   centre_next(width);
-  const float left = window->DC.CursorPos.x;
   const float top = window->DC.CursorPos.y;
-  const float saved_work_max = window->WorkRect.Max.x;
-  const float saved_content_max = window->ContentRegionRect.Max.x;
-  window->WorkRect.Max.x = left + width;
-  window->ContentRegionRect.Max.x = left + width;
-  ImGui::BeginGroup();
-  body();
-  ImGui::EndGroup();
-  window->WorkRect.Max.x = saved_work_max;
-  window->ContentRegionRect.Max.x = saved_content_max;
+  within_width(width, body);
   return ImGui::GetItemRectMax().y - top;
 }

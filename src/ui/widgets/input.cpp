@@ -36,17 +36,17 @@ FrameMemory& memory() {
 
 bool raw_pressed(Key key, bool repeat = true) { return ImGui::IsKeyPressed(static_cast<int>(key), repeat); }
 
+// A press that counts: an Escape taken by consume_escape no longer does.
+bool counted_press(Key key, bool repeat) {
+  if (key == Key::Escape && memory().escape_consumed) return false;
+  return raw_pressed(key, repeat);
+}
+
 }  // namespace
 
-bool key_pressed(Key key) {
-  if (key == Key::Escape && memory().escape_consumed) return false;
-  return raw_pressed(key);
-}
+bool key_pressed(Key key) { return counted_press(key, true); }
 
-bool key_struck(Key key) {
-  if (key == Key::Escape && memory().escape_consumed) return false;
-  return raw_pressed(key, false);
-}
+bool key_struck(Key key) { return counted_press(key, false); }
 
 bool any_key_pressed() {
   const ImGuiIO& io = ImGui::GetIO();
