@@ -64,12 +64,7 @@ struct ProviderApp {
   void click_text(std::string_view text) {
     auto hits = find_all_drawn(text);
     ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
-    gui.io().MousePos = hits.front().centre();
-    frame();
-    gui.io().MouseDown[0] = true;
-    frame();
-    gui.io().MouseDown[0] = false;
-    frame();
+    gui.click(hits.front().centre(), [&] { app->update(h.ctx); });
   }
   size_t requests(const std::string& action) {
     const auto all = provider.requested_actions();

@@ -25,6 +25,8 @@ void append_utf8(std::string& out, unsigned int c) {
   out += buffer;
 }
 
+}  // namespace
+
 std::string without_blanks(std::string_view text) {
   std::string out;
   for (char c : text)
@@ -32,7 +34,16 @@ std::string without_blanks(std::string_view text) {
   return out;
 }
 
-}  // namespace
+DrawnText drawn_part(const DrawnText& run, size_t at, size_t length) {
+  DrawnText part{run.text.substr(at, length), ImVec2(1e9f, 1e9f), ImVec2(-1e9f, -1e9f), {}, {}};
+  for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
+    const size_t offset = run.glyph_boxes[g].first;
+    if (offset < at || offset >= at + length) continue;
+    part.min = ImVec2(std::min(part.min.x, run.glyph_boxes[g].second.x), std::min(part.min.y, run.glyph_boxes[g].second.y));
+    part.max = ImVec2(std::max(part.max.x, run.glyph_ends[g].x), std::max(part.max.y, run.glyph_ends[g].y));
+  }
+  return part;
+}
 
 std::vector<DrawnText> drawn_texts() {
   std::vector<DrawnText> runs;
@@ -73,17 +84,8 @@ std::vector<DrawnText> find_all_drawn(std::string_view text) {
   const std::string wanted = without_blanks(text);
   if (wanted.empty()) return matches;
   for (const DrawnText& run : drawn_texts()) {
-    for (size_t at = run.text.find(wanted); at != std::string::npos; at = run.text.find(wanted, at + 1)) {
-      // The box of the matched glyphs alone.
-      DrawnText match{wanted, ImVec2(1e9f, 1e9f), ImVec2(-1e9f, -1e9f), {}, {}};
-      for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
-        const size_t offset = run.glyph_boxes[g].first;
-        if (offset < at || offset >= at + wanted.size()) continue;
-        match.min = ImVec2(std::min(match.min.x, run.glyph_boxes[g].second.x), std::min(match.min.y, run.glyph_boxes[g].second.y));
-        match.max = ImVec2(std::max(match.max.x, run.glyph_ends[g].x), std::max(match.max.y, run.glyph_ends[g].y));
-      }
-      matches.push_back(match);
-    }
+    for (size_t at = run.text.find(wanted); at != std::string::npos; at = run.text.find(wanted, at + 1))
+      matches.push_back(drawn_part(run, at, wanted.size()));
   }
   return matches;
 }

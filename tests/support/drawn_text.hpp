@@ -18,6 +18,12 @@ struct DrawnText {
   ImVec2 centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
 };
 
+// The glyphs of `run` from byte `at` for `length` bytes, with their own box.
+DrawnText drawn_part(const DrawnText& run, size_t at, size_t length);
+
+// `text` as the runs hold it: without blanks.
+std::string without_blanks(std::string_view text);
+
 // Every run of consecutive glyphs drawn in the last rendered frame, in drawing order.
 std::vector<DrawnText> drawn_texts();
 

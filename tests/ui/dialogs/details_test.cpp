@@ -46,12 +46,8 @@ struct DetailsWindow {
     click_at(hits.front().centre());
   }
   void click_at(ImVec2 at) {
-    f.gui.io().MousePos = at;
+    f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
-    f.gui.io().MouseDown[0] = true;
-    f.frame();
-    f.gui.io().MouseDown[0] = false;
-    frames(2);
   }
 };
 

@@ -22,12 +22,6 @@ struct ListHost : MenuHost {
   }
 };
 
-bool painted_behind(const DrawnText& text, ImU32 fill) {
-  const Painted area = painted(fill, text.window->Name);
-  const ImVec2 c = text.centre();
-  return area.count > 0 && area.min.x <= c.x && c.x <= area.max.x && area.min.y <= c.y && c.y <= area.max.y;
-}
-
 Item channel(std::string name, uint32_t number) {
   Item item = make_item(Kind::Live, std::move(name));
   item.number = number;

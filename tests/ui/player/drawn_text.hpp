@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// Its own namespace: the same test program links support/drawn_text's `DrawnText`, a different type of
+// the same name, and two definitions of one class in one program are undefined behaviour.
+namespace window_text {
+
 struct DrawnText {
   ImVec2 min, max;  // from the first glyph's top-left to the last one's bottom-right
   ImGuiWindow* window = nullptr;
@@ -73,3 +77,9 @@ inline std::optional<DrawnText> drawn_text(std::string_view text, std::string_vi
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
+
+}  // namespace window_text
+
+using window_text::DrawnText;
+using window_text::drawn_text;
+using window_text::drawn_texts;

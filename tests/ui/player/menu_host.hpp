@@ -12,11 +12,19 @@
 #include "app/frame_harness.hpp"
 #include "ui/player/drawn_text.hpp"
 #include "ui/widgets/theme.hpp"
+#include "ui/widgets/widget_host.hpp"
 
 inline constexpr std::string_view kAudioMenu = "##audio menu";
 inline constexpr std::string_view kPlaybackMenu = "##playback menu";
 inline constexpr std::string_view kSubtitlesMenu = "##subtitles menu";
 inline constexpr std::string_view kChannelList = "##channel list";
+
+// Whether `fill` is painted behind the middle of `text` in the window that drew it.
+inline bool painted_behind(const DrawnText& text, ImU32 fill) {
+  const Painted area = painted(fill, text.window->Name);
+  const ImVec2 c = text.centre();
+  return area.count > 0 && area.min.x <= c.x && c.x <= area.max.x && area.min.y <= c.y && c.y <= area.max.y;
+}
 
 struct MenuHost : FramedApp {
   explicit MenuHost(Store store = {}) : FramedApp(std::move(store)) { apply_style_settings(ImGui::GetStyle()); }

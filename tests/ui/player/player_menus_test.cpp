@@ -20,13 +20,6 @@ void two_tracks(FakePlayer& player, int first, const std::string& type, const st
   player.flags["track-list/" + std::to_string(first) + "/selected"] = true;
 }
 
-// The colour painted behind the text's middle in its window, among `fills`.
-bool painted_behind(const DrawnText& text, ImU32 fill) {
-  const Painted area = painted(fill, text.window->Name);
-  const ImVec2 c = text.centre();
-  return area.count > 0 && area.min.x <= c.x && c.x <= area.max.x && area.min.y <= c.y && c.y <= area.max.y;
-}
-
 TEST(PlayerMenus, WindowSitsAboveTheToolbarAndItsCrossClosesIt) {
   MenuHost host;
   host.play(Kind::Movie);

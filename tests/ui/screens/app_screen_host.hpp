@@ -5,7 +5,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,9 +44,7 @@ struct AppScreenHost {
   // is not drawn.
   bool click_text(std::string_view text) {
     frame();
-    std::string wanted;
-    for (char c : text)
-      if (c != ' ') wanted += c;
+    const std::string wanted = without_blanks(text);
     const std::vector<DrawnText> runs = drawn_texts();
     for (const DrawnText& run : runs) {
       if (run.text != wanted) continue;
@@ -56,12 +53,7 @@ struct AppScreenHost {
     }
     for (const DrawnText& run : runs) {
       if (run.text.rfind(wanted, 0) != 0) continue;
-      ImVec2 min(1e9f, 1e9f), max(-1e9f, -1e9f);
-      for (size_t g = 0; g < run.glyph_boxes.size() && run.glyph_boxes[g].first < wanted.size(); ++g) {
-        min = ImVec2(std::min(min.x, run.glyph_boxes[g].second.x), std::min(min.y, run.glyph_boxes[g].second.y));
-        max = ImVec2(std::max(max.x, run.glyph_ends[g].x), std::max(max.y, run.glyph_ends[g].y));
-      }
-      click(ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2));
+      click(drawn_part(run, 0, wanted.size()).centre());
       return true;
     }
     const auto found = find_drawn(text);
@@ -92,33 +84,3 @@ struct AppScreenHost {
     show_dialogs(app);
   }
 };
-
-// Every drawn occurrence of `text` (blanks ignored), also inside longer runs, in drawing order.
-inline std::vector<DrawnText> drawn_occurrences(std::string_view text) {
-  std::string wanted;
-  for (char c : text)
-    if (c != ' ') wanted += c;
-  std::vector<DrawnText> found;
-  if (wanted.empty()) return found;
-  for (const DrawnText& run : drawn_texts()) {
-    for (size_t at = run.text.find(wanted); at != std::string::npos; at = run.text.find(wanted, at + 1)) {
-      DrawnText match{wanted, ImVec2(1e9f, 1e9f), ImVec2(-1e9f, -1e9f), {}, {}};
-      for (size_t g = 0; g < run.glyph_boxes.size(); ++g) {
-        const size_t offset = run.glyph_boxes[g].first;
-        if (offset < at || offset >= at + wanted.size()) continue;
-        match.min = ImVec2(std::min(match.min.x, run.glyph_boxes[g].second.x), std::min(match.min.y, run.glyph_boxes[g].second.y));
-        match.max = ImVec2(std::max(match.max.x, run.glyph_ends[g].x), std::max(match.max.y, run.glyph_ends[g].y));
-      }
-      found.push_back(match);
-    }
-  }
-  return found;
-}
-
-// Every run drawn in the last frame with its place, for failure messages.
-inline std::string drawn_summary() {
-  std::string out;
-  for (const DrawnText& run : drawn_texts())
-    out += "[" + run.text + " @" + std::to_string(int(run.min.x)) + "," + std::to_string(int(run.min.y)) + "] ";
-  return out;
-}

@@ -148,7 +148,7 @@ TEST(PlaylistManager, UseThisPlaylistMakesItActiveAndGoesHome) {
 TEST(PlaylistManager, EditAndDeleteOpenTheirDialogsAndChangeNothingYet) {
   ManagerHost f(two_playlists());
   f.frame();
-  const auto edits = drawn_occurrences("\xE2\x9C\x8F");
+  const auto edits = find_all_drawn("\xE2\x9C\x8F");
   ASSERT_EQ(edits.size(), 2u);
   f.click(edits[1].centre());
   ASSERT_TRUE(f.app.form);

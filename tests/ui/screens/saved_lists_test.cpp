@@ -45,12 +45,8 @@ struct SavedScreen {
     for (int i = 0; i < n; ++i) f.frame();
   }
   void click_at(ImVec2 at) {
-    f.gui.io().MousePos = at;
+    f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
-    f.gui.io().MouseDown[0] = true;
-    f.frame();
-    f.gui.io().MouseDown[0] = false;
-    frames(2);
   }
   void click_text(std::string_view text) {
     auto hits = find_all_drawn(text);

@@ -52,12 +52,7 @@ struct SearchScreen {
     for (int i = 0; i < 3; ++i) f.frame();
   }
   void click_at(ImVec2 at) {
-    f.gui.io().MousePos = at;
-    f.frame();
-    f.gui.io().MouseDown[0] = true;
-    f.frame();
-    f.gui.io().MouseDown[0] = false;
-    f.frame();
+    f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
   }
   // The "See all" link at the right end of the header that reads `title`.

@@ -43,12 +43,8 @@ struct SeriesWindow {
   void click_text(std::string_view text) {
     auto hits = find_all_drawn(text);
     ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
-    f.gui.io().MousePos = hits.front().centre();
+    f.gui.click(hits.front().centre(), [&] { app.update(f.h.ctx); });
     f.frame();
-    f.gui.io().MouseDown[0] = true;
-    f.frame();
-    f.gui.io().MouseDown[0] = false;
-    frames(2);
   }
 };
 
