@@ -25,6 +25,7 @@ struct NowPlaying {
   PlaybackStatus status;
   uint32_t retries = 0;                     // reloads of the current live channel, at most 3
   std::optional<Screen> return_screen;      // never Screen::Player
+  std::optional<double> pictures_since;     // GUI time of the first new picture since the last reload
 };
 
 enum class PlayerMenu : uint8_t { Subtitles, Audio, Playback, ChannelList };

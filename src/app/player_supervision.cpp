@@ -16,6 +16,9 @@
 namespace {
 
 constexpr uint32_t kMaxLiveReloads = 3;
+// A reloaded live channel counts as recovered once its new pictures have come for this long. Every
+// reload paints a few pictures, so a channel that ends after a few seconds each time must not count.
+constexpr double kRecoveredAfterSeconds = 30.0;
 constexpr int kTrackListEveryFrames = 30;
 
 struct AspectProperties {
@@ -75,6 +78,7 @@ void on_end_of_file(App& app, PlayerControl& player) {
     playing.status = PlaybackStatus{PlaybackStatus::Ended};
   } else if (playing.retries < kMaxLiveReloads) {
     playing.retries += 1;
+    playing.pictures_since.reset();
     playing.status = PlaybackStatus{PlaybackStatus::Loading};
     player.play(playing.url, playing.item.name);
   } else {
@@ -134,6 +138,16 @@ void read_properties(App& app, PlayerControl& player) {
   app.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
 }
 
+// The live reload count starts over only when the pictures since the last reload have come for a
+// sustained time.
+void note_new_pictures(NowPlaying& playing, double now) {
+  if (!playing.pictures_since) {
+    playing.pictures_since = now;
+  } else if (now - *playing.pictures_since >= kRecoveredAfterSeconds) {
+    playing.retries = 0;
+  }
+}
+
 void run_watchdog(App& app, PlayerControl& player) {
   NowPlaying& playing = *app.now_playing;
   const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.time_pos};
@@ -145,14 +159,15 @@ void run_watchdog(App& app, PlayerControl& player) {
   }
   const WatchdogSample baseline{app.watchdog.frames, app.watchdog.time, app.watchdog.position};
   switch (judge_stalled_video(baseline, now, player.rendered_recently())) {
-    case WatchdogVerdict::RefreshAndResetRetries:
-      playing.retries = 0;
+    case WatchdogVerdict::RefreshWithNewPictures:
+      note_new_pictures(playing, now.time);
       [[fallthrough]];
     case WatchdogVerdict::Refresh: app.watchdog = Watchdog{now.frames, now.time, now.position}; break;
     case WatchdogVerdict::Keep: break;
     case WatchdogVerdict::Reload:
       app.watchdog.time = now.time;
       app.watchdog.position = 0;
+      playing.pictures_since.reset();
       playing.status = PlaybackStatus{PlaybackStatus::Loading};
       player.play(playing.url, playing.item.name);
       break;

@@ -10,7 +10,7 @@ constexpr double kStalledClockSeconds = 4.0;
 WatchdogVerdict judge_stalled_video(const WatchdogSample& baseline, const WatchdogSample& now,
                                     bool shown_recently) {
   if (now.frames != baseline.frames) {
-    return shown_recently ? WatchdogVerdict::RefreshAndResetRetries : WatchdogVerdict::Refresh;
+    return shown_recently ? WatchdogVerdict::RefreshWithNewPictures : WatchdogVerdict::Refresh;
   }
   // Without a painted picture nobody sees a freeze; a position that went back is a new stream.
   if (!shown_recently || now.position < baseline.position) return WatchdogVerdict::Refresh;

@@ -11,7 +11,7 @@ struct WatchdogSample {
 
 enum class WatchdogVerdict {
   Refresh,              // take the sample as the new baseline
-  RefreshAndResetRetries,  // pictures flow again: the live reload count starts over
+  RefreshWithNewPictures,  // as Refresh, and new pictures were painted
   Keep,                 // keep the baseline and look again next frame
   Reload,               // the picture froze while the clock ran on
 };

@@ -29,10 +29,19 @@ class SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
   // A new session (so the child outlives us and our terminal's signals), and every descriptor above
-  // the standard three closed in the child: it must not hold our sockets and files open.
+  // the standard three closed in the child: it must not hold our sockets and files open. The child
+  // starts with ordinary signals: none blocked, and a broken pipe ending it as usual although we ignore it.
   int prepare() {
     if (!attr_ok_ || !actions_ok_) return ENOMEM;
-    if (int error = posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSID)) return error;
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    if (int error = posix_spawnattr_setsigmask(&attr_, &none)) return error;
+    if (int error = posix_spawnattr_setsigdefault(&attr_, &defaults)) return error;
+    const short flags = POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (int error = posix_spawnattr_setflags(&attr_, flags)) return error;
     return posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
   }
   // The child's standard output and error go nowhere: it is a tool whose answer is its exit status.

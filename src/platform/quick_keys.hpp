@@ -1,8 +1,7 @@
 #pragma once
 // Keeps a key that was pressed and released between two frames down for one frame. The toolkit reads
 // the keyboard as a "down" array once per frame, so a quick tap (or a key sent by another program) that
-// arrives within one event wait would otherwise never be seen. Mouse buttons already have such a latch
-// in the toolkit's window backend; keys do not.
+// arrives within one event wait would otherwise never be seen. Mouse buttons have theirs in QuickClicks.
 #include <functional>
 #include <vector>
 

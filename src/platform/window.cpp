@@ -1,5 +1,6 @@
 #include "platform/window.hpp"
 
+#include "platform/quick_clicks.hpp"
 #include "platform/quick_keys.hpp"
 
 #include <GLFW/glfw3.h>
@@ -25,6 +26,7 @@ struct LoopState {
   std::atomic<bool> quit_requested{false};
   bool input_seen = true;
   QuickKeys quick_keys;
+  QuickClicks quick_clicks;
   int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
 };
 
@@ -34,7 +36,10 @@ void note_input(GLFWwindow* window) { state_of(window).input_seen = true; }
 
 // Chained before ImGui's own callbacks, which call them in turn.
 void install_input_callbacks(GLFWwindow* window) {
-  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { note_input(w); });
+  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+    note_input(w);
+    state_of(w).quick_clicks.note(button, action == GLFW_PRESS, glfwGetTime());
+  });
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { note_input(w); });
   glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { note_input(w); });
   glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { note_input(w); });
@@ -65,6 +70,10 @@ void start_signal_thread(std::shared_ptr<LoopState> state) {
   }).detach();
 }
 
+// A pipe or socket whose reader went away (an audio output, a player's connection) is an error for the
+// writer to handle; the signal's default action would end the whole program with what it shows.
+void ignore_broken_pipes() { signal(SIGPIPE, SIG_IGN); }
+
 ViewportCommands viewport_of(GLFWwindow* window) {
   ViewportCommands commands;
   commands.close = [window]() { glfwSetWindowShouldClose(window, GLFW_TRUE); };
@@ -93,6 +102,8 @@ void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
   ImGui_ImplGlfw_NewFrame();
   state_of(window).quick_keys.before_frame(ImGui::GetIO(),
                                            [window](int key) { return glfwGetKey(window, key) == GLFW_PRESS; });
+  state_of(window).quick_clicks.before_frame(
+      ImGui::GetIO(), [window](int button) { return glfwGetMouseButton(window, button) == GLFW_PRESS; });
   ImGui::NewFrame();
   app.update(ctx);
   ImGui::Render();
@@ -140,6 +151,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   auto shared_state = std::make_shared<LoopState>();  // the signal thread outlives this call
   LoopState& state = *shared_state;
   start_signal_thread(shared_state);
+  ignore_broken_pipes();
   if (!glfwInit()) return "Couldn't start the window system (" + glfw_error + ").";
 
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -180,7 +192,8 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   while (!glfwWindowShouldClose(window)) {
     if (state.quit_requested) break;
     glfwPollEvents();
-    if (state.input_seen) {
+    // A press or release still waiting for its frame counts as fresh input.
+    if (state.input_seen || state.quick_clicks.pending()) {
       state.input_seen = false;
       frames_left = kFramesAfterInput;
     }

@@ -46,7 +46,7 @@ TEST(StalledVideo, ReloadsOnlyAFrozenPictureOnScreenWhoseClockRuns) {
     WatchdogVerdict verdict;
   };
   const Case cases[] = {
-      {{101, 11.0, 51.0}, true, WatchdogVerdict::RefreshAndResetRetries},
+      {{101, 11.0, 51.0}, true, WatchdogVerdict::RefreshWithNewPictures},
       {{101, 11.0, 51.0}, false, WatchdogVerdict::Refresh},
       {{100, 15.0, 54.0}, false, WatchdogVerdict::Refresh},  // not on screen
       {{100, 15.0, 40.0}, true, WatchdogVerdict::Refresh},   // position went back

@@ -140,14 +140,19 @@ TEST(PlayerSupervision, WatchdogReloadsOnlyWhileThePictureIsPainted) {
     s.player->frames = 51;
     s.h.gui_now += 1;
     s.player->doubles["time-pos"] = 101.0;
-    s.supervise();  // new frames: pictures flow again
+    s.supervise();  // new frames, but only just
+    EXPECT_EQ(s.app.now_playing->retries, 2u);
+    s.player->frames = 800;
+    s.h.gui_now += 30;
+    s.player->doubles["time-pos"] = 131.0;
+    s.supervise();  // new frames for 30 s: the channel has recovered
     EXPECT_EQ(s.app.now_playing->retries, painted ? 0u : 2u);
     s.h.gui_now += 2;
-    s.player->doubles["time-pos"] = 103.5;
+    s.player->doubles["time-pos"] = 133.5;
     s.supervise();  // frozen, but not yet 4 s
     EXPECT_TRUE(s.player->played.empty());
     s.h.gui_now += 2;
-    s.player->doubles["time-pos"] = 105.0;
+    s.player->doubles["time-pos"] = 135.0;
     s.supervise();
     EXPECT_EQ(s.player->played.size(), painted ? 1u : 0u) << painted;
     EXPECT_TRUE(s.app.now_playing->status.is(painted ? PlaybackStatus::Loading : PlaybackStatus::Playing));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,6 +140,29 @@ TEST(RunProgram, GivesTheExitStatusAndDiscardsOutput) {
   Result<int> missing = run_program((home.path() / "absent").string(), {}, 20s);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "No such file or directory");
+}
+
+TEST(RunProgram, ChildStartsWithOrdinarySignalsWhateverOursAre) {
+  // As in the program: broken pipes ignored, the termination signals blocked for a thread of their own.
+  struct sigaction ignore {}, before{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &before);
+  sigset_t blocked, mask_before;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &blocked, &mask_before);
+  TempHome home;
+  fs::path probe = home.path() / "probe";
+  // Fails unless the child ignores and blocks nothing (SIGPIPE is bit 0x1000 of the masks).
+  write_script(probe,
+               "ignored=$(sed -n 's/^SigIgn:\t*//p' /proc/$$/status)\n"
+               "blocked=$(sed -n 's/^SigBlk:\t*//p' /proc/$$/status)\n"
+               "[ $((0x$ignored & 0x1000)) -eq 0 ] && [ $((0x$blocked)) -eq 0 ]\n");
+  Result<int> status = run_program(probe.string(), {}, 20s);
+  pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+  sigaction(SIGPIPE, &before, nullptr);
+  ASSERT_TRUE(status.ok()) << status.error();
+  EXPECT_EQ(status.value(), 0);
 }
 
 TEST(RunProgram, AProgramThatOverrunsIsKilledAndFails) {

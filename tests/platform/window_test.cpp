@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
+#include "platform/process.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
 
@@ -59,6 +62,76 @@ TEST(WindowLoop, RepaintFromAnotherThreadWakesTheLoop) {
                           [&](GuiContext&) { return std::make_unique<WakeProbe>(woken); });
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(woken);
+}
+
+// Writes into a pipe whose reader is gone, from inside the running program, and closes the window.
+class BrokenPipeWriter final : public GuiApp {
+ public:
+  explicit BrokenPipeWriter(int& write_errno) : write_errno_(write_errno) {}
+  void update(GuiContext& ctx) override {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    close(ends[0]);
+    write_errno_ = write(ends[1], "x", 1) < 0 ? errno : 0;
+    close(ends[1]);
+    ctx.viewport.close();
+  }
+  void on_exit() override {}
+
+ private:
+  int& write_errno_;
+};
+
+TEST(WindowLoop, AWriteWithoutAReaderIsAnErrorNotTheEnd) {
+  int write_errno = -1;
+  auto error = run_window("window test", small_window(),
+                          [&](GuiContext&) { return std::make_unique<BrokenPipeWriter>(write_errno); });
+  ASSERT_FALSE(error) << *error;
+  EXPECT_EQ(write_errno, EPIPE);
+}
+
+struct ClickReport {
+  bool clicked = false;  // the double click was made
+  int presses = 0;
+  bool double_clicked = false;
+};
+
+// Draws its second frame slowly, as on a loaded machine: while it is drawn, a double click is made on
+// the window. Reports what the frames after it see.
+class SlowFrameClicks final : public GuiApp {
+ public:
+  explicit SlowFrameClicks(ClickReport& report) : report_(report) {}
+  void update(GuiContext& ctx) override {
+    ++frames_;
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ++report_.presses;
+    if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) report_.double_clicked = true;
+    if (frames_ == 2) {
+      Result<int> done = run_program("xdotool",
+                                     {"search", "--sync", "--name", "^slow frame clicks$", "mousemove", "--window",
+                                      "%1", "40", "40", "click", "--repeat", "2", "--delay", "60", "1"},
+                                     20s);
+      report_.clicked = done.ok() && done.value() == 0;
+    }
+    if (frames_ >= 15) ctx.viewport.close();
+    ctx.waker->request_repaint();
+  }
+  void on_exit() override {}
+
+ private:
+  ClickReport& report_;
+  int frames_ = 0;
+};
+
+TEST(WindowLoop, ADoubleClickDuringASlowFrameIsSeen) {
+  WindowOptions options = small_window();
+  options.title = "slow frame clicks";
+  ClickReport report;
+  auto error = run_window("window test", options,
+                          [&](GuiContext&) { return std::make_unique<SlowFrameClicks>(report); });
+  ASSERT_FALSE(error) << *error;
+  ASSERT_TRUE(report.clicked);
+  EXPECT_EQ(report.presses, 2);
+  EXPECT_TRUE(report.double_clicked);
 }
 
 TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
