@@ -72,17 +72,20 @@ TEST(QuickClicks, DoubleClicksAreToldByWhenThePressesCame) {
     bool twice_in_one_wait;  // both clicks before the first frame, or one before each frame
     bool double_clicked;
   };
+  Started s;
+  double at = 10.0;
   for (const Case& c : {Case{0.2, 0.5f, false, true}, Case{0.6, 1.0f / 60.0f, true, false},
                         Case{0.6, 1.0f / 60.0f, false, false}}) {
-    Started s;
-    click(s.clicks, 10.0);
-    if (c.twice_in_one_wait) click(s.clicks, 10.0 + c.second_click);
+    at += 10.0;
+    click(s.clicks, at);
+    if (c.twice_in_one_wait) click(s.clicks, at + c.second_click);
     EXPECT_TRUE(run_frame(s.gui, s.clicks, c.frame_time).pressed);
-    if (!c.twice_in_one_wait) click(s.clicks, 10.0 + c.second_click);
+    if (!c.twice_in_one_wait) click(s.clicks, at + c.second_click);
     EXPECT_TRUE(run_frame(s.gui, s.clicks, c.frame_time).released);
     const ButtonProbe second = run_frame(s.gui, s.clicks, c.frame_time);
     EXPECT_TRUE(second.pressed);
     EXPECT_EQ(second.double_clicked, c.double_clicked) << c.second_click << " s, " << c.frame_time << " s frames";
+    run_frame(s.gui, s.clicks, 1.0f);  // the last release
   }
 }
 
