@@ -32,12 +32,7 @@ std::string file_bytes(const std::filesystem::path& path) {
 // The App with the system's libmpv as its built-in player (silent audio).
 App& start_with_real_player(AppHarness& h, const Store& store) {
   AppServices services = h.services(store);
-  services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
-    MpvSetup setup;
-    setup.places = LibraryPlaces{{}, "libmpv.so.2"};  // the system's copy
-    setup.extra_options = {{"ao", "null"}};
-    return MpvPlayer::create(waker, volume, sub_scale, setup);
-  };
+  services.make_player = make_system_player;
   h.app = std::make_unique<App>(h.ctx, std::move(services));
   return *h.app;
 }

@@ -24,6 +24,15 @@ inline void hold_system_libmpv() {
   (void)held;
 }
 
+// The system's libmpv as the program sets it up, with silent audio; fits `AppServices::make_player`.
+inline Result<std::shared_ptr<MpvPlayer>> make_system_player(const WakerHandle& waker, double volume,
+                                                             double sub_scale) {
+  MpvSetup setup;
+  setup.places = LibraryPlaces{{}, "libmpv.so.2"};  // the system's copy
+  setup.extra_options = {{"ao", "null"}};
+  return MpvPlayer::create(waker, volume, sub_scale, setup);
+}
+
 struct RealPlayer {
   std::shared_ptr<std::atomic<int>> repaints = std::make_shared<std::atomic<int>>(0);
   WakerHandle waker;
