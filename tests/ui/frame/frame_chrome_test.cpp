@@ -8,6 +8,7 @@
 #include "support/drawn_text.hpp"
 #include "ui/screens/screen_host.hpp"
 #include "ui/widgets/text_format.hpp"
+#include "ui/widgets/theme.hpp"
 
 namespace {
 
@@ -186,6 +187,7 @@ TEST(Sidebar, StatusLineStaysAtTheBottomOfTheSmallestWindow) {
   Store store = two_playlists();
   store.settings.player = PlayerChoice::System;
   FramedApp f(store);
+  apply_style_settings(ImGui::GetStyle());  // the window's spacing, as the program runs
   f.gui.io().DisplaySize = ImVec2(960, 600);
   load_catalog(f);
   f.frame();
