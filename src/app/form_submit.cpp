@@ -13,6 +13,10 @@
 
 namespace {
 
+// No server address or playlist link is longer than this: a longer text is something else pasted
+// into the field (a page, a file), which would be stored and then fail to load as a network fault.
+constexpr size_t kLongestAddress = 4096;
+
 std::string_view trimmed(std::string_view text) { return trim_white_space(text); }
 
 std::string_view without_quotes(std::string_view text) {
@@ -38,6 +42,8 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
   switch (form.mode) {
     case FormMode::Login: {
       if (trimmed(form.server).empty()) return R::failure("Enter the server address from your provider.");
+      if (trimmed(form.server).size() > kLongestAddress)
+        return R::failure("That server address is too long. Enter the one from your provider.");
       const std::string_view user = trimmed(form.username), password = trimmed(form.password);
       if (user.empty() || password.empty()) return R::failure("Enter both your username and password.");
       out.source = XtreamSource{normalize_server_url(form.server), std::string(user), std::string(password)};
@@ -48,6 +54,7 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
       if (!link.starts_with("http://") && !link.starts_with("https://")) {
         return R::failure("Paste the full link we sent you. It starts with http:// or https://");
       }
+      if (link.size() > kLongestAddress) return R::failure("That link is too long. Paste the full link we sent you.");
       out.source = M3uUrlSource{std::string(link)};
       break;
     }

@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/app_helpers.hpp"
+#include "platform/build_config.hpp"
 #include "platform/count_text.hpp"
 
 namespace {
@@ -123,7 +124,7 @@ void App::apply_update_checked(worker::UpdateChecked msg) {
   }
   std::optional<UpdateInfo> offer = std::move(msg.result).value();
   if (!offer) {
-    if (!msg.silent) toast("You have the latest version (0.6.0).", ToastKind::Success);
+    if (!msg.silent) toast("You have the latest version (" + std::string(build_config::product_version()) + ").", ToastKind::Success);
     return;
   }
   update_offer = std::move(*offer);

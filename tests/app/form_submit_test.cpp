@@ -33,6 +33,11 @@ TEST(FormSubmit, RejectedInputKeepsTheFormOpenWithItsSentence) {
        "Paste the full link we sent you. It starts with http:// or https://"},
       {FormMode::Link, "", "", "", "tv.example/list.m3u", "",
        "Paste the full link we sent you. It starts with http:// or https://"},
+      // Nothing real is longer than 4 KiB (a pasted page of text is not an address).
+      {FormMode::Login, "tv.example/" + std::string(4096, 'a'), "user", "pass", "", "",
+       "That server address is too long. Enter the one from your provider."},
+      {FormMode::Link, "", "", "", "http://tv.example/" + std::string(2 << 20, 'a'), "",
+       "That link is too long. Paste the full link we sent you."},
       {FormMode::File, "", "", "", "", " \"\" ", "Choose an M3U file on this computer."},
       {FormMode::File, "", "", "", "", folder, "That file wasn't found. Choose it again with Browse."},
       {FormMode::File, "", "", "", "", folder + "/missing.m3u", "That file wasn't found. Choose it again with Browse."},
@@ -51,6 +56,7 @@ TEST(FormSubmit, RejectedInputKeepsTheFormOpenWithItsSentence) {
     EXPECT_EQ(f.app.form->error, c.message);
     EXPECT_EQ(f.app.form->server, c.server);  // everything typed stays
     EXPECT_TRUE(f.app.store.playlists.empty());
+    EXPECT_EQ(f.h.saves, 0);
   }
 }
 
@@ -70,11 +76,15 @@ TEST(FormSubmit, NewPlaylistsAreAddedActivatedAndLoaded) {
   PlaylistForm link = form_of(FormMode::Link);
   link.link = "  https://tv.example/list.m3u  ";
   link.name = "  Evening  ";
+  PlaylistForm longest_link = form_of(FormMode::Link);
+  const std::string at_the_bound = "https://tv.example/" + std::string(4096 - 19, 'a');
+  longest_link.link = " " + at_the_bound + " ";
   PlaylistForm quoted_file = form_of(FormMode::File);
   quoted_file.file = " \"" + file + "\" ";
   const Case cases[] = {
       {login, "KALDORA VIEW", XtreamSource{normalize_server_url("  tv.example:8080/  "), "user", "pass"}},
       {link, "Evening", M3uUrlSource{"https://tv.example/list.m3u"}},
+      {longest_link, "KALDORA VIEW", M3uUrlSource{at_the_bound}},
       {quoted_file, "tv", M3uFileSource{file}},
   };
   for (const Case& c : cases) {

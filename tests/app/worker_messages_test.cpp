@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app_harness.hpp"
+#include "platform/build_config.hpp"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST(UpdateMessages, ToastsOnlyWhenAskedAndOffersAlways) {
   ASSERT_EQ(app.toasts.size(), 2u);
   EXPECT_EQ(app.toasts[0].text, "Couldn't check for updates. Check your internet connection.");
   EXPECT_EQ(app.toasts[0].kind, ToastKind::Error);
-  EXPECT_EQ(app.toasts[1].text, "You have the latest version (0.6.0).");
+  EXPECT_EQ(app.toasts[1].text, "You have the latest version (" + std::string(build_config::product_version()) + ").");
   EXPECT_EQ(app.toasts[1].kind, ToastKind::Success);
   app.apply(worker::UpdateChecked{Result<std::optional<UpdateInfo>>(UpdateInfo{"0.7.0", "https://x/s.exe", ""}), true});
   ASSERT_TRUE(app.update_offer.has_value());

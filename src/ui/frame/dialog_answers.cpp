@@ -9,6 +9,7 @@
 #include "ui/dialogs/removal.hpp"
 #include "ui/dialogs/subscription.hpp"
 #include "ui/dialogs/update.hpp"
+#include "ui/widgets/text_format.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ void subscription_window(App& app) {
 
 std::string playlist_name(const App& app, uint64_t id) {
   for (const Playlist& playlist : app.store.playlists) {
-    if (playlist.id == id) return playlist.name;
+    if (playlist.id == id) return shown_name(playlist.name);
   }
   return {};
 }

@@ -19,6 +19,7 @@
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/panels.hpp"
 #include "ui/widgets/text_format.hpp"
 #include "ui/widgets/text_galley.hpp"
 #include "ui/widgets/theme.hpp"
@@ -95,11 +96,11 @@ void paint_chevron(ImDrawList& painter, ImVec2 min, ImVec2 max) {
 }
 
 // The chooser's popup: switch, add or manage. Returns nothing; acts through the App after it closes.
-void playlist_menu(App& app, float block_width) {
+void playlist_menu(App& app) {
   std::optional<uint64_t> chosen;
   bool add = false;
   bool manage = false;
-  const float min_width = block_width - 10;
+  const float min_width = ImGui::GetContentRegionAvail().x;
   label("SWITCH PLAYLIST", TextStyle{11, palette::muted_text});
   for (size_t i = 0; i < app.store.playlists.size(); ++i) {
     const Playlist& playlist = app.store.playlists[i];
@@ -108,8 +109,12 @@ void playlist_menu(App& app, float block_width) {
     look.text_colour = is_active ? palette::text : palette::icon;
     if (is_active) look.fill = palette::selection_fill;
     look.min_size = ImVec2(min_width, 30);
+    // A name wider than the entry ends with "…" inside it, before the three blanks.
+    const float blanks = text_size(look.family, look.font_size, "   ").x;
+    const float room = min_width - 2 * look.padding.x - blanks;
+    const auto name = text_galley(playlist.name, look.font_size, look.text_colour, room, 1);
     ImGui::PushID(static_cast<int>(i));
-    if (styled_button(playlist.name + "   ", look)) chosen = playlist.id;
+    if (styled_button(name->rows.empty() ? "   " : name->rows.front() + "   ", look)) chosen = playlist.id;
     ImGui::PopID();
   }
   add_space(6 - ImGui::GetStyle().ItemSpacing.y / 2);
@@ -165,11 +170,15 @@ void playlist_chooser(App& app) {
   }
   if (!ImGui::IsMouseDown(ImGuiMouseButton_Left) && !block.clicked) memory.SetBool(closing_click, false);
 
+  // As wide as the block, whatever the names; its entries are the block's width minus 10.
   ImGui::SetNextWindowPos(ImVec2(block.min.x, block.max.y));
-  ImGui::SetNextWindowSize(ImVec2(width, 0));
-  if (ImGui::BeginPopupEx(popup_id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove)) {
-    playlist_menu(app, width);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, FLT_MAX));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(5, ImGui::GetStyle().WindowPadding.y));
+  const bool open = ImGui::BeginPopupEx(popup_id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
+                                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+  ImGui::PopStyleVar();
+  if (open) {
+    playlist_menu(app);
     ImGui::EndPopup();
   }
 }
@@ -185,12 +194,14 @@ void player_status_line(const PlayerStatusInput& input) {
   label(player_status_line_text(input), TextStyle{12, palette::muted_text});
 }
 
-void sidebar_footer(App& app) {
+float sidebar_footer_height() {
   const float spacing = ImGui::GetStyle().ItemSpacing.y;
-  const float footer_height = kRowHeight + spacing + kRowHeight + 6 + spacing + 16;
+  return kRowHeight + spacing + kRowHeight + 6 + spacing + 16;
+}
+
+void sidebar_footer(App& app) {
   const float bottom = ImGui::GetWindowPos().y + ImGui::GetWindowContentRegionMax().y;
-  ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, std::max(ImGui::GetCursorScreenPos().y,
-                                                                         bottom - footer_height)));
+  ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, bottom - sidebar_footer_height()));
   nav_row(app, "\xF0\x9F\x93\x82", "Playlists", Screen{Screen::Playlists}, count_text(app.store.playlists.size()));
   nav_row(app, "\xE2\x9A\x99", "Settings", Screen{Screen::Settings}, std::nullopt);
   add_space(6);
@@ -235,7 +246,10 @@ bool sidebar_nav_item(std::string_view glyph, std::string_view text, bool select
   return row.clicked;
 }
 
-void sidebar(App& app) {
+namespace {
+
+// Brand, chooser and the BROWSE and LIBRARY rows: everything above the footer.
+void sidebar_rows(App& app) {
   sidebar_brand(app);
   add_space(18);
   if (!app.store.playlists.empty()) {
@@ -263,6 +277,17 @@ void sidebar(App& app) {
                                                      [&](const Saved& s) { return s.playlist == *app.store.active; }));
   nav_row(app, "\xE2\xAD\x90", "Favorites", Screen{Screen::Favorites}, count_text(favourites));
   nav_row(app, "\xF0\x9F\x95\x98", "Recently watched", Screen{Screen::Recent}, std::nullopt);
+}
 
+}  // namespace
+
+void sidebar(App& app) {
+  // The footer keeps the bottom of the column; in a window too low for everything, the rows above it
+  // scroll instead of pushing it out of the window.
+  ScrollSettings rows;
+  rows.id = "##sidebar-rows";
+  rows.size = ImVec2(0, std::max(1.0f, ImGui::GetContentRegionAvail().y - sidebar_footer_height() -
+                                           ImGui::GetStyle().ItemSpacing.y));
+  show_scroll_area(rows, [&] { sidebar_rows(app); });
   sidebar_footer(app);
 }

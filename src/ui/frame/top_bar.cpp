@@ -55,8 +55,9 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
       place(x, row_top, row_height, kIconButton);
       if (icon_button("\xF0\x9F\x94\x84", "Refresh playlist  (F5)")) app.refresh_playlist();
     }
-    x -= kGap + spacing;
+    x -= spacing;
   }
+  x -= kGap;  // also without a playlist: the search box keeps its distance from the clock
 
   if (!app.search.empty()) {
     x -= kIconButton;

@@ -106,7 +106,7 @@ void delay_adjuster(App& app, std::string_view label_text, std::string_view prop
   ImGui::SetCursorPosY(row_top + (button_height - kLabelSize) / 2);
   label(label_text, TextStyle{kLabelSize, palette::icon});
 
-  // Laid out from the right end, as the Part's right-to-left group: Reset, " + ", the value, " − ".
+  // Laid out from the right end, as one right-to-left group: Reset, " + ", the value, " − ".
   const std::string shown = delay_text(value);
   ImFont* mono = font(FontFamily::Monospace, kMonospaceSize);
   const float value_width = mono->CalcTextSizeA(kMonospaceSize, 1e9f, 0, shown.c_str()).x;

@@ -22,6 +22,7 @@
 #include "ui/widgets/panels.hpp"
 #include "ui/widgets/spinner.hpp"
 #include "ui/widgets/text_galley.hpp"
+#include "ui/widgets/text_format.hpp"
 
 namespace {
 
@@ -102,7 +103,7 @@ void status_overlay(App& app, const NowPlaying& playing, ImVec2 min, ImVec2 max)
       if (app.buffering) status_pill(min, max, buffering_text(app.cache_percent));
       break;
     case PlaybackStatus::Ended: {
-      EndedPanelAnswer answer = ended_panel(min, max, playing.item.name);
+      EndedPanelAnswer answer = ended_panel(min, max, shown_name(playing.item.name));
       if (answer.watch_again) app.replay();
       else if (answer.back) app.stop_playback();
       break;
@@ -134,7 +135,7 @@ bool controls_hidden(const ControlsInput& input) {
 }
 
 std::string opening_text(std::string_view name) {
-  return "Opening \xE2\x80\x9C" + std::string(name) + "\xE2\x80\x9D\xE2\x80\xA6";
+  return "Opening \xE2\x80\x9C" + shown_name(name) + "\xE2\x80\x9D\xE2\x80\xA6";
 }
 
 std::string buffering_text(int64_t cache_percent) {

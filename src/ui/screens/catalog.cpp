@@ -152,13 +152,14 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
 void poster_rows(App& app, const Catalog& shown, Kind kind, const Positions& positions) {
   ListState& state = app.list_state(kind);
   const std::vector<Item>& items = section_of(shown, kind).items;
-  const PosterGrid grid = poster_grid(ImGui::GetContentRegionAvail().x, positions.size());
   const std::unordered_set<std::string> favourites = favourite_keys(app.store);
   PosterMenuChoice choice;
   ScrollSettings settings;
   settings.id = texts_of(kind).grid_id;
   settings.scroll_to_y = take_scroll_to(state);
   show_scroll_area(settings, [&] {
+    // Measured inside the list, so that its scroll bar does not cover the last column.
+    const PosterGrid grid = poster_grid(ImGui::GetContentRegionAvail().x, positions.size());
     show_visible_rows(grid.rows, grid.row_height, kCardSpacing, [&](size_t row) {
       const size_t begin = row * grid.columns;
       const size_t end = std::min(begin + grid.columns, positions.size());

@@ -53,7 +53,7 @@ void channel_actions(App& app, const Item& item) {
   poster_image(app.images.get(), logo_min, ImVec2(logo_min.x + width, logo_min.y + 0.5f * width), item.logo,
                item.name, 12, true);
   add_space(10);
-  wrapped_label(item.name, TextStyle{19, palette::text, FontFamily::Bold});
+  wrapped_label(shown_name(item.name), TextStyle{19, palette::text, FontFamily::Bold});
   wrapped_label("Channel " + std::to_string(item.number) + "  \xC2\xB7  " + item.group,
                 TextStyle{13, palette::secondary_text});
   add_space(10);

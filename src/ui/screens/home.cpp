@@ -110,7 +110,8 @@ void account_notice(App& app, const std::string& text) {
     label(text, TextStyle{kBodySize, palette::text, FontFamily::Bold});
     // "Renew on WhatsApp" at the right end of the row.
     const float renew_width = button_width("Renew on WhatsApp", primary_button_look());
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetContentRegionMax().x - renew_width));
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, ImGui::GetContentRegionAvail().x - renew_width));
     ImGui::SetCursorPosY(row_top);
     if (primary_button("Renew on WhatsApp")) app.open_link(std::string(build_config::support_chat_url()));
   });
@@ -239,7 +240,7 @@ void home_content(App& app, const Catalog& shown) {
   const int seconds_of_day = today ? today->hour * 3600 + today->minute * 60 + std::min(today->second, 59) : 0;
 
   label(greeting(seconds_of_day), TextStyle{28, palette::text, FontFamily::Bold});
-  label(today ? home_date_line(*today, active != nullptr ? active->name : "") : std::string(),
+  label(today ? home_date_line(*today, active != nullptr ? shown_name(active->name) : "") : std::string(),
         TextStyle{kBodySize, palette::secondary_text});
 
   add_space(18);

@@ -105,7 +105,7 @@ void active_badge() {
 }
 
 void playlist_card_heading(const Playlist& playlist, bool active) {
-  label(playlist.name, TextStyle{16, palette::text, FontFamily::Bold});
+  label(shown_name(playlist.name), TextStyle{16, palette::text, FontFamily::Bold});
   if (!active) return;
   ImGui::SameLine();
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 3);
@@ -179,7 +179,7 @@ void playlist_card(App& app, const Playlist& playlist) {
     const float width = ImGui::GetContentRegionAvail().x;
     const float buttons = card_buttons_width(app, active);
     kind_tile(playlist, active);
-    ImGui::SameLine(0, 14);
+    ImGui::SameLine(0, 6);
     // The text column ends where the buttons begin, so a long name is cut there.
     const ImVec2 text_at = ImGui::GetCursorScreenPos();
     ImGui::PushClipRect(text_at, ImVec2(row.x + width - buttons - 8, text_at.y + 200), true);

@@ -6,6 +6,7 @@
 #include "ui/widgets/posters.hpp"
 #include "ui/widgets/star.hpp"
 #include "ui/widgets/text_galley.hpp"
+#include "ui/widgets/text_format.hpp"
 
 namespace {
 
@@ -65,6 +66,6 @@ Response poster_card(ImageCache* images, const Item& item, float width, bool fav
   text_galley(item.name, 14, title_colour, width, 1)->paint(painter, ImVec2(response.min.x + 2, poster_max.y + 8));
   const std::string& second = item.year.empty() ? item.group : item.year;
   text_galley(second, 12, palette::muted_text, width, 1)->paint(painter, ImVec2(response.min.x + 2, poster_max.y + 27));
-  if (response.hovered) hover_text(item.name);
+  if (response.hovered) hover_text(shown_name(item.name));
   return response;
 }

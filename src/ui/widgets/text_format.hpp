@@ -21,6 +21,12 @@ std::string format_date(const LocalTime& local);
 std::string format_clock(int64_t at);
 std::string format_clock(const LocalTime& local);
 
+// `name` as the screens show it: names longer than a screen could hold (a provider may send megabytes)
+// are cut after `kLongestShownName` bytes, at a character boundary, and end with "…". What is stored
+// and searched keeps the whole name.
+inline constexpr size_t kLongestShownName = 512;
+std::string shown_name(std::string_view name);
+
 // Up to two upper-cased initials of the first two alphanumeric words of `name` ("BBC One HD" gives
-// "BO"); "•" when the name has no letter or digit at all.
+// "BO"); "•" when the name has no letter or digit at all. Only the shown part of the name is read.
 std::string name_initials(std::string_view name);

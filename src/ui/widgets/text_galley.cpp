@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ui/widgets/fonts.hpp"
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // …
 constexpr float kMinWrapWidth = 10.0f;
+// No row holds more bytes than this, however narrow its characters: a name of many megabytes is read
+// only as far as its visible rows reach, not measured whole on every frame.
+constexpr size_t kMaxRowBytes = 4096;
 
 struct Measure {
   ImFont* font;
@@ -49,6 +53,22 @@ struct Measure {
     return text.substr(0, static_cast<size_t>(at - text.data()));
   }
 };
+
+// The longest start of `text` that fits into `width` and holds no line break. Reads no further than
+// the character that overflows.
+std::string_view fitting_line(const Measure& m, std::string_view text, float width) {
+  float used = 0;
+  const char* begin = text.data();
+  const char* end = begin + std::min(text.size(), kMaxRowBytes);
+  const char* at = begin;
+  while (at < end && *at != '\n') {
+    auto [advance, bytes] = m.next(at, end);
+    used += advance;
+    if (used > width) break;
+    at += bytes;
+  }
+  return std::string_view(begin, static_cast<size_t>(at - begin));
+}
 
 // `row` shortened until it and "…" fit into `width`.
 std::string with_ellipsis(const Measure& m, std::string_view row, float width) {
@@ -113,16 +133,20 @@ std::shared_ptr<const Galley> lay_out_text(std::string_view text, ImFont* face, 
   if (text.empty()) return galley;
   bool cut = false;
   if (max_rows == 1) {
-    std::string_view line = text.substr(0, text.find('\n'));
-    cut = line.size() < text.size() || m.width(line) > width;
+    const std::string_view line = fitting_line(m, text, width);
+    cut = line.size() < text.size();
     galley->rows.emplace_back(cut ? with_ellipsis(m, line, width) : std::string(line));
   } else {
     std::string_view rest = text;
     while (!rest.empty() && galley->rows.size() < max_rows) {
-      size_t newline = rest.find('\n');
-      std::string_view paragraph = rest.substr(0, newline);
+      // Only as much of the text as the rows left can hold is searched and wrapped.
+      const size_t room = max_rows - galley->rows.size();
+      const size_t reach = room < SIZE_MAX / kMaxRowBytes ? room * kMaxRowBytes : std::string_view::npos;
+      const std::string_view head = rest.substr(0, reach);
+      const size_t newline = head.find('\n');
+      std::string_view paragraph = head.substr(0, newline);
       std::string_view left;
-      for (std::string_view row : wrap_paragraph(m, paragraph, width, max_rows - galley->rows.size(), &left)) {
+      for (std::string_view row : wrap_paragraph(m, paragraph, width, room, &left)) {
         galley->rows.emplace_back(row);
       }
       if (paragraph.empty()) galley->rows.emplace_back();
@@ -130,7 +154,7 @@ std::shared_ptr<const Galley> lay_out_text(std::string_view text, ImFont* face, 
         rest = left;
         break;
       }
-      rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+      rest = newline == std::string_view::npos ? rest.substr(paragraph.size()) : rest.substr(newline + 1);
     }
     cut = !rest.empty();
     if (cut) galley->rows.back() = with_ellipsis(m, galley->rows.back(), width);

@@ -6,6 +6,9 @@
 
 #include "app/frame_harness.hpp"
 #include "support/drawn_text.hpp"
+#include "ui/screens/screen_host.hpp"
+#include "ui/widgets/text_format.hpp"
+#include "ui/widgets/theme.hpp"
 
 namespace {
 
@@ -180,6 +183,53 @@ TEST(Sidebar, StatusLineFollowsThePlayerChoice) {
   EXPECT_TRUE(drawn("Plays in default app"));
 }
 
+TEST(Sidebar, StatusLineStaysAtTheBottomOfTheSmallestWindow) {
+  Store store = two_playlists();
+  store.settings.player = PlayerChoice::System;
+  FramedApp f(store);
+  apply_style_settings(ImGui::GetStyle());  // the window's spacing, as the program runs
+  f.gui.io().DisplaySize = ImVec2(960, 600);
+  load_catalog(f);
+  f.frame();
+  f.frame();
+  const std::optional<DrawnText> status = find_drawn("Plays in default app");
+  ASSERT_TRUE(status.has_value()) << all_drawn_text();
+  EXPECT_LE(status->max.y, 600 - 14);  // inside the sidebar's bottom margin
+  EXPECT_GE(status->max.y, 600 - 14 - 16);
+
+  // The rows above the footer scroll to their last one, which the footer does not cover.
+  f.gui.io().MousePos = ImVec2(120, 300);
+  f.gui.io().MouseWheel = -10;
+  f.frame();
+  f.frame();
+  const std::optional<DrawnText> last_row = find_drawn("Recently watched");
+  const std::optional<DrawnText> playlists = find_drawn("Playlists");
+  ASSERT_TRUE(last_row && playlists) << all_drawn_text();
+  EXPECT_LT(last_row->max.y, playlists->min.y);
+}
+
+TEST(Sidebar, ChooserPopupCutsLongNamesAndKeepsEvenMargins) {
+  Store store = two_playlists();
+  store.playlists[1].name = std::string(60, 'W');
+  FramedApp f(store);
+  load_catalog(f);
+  click_in_sidebar(f, "First provider");
+  ImGuiWindow* popup = open_popup();
+  ASSERT_NE(popup, nullptr);
+  const float block_width = 240 - 14 - 14;
+  EXPECT_FLOAT_EQ(popup->Size.x, block_width);
+  // Entries span the inner width, as far from the right border as from the left.
+  const float left = popup->DC.CursorStartPos.x - popup->Pos.x;
+  const float right = popup->Pos.x + popup->Size.x - popup->DC.CursorMaxPos.x;
+  EXPECT_NEAR(left, right, 0.5f);
+  std::optional<DrawnText> name;
+  for (const DrawnText& run : drawn_texts())
+    if (run.text.starts_with("WWWW")) name = run;
+  ASSERT_TRUE(name.has_value());
+  EXPECT_TRUE(name->text.ends_with("\xE2\x80\xA6")) << name->text;
+  EXPECT_LE(name->max.x, popup->Pos.x + popup->Size.x - right);
+}
+
 TEST(TopBar, TypingOnSettingsGoesHomeAndTheClearButtonEmptiesTheSearch) {
   FramedApp f(two_playlists());
   load_catalog(f);
@@ -211,6 +261,16 @@ TEST(TopBar, RefreshStartsOneLoadAndIsASpinnerWhileItRuns) {
   EXPECT_TRUE(f.app.loading.has_value());
   f.frame();
   EXPECT_FALSE(drawn("\xF0\x9F\x94\x84"));
+}
+
+TEST(TopBar, TwoGapsOfSixBetweenClockAndSearchBoxWithoutAPlaylist) {
+  FramedApp f;
+  f.frame();
+  const std::optional<DrawnText> hint = find_drawn("\xF0\x9F\x94\x8D  Search channels, movies and series");
+  const std::optional<DrawnText> clock = find_drawn(format_clock(f.h.unix_now));
+  ASSERT_TRUE(hint && clock);
+  const float box_right = hint->min.x - 12 + 360;
+  EXPECT_NEAR(clock->min.x - box_right, 6 + ImGui::GetStyle().ItemSpacing.x + 6, 1.5);
 }
 
 TEST(TopBar, HintPerScreenAndNoRefreshWithoutAnActivePlaylist) {

@@ -158,6 +158,20 @@ TEST(LiveTvList, RowMenuCopiesTheStreamLinkAndTogglesTheFavourite) {
   EXPECT_EQ(host.app.store.favorites[0].item.key, "live:103");
 }
 
+TEST(LiveTvList, AChannelNameOfAMegabyteIsShownCutInThePanel) {
+  auto catalog = sample_catalog();
+  std::vector<Item> live = catalog->live.items;
+  live[0] = channel(101, std::string(1 << 20, 'W'), "News");
+  catalog->live = make_section(std::move(live));
+  ScreenHost host(provider_store(), catalog);
+  host.app.list_state(Kind::Live).selected = 0;
+  host.frames(Kind::Live, 2);
+  ImGuiWindow* panel = window_with_id("channel panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LT(panel->ContentSize.y, 2000) << "the whole name wrapped into the panel";
+  EXPECT_EQ(host.app.catalog->live.items[0].name.size(), size_t{1} << 20) << "what is stored stays whole";
+}
+
 TEST(LiveTvList, CategoryRowsFilterTheListAndSendItBackToTheTop) {
   ScreenHost host(provider_store(), sample_catalog());
   host.frames(Kind::Live, 2);
@@ -173,12 +187,21 @@ TEST(LiveTvList, CategoryRowsFilterTheListAndSendItBackToTheTop) {
   EXPECT_EQ(host.app.list_state(Kind::Live).category, std::nullopt);
 }
 
+TEST(PosterGridScreen, CardsOfEveryColumnFitBesideTheScrollBar) {
+  ScreenHost host(provider_store(), sample_catalog());
+  host.frames(Kind::Movie, 3);
+  ImGuiWindow* grid = window_with_id("grid##movies");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->ScrollbarY) << "30 movies take more than one screen";
+  EXPECT_LE(grid->ContentSize.x, grid->WorkRect.GetWidth()) << "the last column is cut by the scroll bar";
+}
+
 TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
   ScreenHost host(provider_store(), sample_catalog());
   host.frames(Kind::Movie, 2);
   ImGuiWindow* grid = window_with_id("grid##movies");
   ASSERT_NE(grid, nullptr);
-  const float width = poster_grid(grid->WorkRect.GetWidth() + 4, 30).card_width;
+  const float width = poster_grid(grid->WorkRect.GetWidth(), 30).card_width;
 
   host.click(Kind::Movie, card_point(Kind::Movie, 1, width));
   ASSERT_TRUE(host.app.details.has_value());

@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "app/frame_harness.hpp"
+#include "screen_host.hpp"
 #include "support/drawn_text.hpp"
+#include "ui/widgets/buttons.hpp"
 
 namespace {
 
@@ -63,6 +65,20 @@ TEST_F(HomeScreen, GreetingDateCountsAndNotice) {
 
   click_text(f, "movies \xC2\xB7 1 categories");
   EXPECT_EQ(f.app.screen, Screen::browse(Kind::Movie));
+}
+
+TEST_F(HomeScreen, RenewButtonKeepsTheNoticesInnerMargin) {
+  FramedApp f(one_playlist(1'700'000'000 + 2 * 86'400));
+  f.h.unix_now = 1'700'000'000;
+  load(f);
+  const std::optional<DrawnText> notice = find_drawn("Your subscription ends in 2 days");
+  const std::optional<DrawnText> renew = find_drawn("Renew on WhatsApp");
+  ImGuiWindow* home = window_with_id("##home");
+  ASSERT_TRUE(notice && renew && home);
+  const float card_left = home->ContentRegionRect.Min.x, card_right = home->ContentRegionRect.Max.x;
+  const float button_right = renew->centre().x + button_width("Renew on WhatsApp", primary_button_look()) / 2;
+  EXPECT_NEAR(notice->min.x - card_left, 14, 1.5);
+  EXPECT_NEAR(card_right - button_right, 14, 1.5);
 }
 
 TEST_F(HomeScreen, NoNoticeWithoutExpiryAndNoBannerWithTheBuiltInPlayer) {

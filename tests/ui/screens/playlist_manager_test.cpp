@@ -116,6 +116,15 @@ TEST(PlaylistManager, CardsShowKindSourceFactsAndTheActiveBadge) {
   EXPECT_TRUE(f.shows("Use this playlist")) << "on the other card";
 }
 
+TEST(PlaylistManager, TextStartsSixPixelsRightOfTheKindTile) {
+  ManagerHost f(two_playlists());
+  const std::optional<DrawnText> glyph = find_drawn("\xF0\x9F\x94\x91");
+  const std::optional<DrawnText> name = find_drawn("Provider");
+  ASSERT_TRUE(glyph && name);
+  const float tile_right = glyph->centre().x + 46.0f / 2;
+  EXPECT_NEAR(name->min.x - tile_right, 6, 2);
+}
+
 TEST(PlaylistManager, RefreshRunsOnlyWhileNoLoadRuns) {
   ManagerHost f(two_playlists());
   f.h.loads.clear();

@@ -96,3 +96,16 @@ TEST(NameInitials, FirstTwoWordsUpperCased) {
   // Invalid UTF-8 separates words and never crashes.
   EXPECT_EQ(name_initials("\xFF" "ab\xFE" "cd"), "AC");
 }
+
+TEST(ShownName, LongNamesAreCutAtACharacterWithAnEllipsis) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  EXPECT_EQ(shown_name("Channel One"), "Channel One");
+  EXPECT_EQ(shown_name(std::string(kLongestShownName, 'a')), std::string(kLongestShownName, 'a'));
+  EXPECT_EQ(shown_name(std::string(1 << 20, 'a')), std::string(kLongestShownName, 'a') + ellipsis);
+  std::string cyrillic;  // two bytes each: the cut falls inside one and moves before it
+  while (cyrillic.size() < kLongestShownName + 1) cyrillic = "x" + cyrillic + "\xD0\x96";
+  const std::string shown = shown_name(cyrillic);
+  EXPECT_LE(shown.size(), kLongestShownName + ellipsis.size());
+  EXPECT_TRUE(shown.ends_with("\xD0\x96" + ellipsis)) << shown.substr(shown.size() - 8);
+  EXPECT_EQ(name_initials(std::string(1 << 20, 'w') + " world"), "W");  // only the shown part is read
+}

@@ -1,8 +1,11 @@
 #include "ui/widgets/text_galley.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -24,7 +27,43 @@ std::string joined(const Galley& galley) {
   return all;
 }
 
+// A text of `size` bytes of which only the first `readable` (whole pages) can be read: touching a
+// byte beyond them stops the test program.
+class GuardedText {
+ public:
+  GuardedText(std::string_view pattern, size_t readable, size_t size) : size_(size) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    mapped_ = (size + page - 1) / page * page;
+    memory_ = static_cast<char*>(mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    for (size_t i = 0; i < readable; ++i) memory_[i] = pattern[i % pattern.size()];
+    mprotect(memory_ + readable, mapped_ - readable, PROT_NONE);
+  }
+  ~GuardedText() { munmap(memory_, mapped_); }
+  GuardedText(const GuardedText&) = delete;
+  GuardedText& operator=(const GuardedText&) = delete;
+  std::string_view text() const { return std::string_view(memory_, size_); }
+
+ private:
+  char* memory_ = nullptr;
+  size_t mapped_ = 0;
+  size_t size_ = 0;
+};
+
 }  // namespace
+
+TEST(TextGalley, ReadsAVeryLongTextOnlyAsFarAsItsRowsReach) {
+  HeadlessImGui gui;
+  const size_t readable = 256 * 1024;
+  for (const char* pattern : {"W", "Word ", "\xD0\x96"}) {  // one word, many words, two-byte characters
+    const GuardedText name(pattern, readable, 64 * 1024 * 1024);
+    for (const size_t rows : {size_t{1}, size_t{3}}) {
+      const auto galley = text_galley(name.text(), 14, palette::text, 300, rows);
+      ASSERT_EQ(galley->rows.size(), rows) << pattern;
+      EXPECT_TRUE(ends_with_ellipsis(galley->rows.back())) << pattern;
+      EXPECT_LE(galley->size.x, 300) << pattern;
+    }
+  }
+}
 
 TEST(TextGalley, WrapsCutsAndEndsWithAnEllipsis) {
   HeadlessImGui gui;
