@@ -82,6 +82,7 @@ void App::on_exit() {
 }
 
 void App::save_store() {
+  library_changed();
   if (!services.save_store) return;
   // The reason stays unsaid (a path or a system text helps nobody here); once a run is enough, as every
   // later change would fail the same way.

@@ -13,15 +13,41 @@ PositionsHandle App::filtered_items(const Catalog& shown, Kind kind, bool all_ca
   std::optional<std::string> category;
   if (!all_categories) category = list_state(kind).category;
   auto key = std::make_pair(kind, all_categories);
+  const std::vector<Item>& items = section_of(shown, kind).items;
+  PositionsHandle positions;
   if (auto found = list_cache.find(key); found != list_cache.end()) {
     const ListCacheEntry& entry = found->second;
-    if (entry.generation == generation && entry.category == category && entry.search == wanted_search)
-      return entry.positions;
+    if (entry.generation == generation && entry.category == category) {
+      if (entry.search == wanted_search) return entry.positions;
+      // A search that contains the previous one (a letter typed) only narrows the previous result.
+      if (wanted_search.find(entry.search) != std::string::npos)
+        positions = std::make_shared<const Positions>(narrow_by_search(*entry.positions, items, wanted_search));
+    }
   }
-  auto positions =
-      std::make_shared<const Positions>(filter_item_indices(section_of(shown, kind).items, category, wanted_search));
+  if (!positions) positions = std::make_shared<const Positions>(filter_item_indices(items, category, wanted_search));
   list_cache.insert_or_assign(key, ListCacheEntry{std::move(category), generation, std::move(wanted_search), positions});
   return positions;
+}
+
+PositionsHandle App::channel_list_items(const Catalog& shown) {
+  PositionsHandle source = filtered_items(shown, Kind::Live, false);
+  ChannelListRows& rows = channel_list_rows;
+  if (!source) return nullptr;
+  if (rows.positions && rows.source == source && rows.typed == channel_filter) return rows.positions;
+  std::string needle = search_text(channel_filter);
+  const bool narrows = rows.positions && rows.source == source && needle.find(rows.needle) != std::string::npos;
+  if (needle.empty()) {
+    rows.positions = source;
+  } else {
+    // A letter typed only narrows the rows already found.
+    rows.positions = std::make_shared<const Positions>(
+        narrow_by_search(narrows ? *rows.positions : *source, shown.live.items, needle));
+  }
+  rows.source = std::move(source);
+  rows.typed = channel_filter;
+  rows.needle = std::move(needle);
+  ++rows.computations;
+  return rows.positions;
 }
 
 std::vector<std::pair<Kind, PositionsHandle>> search_lists(App& app, const Catalog& shown,

@@ -25,7 +25,10 @@ Positions filter_item_indices(const std::vector<Item>& items, const std::optiona
 
 Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle,
                                     const Catalog& catalog) {
-  const std::vector<Item>& items = catalog.live.items;
+  return narrow_by_search(positions, catalog.live.items, needle);
+}
+
+Positions narrow_by_search(std::span<const size_t> positions, const std::vector<Item>& items, std::string_view needle) {
   Positions out;
   out.reserve(needle.empty() ? positions.size() : 0);
   for (size_t position : positions) {

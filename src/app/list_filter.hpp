@@ -18,6 +18,10 @@
 Positions filter_item_indices(const std::vector<Item>& items, const std::optional<std::string>& category,
                               std::string_view search);
 
+// The positions, in their order, whose item in `items` has a search key containing `needle` (already
+// trimmed and lower-cased; empty keeps them all). Positions outside `items` are dropped.
+Positions narrow_by_search(std::span<const size_t> positions, const std::vector<Item>& items, std::string_view needle);
+
 // The positions, in their order, whose live item's search key contains `needle` (already trimmed and
 // lower-cased; empty keeps them all). Positions outside the live items are dropped.
 Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle, const Catalog& catalog);

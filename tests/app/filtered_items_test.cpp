@@ -85,3 +85,16 @@ TEST(SearchLists, OneListPerKindInTheGivenOrder) {
   EXPECT_TRUE(lists[2].second->empty());
   EXPECT_FALSE(app.list_states.contains(Kind::Series));
 }
+
+TEST(FilteredItems, TypingLetterByLetterFindsWhatAFreshSearchFinds) {
+  Fixture f;
+  App& app = *f.app;
+  app.list_state(Kind::Live).category = "News";
+  // Narrowing, widening (a letter taken back) and a new word, each against the list built from nothing.
+  for (const char* typed : {"", "n", "ne", "new", "news", "new", "c", "cn", "b", "bbc news", "sky"}) {
+    app.search = typed;
+    const Positions kept = *app.filtered_items(*app.catalog, Kind::Live, false);
+    app.list_cache.clear();
+    EXPECT_EQ(kept, *app.filtered_items(*app.catalog, Kind::Live, false)) << typed;
+  }
+}
