@@ -50,6 +50,7 @@ App::~App() {
   search.clear();
   list_states.clear();
   list_cache.clear();
+  search_indexes.clear();
   details.reset();
   series_info.clear();
   movie_info.clear();

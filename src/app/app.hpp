@@ -21,6 +21,7 @@
 #include "app/fetch_state.hpp"
 #include "app/item_action.hpp"
 #include "app/kept_value.hpp"
+#include "app/list_filter.hpp"
 #include "app/list_state.hpp"
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
@@ -282,6 +283,7 @@ class App final : public GuiApp {
   std::optional<std::string> load_error;
   std::map<Kind, ListState> list_states;
   std::map<std::pair<Kind, bool>, ListCacheEntry> list_cache;
+  std::map<Kind, SearchIndex> search_indexes;  // of `catalog`, made when it is installed
   uint64_t library_revision = 0;  // moves on with every change of the library made through the App
   KeptValue<LibraryStamp, std::unordered_set<std::string>> kept_favourite_keys;
   mutable KeptValue<LibraryStamp, bool> kept_guide_source;

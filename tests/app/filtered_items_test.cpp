@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/list_filter.hpp"
+#include "app/search_text.hpp"
 #include "app_harness.hpp"
 
 namespace {
@@ -89,12 +91,15 @@ TEST(SearchLists, OneListPerKindInTheGivenOrder) {
 TEST(FilteredItems, TypingLetterByLetterFindsWhatAFreshSearchFinds) {
   Fixture f;
   App& app = *f.app;
-  app.list_state(Kind::Live).category = "News";
-  // Narrowing, widening (a letter taken back) and a new word, each against the list built from nothing.
-  for (const char* typed : {"", "n", "ne", "new", "news", "new", "c", "cn", "b", "bbc news", "sky"}) {
-    app.search = typed;
-    const Positions kept = *app.filtered_items(*app.catalog, Kind::Live, false);
-    app.list_cache.clear();
-    EXPECT_EQ(kept, *app.filtered_items(*app.catalog, Kind::Live, false)) << typed;
+  // Narrowing, widening (a letter taken back) and a new word, each against a plain pass over the items,
+  // in one category and in all (where the catalogue's search index answers).
+  for (const std::optional<std::string>& category : {std::optional<std::string>("News"), std::optional<std::string>()}) {
+    app.list_state(Kind::Live).category = category;
+    for (const char* typed : {"", "n", "ne", "new", "news", "new", "c", "cn", "b", "bbc news", "sky", "s news"}) {
+      app.search = typed;
+      EXPECT_EQ(*app.filtered_items(*app.catalog, Kind::Live, false),
+                filter_item_indices(app.catalog->live.items, category, search_text(typed)))
+          << typed;
+    }
   }
 }
