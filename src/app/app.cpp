@@ -50,6 +50,7 @@ App::~App() {
   search.clear();
   list_states.clear();
   list_cache.clear();
+  search_indexes.clear();
   details.reset();
   series_info.clear();
   movie_info.clear();
@@ -82,6 +83,7 @@ void App::on_exit() {
 }
 
 void App::save_store() {
+  library_changed();
   if (!services.save_store) return;
   // The reason stays unsaid (a path or a system text helps nobody here); once a run is enough, as every
   // later change would fail the same way.

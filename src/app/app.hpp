@@ -20,6 +20,8 @@
 #include "app/app_services.hpp"
 #include "app/fetch_state.hpp"
 #include "app/item_action.hpp"
+#include "app/kept_value.hpp"
+#include "app/list_filter.hpp"
 #include "app/list_state.hpp"
 #include "app/list_order.hpp"
 #include "app/now_playing.hpp"
@@ -59,6 +61,36 @@ struct ListCacheEntry {
   uint64_t generation = 0;
   std::string search;
   PositionsHandle positions;
+};
+
+// What a value derived from a list of the library was computed for: a change saved through the App, a
+// switch of the active playlist or a list replaced or resized in place all make it stale.
+struct LibraryStamp {
+  uint64_t revision = 0;
+  std::optional<uint64_t> active;
+  const void* list = nullptr;  // the list's storage
+  size_t size = 0;
+
+  friend bool operator==(const LibraryStamp&, const LibraryStamp&) = default;
+};
+
+// The in-player channel list's rows: the Live TV list narrowed by the list's own search box, and what
+// they were computed for.
+struct ChannelListRows {
+  PositionsHandle source;  // the Live TV list narrowed
+  std::string typed;       // the search box's text as typed
+  std::string needle;      // the same as compared
+  PositionsHandle positions;
+  uint64_t computations = 0;
+};
+
+// The player status the sidebar and the banner show, and what it was read for. The custom player's
+// file is looked at again only when this input changes or `player_checks` moves on.
+struct KeptPlayerStatus {
+  std::optional<ShownPlayerStatus> shown;
+  PlayerStatusInput input;
+  uint64_t checks = 0;
+  uint64_t computations = 0;
 };
 
 struct GuideSlot {
@@ -132,6 +164,33 @@ class App final : public GuiApp {
   // --- lists ---
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
   ListState& list_state(Kind kind);
+  // The rows of the in-player channel list: the Live TV list narrowed by `channel_filter`, filtered
+  // again only when the text or that list changes.
+  PositionsHandle channel_list_items(const Catalog& shown);
+
+  // --- values kept between frames (kept_values.cpp) ---
+  // Each is computed again at its first use after what it derives from changed; the frame reads them.
+  // A change of the library (saved, or a store operation that saves itself) makes every value derived
+  // from it stale.
+  void library_changed();
+  LibraryStamp library_stamp(const void* list, size_t size) const;
+  // The item keys of the active playlist's favourites.
+  const std::unordered_set<std::string>& favourite_item_keys();
+  // The active playlist has a provider to ask for a TV guide.
+  bool provides_guide() const;
+  // The stored playlists as they were at the last change, held by whoever draws them, so a button may
+  // change the stored ones while the cards are drawn.
+  std::shared_ptr<const std::vector<Playlist>> playlists_shown();
+  // The active playlist's favourites, in list order.
+  const std::vector<Saved>& active_favourites();
+  // Those of `tab` whose search key contains `filter` (already as `search_text` makes it).
+  const std::vector<Saved>& favourites_shown(Kind tab, const std::string& filter);
+  // (position in the history, entry) of the active playlist's watched entries matching `filter`.
+  const std::vector<std::pair<size_t, Saved>>& history_shown(const std::string& filter);
+  // Where streams play and whether that player is ready, as the sidebar and the banner show it.
+  const ShownPlayerStatus& player_status_shown();
+  // Looks at the custom player's file again at the next status (it may have been made executable).
+  void recheck_player();
 
   // Writes the library; the first failure of the run shows the error toast `kLibraryNotSaved`.
   void save_store();
@@ -224,6 +283,14 @@ class App final : public GuiApp {
   std::optional<std::string> load_error;
   std::map<Kind, ListState> list_states;
   std::map<std::pair<Kind, bool>, ListCacheEntry> list_cache;
+  std::map<Kind, SearchIndex> search_indexes;  // of `catalog`, made when it is installed
+  uint64_t library_revision = 0;  // moves on with every change of the library made through the App
+  KeptValue<LibraryStamp, std::unordered_set<std::string>> kept_favourite_keys;
+  mutable KeptValue<LibraryStamp, bool> kept_guide_source;
+  KeptValue<LibraryStamp, std::shared_ptr<const std::vector<Playlist>>> kept_playlists;
+  KeptValue<LibraryStamp, std::vector<Saved>> kept_active_favourites;
+  KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> kept_favourites_shown;
+  KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> kept_history;
   std::unordered_map<uint64_t, FetchState<SeriesInfo>> series_info;
   std::unordered_map<uint64_t, FetchState<MovieInfo>> movie_info;
   std::unordered_map<uint64_t, GuideSlot> guide;
@@ -254,6 +321,9 @@ class App final : public GuiApp {
   std::optional<std::string> player_error;
   std::optional<NowPlaying> now_playing;
   std::string channel_filter;
+  ChannelListRows channel_list_rows;
+  KeptPlayerStatus kept_player_status;
+  uint64_t player_checks = 0;
   std::vector<Track> tracks;
   std::unordered_set<std::string> hls_failed_hosts;
   std::optional<std::pair<int64_t, int64_t>> video_size;

@@ -12,6 +12,7 @@ void App::item_action(const Item& item, ItemAction action, bool locate) {
     case ItemAction::ToggleFavorite: {
       if (!store.active) return;
       const bool added = store.toggle_favorite(*store.active, item);
+      library_changed();
       toast((added ? "Added “" : "Removed “") + item.name + (added ? "” to favorites" : "” from favorites"),
             ToastKind::Info);
       return;

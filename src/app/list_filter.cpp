@@ -23,9 +23,51 @@ Positions filter_item_indices(const std::vector<Item>& items, const std::optiona
   return out;
 }
 
+SearchIndex build_search_index(const std::vector<Item>& items) {
+  SearchIndex index;
+  size_t length = 0;
+  for (const Item& item : items) length += item.search_key.size() + 1;
+  index.text.reserve(length);
+  index.ends.reserve(items.size());
+  for (const Item& item : items) {
+    index.text.append(item.search_key.view());
+    index.ends.push_back(index.text.size());
+    index.text.push_back('\0');
+  }
+  return index;
+}
+
+Positions search_index_positions(const SearchIndex& index, std::string_view needle) {
+  Positions out;
+  const std::string_view text = index.text;
+  size_t item = 0;
+  size_t at = 0;
+  while (item < index.ends.size() && (at = text.find(needle, at)) != std::string_view::npos) {
+    while (index.ends[item] < at) ++item;  // the key the match starts in; it cannot cross the NUL
+    out.push_back(item);
+    at = index.ends[item] + 1;  // one match per item is enough
+    ++item;
+  }
+  return out;
+}
+
+Positions narrow_by_index(std::span<const size_t> positions, const SearchIndex& index, std::string_view needle) {
+  Positions out;
+  const std::string_view text = index.text;
+  for (size_t position : positions) {
+    if (position >= index.ends.size()) continue;
+    const size_t start = position == 0 ? 0 : index.ends[position - 1] + 1;
+    if (contains(text.substr(start, index.ends[position] - start), needle)) out.push_back(position);
+  }
+  return out;
+}
+
 Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle,
                                     const Catalog& catalog) {
-  const std::vector<Item>& items = catalog.live.items;
+  return narrow_by_search(positions, catalog.live.items, needle);
+}
+
+Positions narrow_by_search(std::span<const size_t> positions, const std::vector<Item>& items, std::string_view needle) {
   Positions out;
   out.reserve(needle.empty() ? positions.size() : 0);
   for (size_t position : positions) {

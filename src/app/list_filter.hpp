@@ -18,6 +18,27 @@
 Positions filter_item_indices(const std::vector<Item>& items, const std::optional<std::string>& category,
                               std::string_view search);
 
+// Every item's search key in one text, each followed by a NUL, so that one pass over contiguous memory
+// finds a search in a whole section.
+struct SearchIndex {
+  std::string text;
+  std::vector<size_t> ends;  // where each item's key ends in `text` (at its NUL)
+};
+
+SearchIndex build_search_index(const std::vector<Item>& items);
+
+// Positions, in catalogue order, of the items whose search key contains `needle` (trimmed and
+// lower-cased, not empty, without a NUL) — what `filter_item_indices` finds without a category.
+Positions search_index_positions(const SearchIndex& index, std::string_view needle);
+
+// The positions, in their order, whose key in `index` contains `needle` (as `narrow_by_search` finds,
+// reading the index's contiguous text instead of the items). Positions outside the index are dropped.
+Positions narrow_by_index(std::span<const size_t> positions, const SearchIndex& index, std::string_view needle);
+
+// The positions, in their order, whose item in `items` has a search key containing `needle` (already
+// trimmed and lower-cased; empty keeps them all). Positions outside `items` are dropped.
+Positions narrow_by_search(std::span<const size_t> positions, const std::vector<Item>& items, std::string_view needle);
+
 // The positions, in their order, whose live item's search key contains `needle` (already trimmed and
 // lower-cased; empty keeps them all). Positions outside the live items are dropped.
 Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle, const Catalog& catalog);

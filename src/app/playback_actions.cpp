@@ -68,6 +68,7 @@ void App::play_item(const Item& item, std::string subtitle) {
   screen = Screen{Screen::Player};
   last_activity = gui_time();
   if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
+  library_changed();
 }
 
 PlayerControl* built_in_player(App& app) {
@@ -76,6 +77,7 @@ PlayerControl* built_in_player(App& app) {
 }
 
 void App::open_externally(const Item& item, std::string subtitle) {
+  recheck_player();  // the launch tells whether the program can start; the status says the same after it
   Result<std::string> launched = services.launch_player(store.settings.player, store.settings.custom_player,
                                                         found_players, item.url, item.name);
   if (!launched) {
@@ -84,6 +86,7 @@ void App::open_externally(const Item& item, std::string subtitle) {
   }
   toast("Opening \xE2\x80\x9C" + item.name + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
   if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
+  library_changed();
 }
 
 void App::replay() {

@@ -10,6 +10,7 @@ PlayerStatusInput App::player_status_input() const {
 
 void App::find_players_again() {
   found_players = services.find_players();
+  recheck_player();
   if (found_players.vlc || found_players.mpv) {
     toast_str("Video player found", ToastKind::Success);
   } else {

@@ -34,7 +34,26 @@ bool plays_built_in(const PlayerStatusInput& input) {
   return input.built_in && (input.choice == PlayerChoice::Auto || input.choice == PlayerChoice::Builtin);
 }
 
+namespace {
+
+std::string status_line(bool built_in_plays, const PlayerStatus& status) {
+  return built_in_plays ? "Built-in player ready" : "Plays in " + status.name;
+}
+
+}  // namespace
+
 std::string player_status_line_text(const PlayerStatusInput& input) {
-  if (plays_built_in(input)) return "Built-in player ready";
-  return "Plays in " + player_status(input).name;
+  return status_line(plays_built_in(input), player_status(input));
+}
+
+ShownPlayerStatus shown_player_status(const PlayerStatusInput& input) {
+  ShownPlayerStatus shown{player_status(input), plays_built_in(input), {}};
+  shown.line = status_line(shown.built_in_plays, shown.status);
+  return shown;
+}
+
+bool same_player_input(const PlayerStatusInput& a, PlayerChoice choice, const std::string& custom_player,
+                       bool built_in, const FoundPlayers& found) {
+  return a.choice == choice && a.custom_player == custom_player && a.built_in == built_in && a.found.vlc == found.vlc &&
+         a.found.mpv == found.mpv;
 }

@@ -18,6 +18,19 @@ struct PlayerStatusInput {
   FoundPlayers found;
 };
 
+// Everything the sidebar and the banner show of it, computed in one go.
+struct ShownPlayerStatus {
+  PlayerStatus status;
+  bool built_in_plays = false;  // `plays_built_in`
+  std::string line;             // `player_status_line_text`
+};
+
+ShownPlayerStatus shown_player_status(const PlayerStatusInput& input);
+
+// The same choice, program path, built-in player and players found (compared in place, no copies).
+bool same_player_input(const PlayerStatusInput& a, PlayerChoice choice, const std::string& custom_player,
+                       bool built_in, const FoundPlayers& found);
+
 // A custom player counts as ready only when the launcher could start it (a regular, executable file),
 // so the ready dot never shows for a program that would fail to start.
 PlayerStatus player_status(const PlayerStatusInput& input);

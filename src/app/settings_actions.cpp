@@ -5,6 +5,7 @@
 
 void App::change_settings(const Settings& changed) {
   store.settings = changed;
+  recheck_player();  // the same program path may now name a program that can start
   save_store();
 }
 
@@ -21,5 +22,6 @@ void App::clear_saved_playlist_data() {
 
 void App::look_for_players() {
   found_players = services.find_players();
+  recheck_player();
   toast_str("Player list updated", ToastKind::Info);
 }

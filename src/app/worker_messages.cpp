@@ -102,6 +102,10 @@ void App::install_catalog(CatalogHandle next) {
   }
   top_rated.clear();
   for (Kind kind : {Kind::Movie, Kind::Series}) top_rated[kind] = top_rated_row(section_of(*next, kind).items);
+  // A search typed in a large catalogue then scans one contiguous text instead of every item.
+  search_indexes.clear();
+  for (Kind kind : {Kind::Live, Kind::Movie, Kind::Series})
+    search_indexes[kind] = build_search_index(section_of(*next, kind).items);
   catalog = std::move(next);
   generation += 1;
   load_error.reset();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/list_filter.hpp"
+#include "app/search_text.hpp"
 #include "app_harness.hpp"
 
 namespace {
@@ -84,4 +86,20 @@ TEST(SearchLists, OneListPerKindInTheGivenOrder) {
   EXPECT_EQ(*lists[1].second, (Positions{0}));
   EXPECT_TRUE(lists[2].second->empty());
   EXPECT_FALSE(app.list_states.contains(Kind::Series));
+}
+
+TEST(FilteredItems, TypingLetterByLetterFindsWhatAFreshSearchFinds) {
+  Fixture f;
+  App& app = *f.app;
+  // Narrowing, widening (a letter taken back) and a new word, each against a plain pass over the items,
+  // in one category and in all (where the catalogue's search index answers).
+  for (const std::optional<std::string>& category : {std::optional<std::string>("News"), std::optional<std::string>()}) {
+    app.list_state(Kind::Live).category = category;
+    for (const char* typed : {"", "n", "ne", "new", "news", "new", "c", "cn", "b", "bbc news", "sky", "s news"}) {
+      app.search = typed;
+      EXPECT_EQ(*app.filtered_items(*app.catalog, Kind::Live, false),
+                filter_item_indices(app.catalog->live.items, category, search_text(typed)))
+          << typed;
+    }
+  }
 }

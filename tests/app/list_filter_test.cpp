@@ -92,3 +92,13 @@ TEST(SavedLists, RemoveOfActiveKeepsTheOthersInOrder) {
   EXPECT_EQ(list[0].item.name, "Item 1");
   EXPECT_EQ(list[3].item.name, "Item 5");
 }
+
+TEST(SearchIndex, FindsWhatAPassOverTheItemsFinds) {
+  std::vector<Item> items = {make_item(Kind::Live, "News News"), make_item(Kind::Live, ""), make_item(Kind::Live, "A"),
+                             make_item(Kind::Live, "sky news"), make_item(Kind::Live, "Ends with s")};
+  const SearchIndex index = build_search_index(items);
+  for (const char* needle : {"s", "news", "a", "sky news x", "s n", "ends with s", "news news", "x"}) {
+    EXPECT_EQ(search_index_positions(index, needle), filter_item_indices(items, std::nullopt, needle)) << needle;
+  }
+  EXPECT_TRUE(search_index_positions(build_search_index({}), "a").empty());
+}

@@ -126,7 +126,7 @@ void details_body(App& app, const DetailsTexts& texts, const Item& item, bool lo
   poster_image(app.images.get(), min, max, texts.poster.empty() ? item.logo.str() : texts.poster, item.name, 12, false);
   ImGui::SameLine(0, kPosterGap);
   ImGui::BeginGroup();
-  const bool favourite = favourite_keys(app.store).contains(item.key);
+  const bool favourite = app.favourite_item_keys().contains(item.key);
   details_text(texts, item, favourite, loading, answer);
   ImGui::EndGroup();
 }

@@ -33,8 +33,9 @@ void lay_out_browsing(App& app) {
   show_top_panel(layout, kTopBarPanel, [&] { top_bar(app); });
   show_central_panel(layout, "##central", kBrowsingCentralFrame, [&] { central_panel(app); });
   if (!app.screen.is(Screen::Player) && app.now_playing) {
-    const Item item = app.now_playing->item;
-    const PlaybackStatus status = app.now_playing->status;
+    // The mini player only reports what was pressed; it is acted on once the window is drawn.
+    const Item& item = app.now_playing->item;
+    const PlaybackStatus& status = app.now_playing->status;
     apply_mini_player(app, mini_player_window(app, item, status, player_snapshot(app)));
   }
   show_dialogs(app);

@@ -183,15 +183,15 @@ void playlist_chooser(App& app) {
   }
 }
 
-void player_status_line(const PlayerStatusInput& input) {
-  const bool ready = player_status(input).ready;
+void player_status_line(const ShownPlayerStatus& shown) {
+  const bool ready = shown.status.ready;
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImVec2 cell = window->DC.CursorPos;
   ImGui::Dummy(ImVec2(10, 16));
   window->DrawList->AddCircleFilled(ImVec2(cell.x + 5, cell.y + 8), 3.5f, ready ? palette::success : palette::warning);
   ImGui::SameLine();
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 2);
-  label(player_status_line_text(input), TextStyle{12, palette::muted_text});
+  label(shown.line, TextStyle{12, palette::muted_text});
 }
 
 float sidebar_footer_height() {
@@ -205,7 +205,7 @@ void sidebar_footer(App& app) {
   nav_row(app, "\xF0\x9F\x93\x82", "Playlists", Screen{Screen::Playlists}, count_text(app.store.playlists.size()));
   nav_row(app, "\xE2\x9A\x99", "Settings", Screen{Screen::Settings}, std::nullopt);
   add_space(6);
-  player_status_line(app.player_status_input());
+  player_status_line(app.player_status_shown());
 }
 
 }  // namespace

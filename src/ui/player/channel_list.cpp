@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/list_filter.hpp"
-#include "app/search_text.hpp"
 #include "ui/player/overlay.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
@@ -30,7 +28,7 @@ constexpr float kRowSpacing = 2;
 constexpr float kRowRounding = 8;
 constexpr ImU32 kMarkDot = palette::rgb(0x00e5f0);
 
-void channel_list_header(const std::string& list_label, bool& close) {
+void channel_list_header(std::string_view list_label, bool& close) {
   const float top = ImGui::GetCursorPosY();
   label("Channels", TextStyle{16, palette::text, FontFamily::Bold});
   ImGui::SameLine();
@@ -122,24 +120,17 @@ ChannelListAnswer channel_list_window(const ChannelListInput& input, std::string
 void channel_list(App& app) {
   if (!app.catalog || !app.now_playing) return;
   const CatalogHandle catalog = app.catalog;  // playing a channel below must not free what is drawn
-  const PositionsHandle shown = app.filtered_items(*catalog, Kind::Live, false);
-  const std::string needle = search_text(app.channel_filter);
-  Positions narrowed;
+  const PositionsHandle shown = app.channel_list_items(*catalog);
   std::span<const size_t> positions;
-  if (shown && needle.empty()) {
-    positions = *shown;
-  } else if (shown) {
-    narrowed = filter_indices_by_search(*shown, needle, *catalog);
-    positions = narrowed;
-  }
+  if (shown) positions = *shown;
   const ListState& live = app.list_state(Kind::Live);
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const ChannelListInput input{viewport->Pos,
                                ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y),
-                               live.category ? *live.category : "All channels",
+                               live.category ? std::string_view(*live.category) : "All channels",
                                positions,
                                *catalog,
-                               app.now_playing->item.key,
+                               app.now_playing->item.key.view(),
                                app.images.get()};
   const ChannelListAnswer answer = channel_list_window(input, app.channel_filter);
   app.last_activity = app.gui_time();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "store/model.hpp"
 
@@ -16,10 +17,10 @@ class ImageCache;
 
 struct ChannelListInput {
   ImVec2 screen_min, screen_max;
-  std::string label;                  // the Live TV category, or "All channels"
+  std::string_view label;             // the Live TV category, or "All channels"
   std::span<const size_t> positions;  // into `catalog.live.items`
   const Catalog& catalog;
-  std::string playing_key;            // the key of the playing item
+  std::string_view playing_key;       // the key of the playing item
   ImageCache* images = nullptr;
 };
 

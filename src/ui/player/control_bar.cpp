@@ -3,12 +3,11 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <limits>
-#include <vector>
 
 #include "app/app.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -110,10 +109,24 @@ void seek_bar(App& app, float left, float top, float width) {
 
 // --- toolbar -----------------------------------------------------------------------------------------
 
+enum class Tool : uint8_t { Fullscreen, Menu, Gap, Volume, Mute };
+
+// One toolbar entry as plain data (texts are literals), so laying the bar out copies nothing.
 struct ToolbarItem {
+  Tool tool = Tool::Gap;
   float width = 0;
   float height = 0;
-  std::function<void()> draw;
+  PlayerMenu menu = PlayerMenu::Playback;  // for Tool::Menu
+  std::string_view icon;
+  std::string_view hover;
+  float size = 0;  // of a round button
+};
+
+struct Toolbar {
+  std::array<ToolbarItem, 9> items;
+  size_t count = 0;
+
+  void add(const ToolbarItem& item) { items[count++] = item; }
 };
 
 std::string volume_hover(double volume) {
@@ -135,39 +148,53 @@ void volume_slider(App& app) {
 
 // The toolbar's items from its right end leftwards: fullscreen, playback settings, audio, subtitles,
 // [channel list], a gap, the volume slider, mute.
-std::vector<ToolbarItem> toolbar_items(App& app) {
-  std::vector<ToolbarItem> items;
-  auto round_button = [&](std::string icon, std::string hover, float size, std::function<void()> on_click) {
+Toolbar toolbar_items(const App& app) {
+  Toolbar bar;
+  auto round_button = [&](Tool tool, std::string_view icon, std::string_view hover, float size) {
     const ImVec2 extent = round_icon_button_size(icon, size);
-    items.push_back({extent.x, extent.y, [icon, hover, size, on_click] {
-                       if (round_icon_button(icon, hover, size)) on_click();
-                     }});
+    bar.add({tool, extent.x, extent.y, PlayerMenu::Playback, icon, hover, size});
   };
-  auto menu_button = [&](PlayerMenu menu, std::string icon, std::string hover) {
+  auto menu_button = [&](PlayerMenu menu, std::string_view icon, std::string_view hover) {
     const ImVec2 extent = styled_button_size(icon, menu_button_look(app.player_menu == menu, icon));
-    items.push_back({extent.x, extent.y, [&app, menu, icon, hover] { menu_toggle_button(app, menu, icon, hover); }});
+    bar.add({Tool::Menu, extent.x, extent.y, menu, icon, hover, 0});
   };
-  round_button("\xE2\x9B\xB6", app.fullscreen ? "Exit full screen  (F or Esc)" : "Full screen  (F)", 20,
-               [&app] { app.set_fullscreen(!app.fullscreen); });
+  round_button(Tool::Fullscreen, "\xE2\x9B\xB6", app.fullscreen ? "Exit full screen  (F or Esc)" : "Full screen  (F)",
+               20);
   menu_button(PlayerMenu::Playback, "\xE2\x9A\x99", "Playback settings: speed, picture, sleep timer, more");
   menu_button(PlayerMenu::Audio, "\xF0\x9F\x8E\xA7", "Audio language  (A to switch)");
   menu_button(PlayerMenu::Subtitles, "CC", "Subtitles  (C to switch)");
   if (live_item(app)) menu_button(PlayerMenu::ChannelList, "\xF0\x9F\x93\xBA", "Channel list  (L)");
-  items.push_back({kGapBeforeVolume - kItemGap, 0, {}});
-  items.push_back({kVolumeWidth, ImGui::GetFrameHeight(), [&app] { volume_slider(app); }});
+  bar.add({Tool::Gap, kGapBeforeVolume - kItemGap, 0});
+  bar.add({Tool::Volume, kVolumeWidth, ImGui::GetFrameHeight()});
   const char* mute_icon = app.muted || app.volume <= 0 ? "\xF0\x9F\x94\x87" : "\xF0\x9F\x94\x8A";
-  round_button(mute_icon, app.muted ? "Unmute  (M)" : "Mute  (M)", 18, [&app] { app.toggle_mute(); });
-  return items;
+  round_button(Tool::Mute, mute_icon, app.muted ? "Unmute  (M)" : "Mute  (M)", 18);
+  return bar;
+}
+
+void draw_tool(App& app, const ToolbarItem& item) {
+  switch (item.tool) {
+    case Tool::Fullscreen:
+      if (round_icon_button(item.icon, item.hover, item.size)) app.set_fullscreen(!app.fullscreen);
+      return;
+    case Tool::Menu: menu_toggle_button(app, item.menu, item.icon, item.hover); return;
+    case Tool::Gap: return;
+    case Tool::Volume: volume_slider(app); return;
+    case Tool::Mute:
+      if (round_icon_button(item.icon, item.hover, item.size)) app.toggle_mute();
+      return;
+  }
 }
 
 // Lays the toolbar out leftwards from `right`.
 void player_toolbar(App& app, float right, float centre_y) {
   float x = right;
-  for (const ToolbarItem& item : toolbar_items(app)) {
+  const Toolbar bar = toolbar_items(app);
+  for (size_t i = 0; i < bar.count; ++i) {
+    const ToolbarItem& item = bar.items[i];
     x -= item.width;
-    if (item.draw) {
+    if (item.tool != Tool::Gap) {
       place(x, centre_y, item.height);
-      item.draw();
+      draw_tool(app, item);
     }
     x -= kItemGap;
   }

@@ -65,7 +65,7 @@ void paint_picture_state(ImDrawList& painter, const MiniPlayerInput& input, ImVe
       paint_centred_text(painter, centre, FontFamily::Proportional, 15, palette::text, "Finished");
       break;
     case PlaybackStatus::Failed:
-      poster_image(input.images, ImVec2(min.x + 40, min.y + 40), ImVec2(max.x - 40, max.y - 40), input.logo,
+      poster_image(input.images, ImVec2(min.x + 40, min.y + 40), ImVec2(max.x - 40, max.y - 40), std::string(input.logo),
                    input.name, 8, true);
       paint_centred_text(painter, ImVec2(centre.x, max.y - 14), FontFamily::Proportional, 13, palette::warning,
                          "Couldn't play this stream");

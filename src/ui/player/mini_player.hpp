@@ -34,8 +34,8 @@ struct MiniPlayerInput {
   bool buffering = false;
   bool paused = false;
   Kind kind = Kind::Live;
-  std::string name;
-  std::string logo;
+  std::string_view name;  // of the playing item, which outlives the frame
+  std::string_view logo;
   ImageCache* images = nullptr;
 };
 

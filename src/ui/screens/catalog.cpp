@@ -129,7 +129,7 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
   ListState& state = app.list_state(Kind::Live);
   const std::vector<Item>& items = shown.live.items;
   const bool show_group = !state.category || !trim_white_space(app.search).empty();
-  const std::unordered_set<std::string> favourites = favourite_keys(app.store);
+  const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
   std::optional<std::pair<size_t, ItemAction>> acted;
   ScrollSettings settings;
   settings.id = texts_of(Kind::Live).grid_id;
@@ -152,7 +152,7 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
 void poster_rows(App& app, const Catalog& shown, Kind kind, const Positions& positions) {
   ListState& state = app.list_state(kind);
   const std::vector<Item>& items = section_of(shown, kind).items;
-  const std::unordered_set<std::string> favourites = favourite_keys(app.store);
+  const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
   PosterMenuChoice choice;
   ScrollSettings settings;
   settings.id = texts_of(kind).grid_id;

@@ -136,7 +136,7 @@ void load_error_buttons(App& app) {
 }
 
 void load_error_contacts(App& app) {
-  const std::vector<ContactLink> links = contact_link_list();
+  const std::vector<ContactLink>& links = contact_link_list();
   std::optional<std::string> chosen;
   centred_area(kErrorWidth, [&] {
     const float width = contact_links_width(links);

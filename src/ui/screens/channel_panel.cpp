@@ -23,16 +23,9 @@ constexpr size_t kLaterRows = 5;
 
 const FrameLook kCardLook{20, 20, palette::window_fill, palette::stroke, 1, 14, true};
 
-bool is_favourite(const App& app, const Item& item) {
-  if (!app.store.active) return false;
-  return std::any_of(app.store.favorites.begin(), app.store.favorites.end(), [&](const Saved& saved) {
-    return saved.playlist == *app.store.active && saved.item.key == item.key;
-  });
-}
-
 void channel_menu(float width, App& app, const Item& item) {
   const float button_width = (width - 8) / 2;
-  const bool favourite = is_favourite(app, item);
+  const bool favourite = app.favourite_item_keys().contains(item.key);
   ButtonLook look;
   look.fill = palette::raised_fill;
   look.min_size = ImVec2(button_width, 34);
@@ -127,7 +120,7 @@ void channel_tip() {
 
 GuideCard guide_card(const App& app, std::optional<uint64_t> stream_id) {
   GuideCard card;
-  if (!stream_id || !app.provider_client()) {
+  if (!stream_id || !app.provides_guide()) {
     card.note = "This playlist doesn't include a TV guide.";
     return card;
   }

@@ -189,7 +189,7 @@ void top_rated_row(App& app, const Section& section, Kind kind, const Positions&
   settings.vertical = false;
   settings.horizontal = true;
   settings.size = ImVec2(0, poster_card_height(kTopRatedCardWidth) + ImGui::GetStyle().ScrollbarSize + 4);
-  const std::unordered_set<std::string> favourites = favourite_keys(app.store);
+  const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
   show_scroll_area(settings, [&] {
     for (size_t i = 0; i < positions.size(); ++i) {
       const Item& item = section.items[positions[i]];

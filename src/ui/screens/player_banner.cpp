@@ -7,8 +7,8 @@
 #include "ui/widgets/player_banner.hpp"
 
 void show_player_banner(App& app, bool always) {
-  const PlayerStatusInput input = app.player_status_input();
-  const PlayerBannerAnswer answer = player_banner(player_status(input), plays_built_in(input), always);
+  const ShownPlayerStatus& shown = app.player_status_shown();
+  const PlayerBannerAnswer answer = player_banner(shown.status, shown.built_in_plays, always);
   if (answer.download_vlc) app.open_link(std::string(build_config::vlc_download_url()));
   if (answer.check_again) app.find_players_again();
 }

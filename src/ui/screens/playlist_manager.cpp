@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <memory>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -210,9 +211,9 @@ void playlist_manager_screen(App& app) {
     empty_state("\xF0\x9F\x93\x82", "No playlists yet", "Add the playlist details from your TV provider to start watching.");
     return;
   }
-  // A copy, so that a button may change the stored playlists while the cards are drawn.
-  const std::vector<Playlist> playlists = app.store.playlists;
+  // Held here, so that a button may change the stored playlists while the cards are drawn.
+  const std::shared_ptr<const std::vector<Playlist>> playlists = app.playlists_shown();
   ScrollSettings scroll;
   scroll.id = "##playlists";
-  show_scroll_area(scroll, [&] { playlist_list(app, playlists); });
+  show_scroll_area(scroll, [&] { playlist_list(app, *playlists); });
 }

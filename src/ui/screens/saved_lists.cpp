@@ -183,7 +183,7 @@ std::string history_second_line(const Saved& entry) {
 }
 
 void favorites_screen(App& app) {
-  const std::vector<Saved> favourites = saved_of_playlist(app.store.favorites, app.store.active);
+  const std::vector<Saved>& favourites = app.active_favourites();
   if (favourites.empty()) {
     empty_state("\xE2\xAD\x90", "No favorites yet",
                 "Click the star next to a channel, or right-click a movie or series, to save it here.");
@@ -193,7 +193,7 @@ void favorites_screen(App& app) {
   add_space(12);
   const Kind tab = app.favorites_tab;
   const std::string filter = search_text(app.search);
-  const std::vector<Saved> shown = retain_saved_of_kind(favourites, tab, filter);
+  const std::vector<Saved>& shown = app.favourites_shown(tab, filter);
   if (shown.empty()) {
     empty_state(kind_glyph(tab), no_favorites_title(tab),
                 filter.empty() ? "Items you star will show up here." : "Nothing matches your search.");
@@ -218,7 +218,7 @@ void favorites_screen(App& app) {
 }
 
 void history_screen(App& app) {
-  const auto entries = matching_saved_of_playlist(app.store.recent, app.store.active, search_text(app.search));
+  const auto& entries = app.history_shown(search_text(app.search));
   if (entries.empty()) {
     empty_state("\xF0\x9F\x95\x98", "Nothing watched yet", "Channels, movies and episodes you play will show up here.");
     return;

@@ -70,7 +70,7 @@ void poster_results(App& app, Kind kind, const Section& section, const Positions
 }
 
 void search_section(App& app, const Catalog& shown, const std::vector<std::pair<Kind, PositionsHandle>>& results) {
-  const std::unordered_set<std::string> favourites = favourite_keys(app.store);
+  const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
   for (const auto& [kind, found] : results) {
     if (!found || found->empty()) continue;
     ImGui::PushID(static_cast<int>(kind));

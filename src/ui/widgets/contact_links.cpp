@@ -9,7 +9,9 @@
 #include "ui/widgets/links.hpp"
 #include "ui/widgets/palette.hpp"
 
-std::vector<ContactLink> contact_link_list() {
+namespace {
+
+std::vector<ContactLink> make_contact_links() {
   const std::string mail(build_config::support_mail());
   return {
       {"\xF0\x9F\x92\xAC  WhatsApp " + std::string(build_config::support_phone()),
@@ -18,6 +20,13 @@ std::vector<ContactLink> contact_link_list() {
       {"\xF0\x9F\x8C\x90  " + source_host(build_config::web_site()), std::string(build_config::web_site()), 0},
       {"\xF0\x9F\x93\x96  Setup guide", build_config::setup_guide_url(), 0},
   };
+}
+
+}  // namespace
+
+const std::vector<ContactLink>& contact_link_list() {
+  static const std::vector<ContactLink> links = make_contact_links();
+  return links;
 }
 
 namespace {

@@ -13,8 +13,8 @@ struct ContactLink {
   ImU32 colour = 0;     // 0 = the link colour
 };
 
-// The four links, in order, from the build's configured contact values.
-std::vector<ContactLink> contact_link_list();
+// The four links, in order, from the build's configured contact values (made once: they never change).
+const std::vector<ContactLink>& contact_link_list();
 
 // Their width on one line, gaps included.
 float contact_links_width(const std::vector<ContactLink>& links);

@@ -80,6 +80,33 @@ TEST(ChannelList, TypedSearchNarrowsTheListAndATrailingBlankIsIgnored) {
   EXPECT_EQ(host.app.channel_filter, "NEWS ") << "the search stays when the list is opened again";
 }
 
+TEST(ChannelList, FiltersOnlyWhenItsTextOrTheCatalogueChanges) {
+  ListHost host(30);
+  host.app.channel_filter = "channel 1";
+  host.frame();
+  const uint64_t filtered = host.app.channel_list_rows.computations;
+  for (int i = 0; i < 5; ++i) host.frame();
+  EXPECT_EQ(host.app.channel_list_rows.computations, filtered) << "the player repaints without a new filter pass";
+  EXPECT_EQ(host.app.channel_list_rows.positions->size(), 11u);  // 1 and 10 … 19
+
+  host.app.channel_filter = "channel 12";  // a letter typed narrows what was found
+  host.frame();
+  host.frame();
+  EXPECT_EQ(host.app.channel_list_rows.computations, filtered + 1);
+  EXPECT_EQ(*host.app.channel_list_rows.positions, (Positions{11}));
+  EXPECT_TRUE(host.shows("Channel 12", kRows));
+
+  host.app.channel_filter = "channel 2";
+  host.frame();
+  EXPECT_EQ(host.app.channel_list_rows.positions->size(), 11u) << "a changed text searches the whole list again";
+
+  host.app.refresh_playlist();
+  ASSERT_TRUE(host.app.loading);
+  host.load_channels(3, {channel("Channel 2 HD", 4)});  // a new catalogue
+  EXPECT_EQ(*host.app.channel_list_rows.positions, (Positions{1, 3}));
+  EXPECT_TRUE(host.shows("Channel 2 HD", kRows));
+}
+
 TEST(ChannelList, ClickPlaysMarksSelectsAndKeepsTheListOpen) {
   ListHost host(6);
   EXPECT_TRUE(painted_behind(*drawn_text("Channel 1", kRows), palette::highlight_fill)) << "the playing channel";

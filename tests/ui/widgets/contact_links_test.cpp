@@ -26,3 +26,9 @@ TEST(ContactLinks, OneLineWhenTheyFitAndWrappedWhenNot) {
     EXPECT_LE(last->max.x, host.origin.x + c.width + 1);
   }
 }
+
+TEST(ContactLinks, TheListIsMadeOnceAndReadByEveryFrame) {
+  const std::vector<ContactLink>& first = contact_link_list();
+  EXPECT_EQ(&contact_link_list(), &first) << "the same list, not a copy per frame";
+  EXPECT_EQ(first.size(), 4u);
+}
