@@ -106,7 +106,10 @@ TEST(CatalogReader, AgreesWithTheStrictReaderOnOtherForms) {
       {"foreign key at the top", with(R"({"live":)", R"({"x":1,"live":)")},
       {"section as an array", with(R"("live":{"items":[)", R"("live":[[],[],[]],"y":{"items":[)")},
       {"counts not numbers", with(R"("counts":[)", R"("counts":["1",)")},
-      {"counts before groups", with(R"(],"groups":["Group 0"],"counts":[1,1])", R"(],"counts":[1,1],"groups":["Group 0"])")},
+      {"counts before groups", [] {
+         std::string text = catalog_of(0).to_json();
+         return text.replace(text.find("\"groups\":[],\"counts\":[]"), 24, "\"counts\":[],\"groups\":[]");
+       }()},
       {"trailing text", written + "{}"},
       {"trailing bracket", written + "}"},
       {"two documents", written + written},
