@@ -8,23 +8,21 @@ namespace {
 
 size_t round_up_to_huge_page(size_t bytes) { return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1); }
 
-}  // namespace
-
-void advise_huge_pages(void* start, size_t bytes) noexcept {
+// Gives the advice for the whole huge pages inside [start, start + bytes), if there are any.
+void advise_whole_huge_pages(void* start, size_t bytes, int advice) noexcept {
   const auto begin = reinterpret_cast<uintptr_t>(start);
   const uintptr_t first = round_up_to_huge_page(begin);
   const uintptr_t last = (begin + bytes) & ~(kHugePageBytes - 1);
-  if (last <= first) return;
-  (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, advice);
 }
+
+}  // namespace
+
+void advise_huge_pages(void* start, size_t bytes) noexcept { advise_whole_huge_pages(start, bytes, MADV_HUGEPAGE); }
 
 void release_pages(void* start, size_t bytes) noexcept {
   // In whole huge pages, so that a huge page is never split only to free part of it.
-  const auto begin = reinterpret_cast<uintptr_t>(start);
-  const uintptr_t first = round_up_to_huge_page(begin);
-  const uintptr_t last = (begin + bytes) & ~(kHugePageBytes - 1);
-  if (last <= first) return;
-  (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  advise_whole_huge_pages(start, bytes, MADV_DONTNEED);
 }
 
 void* allocate_huge_block(size_t bytes) noexcept {

@@ -12,8 +12,8 @@ inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 // the memory is first written. Smaller ranges are left alone.
 void advise_huge_pages(void* start, size_t bytes) noexcept;
 
-// Gives the whole pages inside [start, start + bytes) back to the system: memory that has been read and
-// is not needed again. Its bytes read as zero afterwards.
+// Gives the whole huge pages inside [start, start + bytes) back to the system: memory that has been
+// read and is not needed again. Their bytes read as zero afterwards.
 void release_pages(void* start, size_t bytes) noexcept;
 
 // A fresh zero-filled block of `bytes` (rounded up to whole huge pages) aligned to a huge page and
