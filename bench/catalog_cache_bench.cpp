@@ -1,5 +1,6 @@
 // Writing and reading one large playlist's cache file (protection and search keys included), against
-// a bare simdjson parse of the same plain JSON text.
+// a bare simdjson parse of the same plain JSON text. The load and the bare parse each keep their parser
+// from one run to the next, as a loader does.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -7,8 +8,11 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <vector>
 
+#include "bench_timing.hpp"
 #include "store/catalog_cache.hpp"
+#include "store/catalog_reader.hpp"
 #include "store/data_folder.hpp"
 
 namespace {
@@ -98,60 +102,51 @@ const Catalog& large_catalog() {
 }
 
 constexpr double kItems = 100000;
-std::map<std::string, double> seconds_per_run;
-
-void record(const benchmark::State& state, const std::string& name, double total_seconds) {
-  if (state.iterations()) seconds_per_run[name] = total_seconds / static_cast<double>(state.iterations());
-}
+std::map<std::string, std::vector<double>> run_seconds;  // every timed run; the summary takes medians
 
 void BM_save_catalog_cache(benchmark::State& state) {
   PrivateFolders folders;
   const Catalog& catalog = large_catalog();
-  double total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     save_catalog_cache(kPlaylist, catalog);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run_seconds["save"].push_back(seconds_since(start));
   }
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(cache_path(kPlaylist))) / 1e6;
   state.counters["items/s"] = benchmark::Counter(kItems * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
-  record(state, "save", total);
 }
 
 void BM_load_catalog_cache(benchmark::State& state) {
   PrivateFolders folders;
   save_catalog_cache(kPlaylist, large_catalog());
-  double total = 0;
+  CatalogReader reader;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    auto catalog = load_catalog_cache(kPlaylist);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto catalog = load_catalog_cache(kPlaylist, reader);
+    run_seconds["load"].push_back(seconds_since(start));
     if (!catalog) state.SkipWithError("the cache did not load");
     benchmark::DoNotOptimize(catalog);
   }
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(cache_path(kPlaylist))) / 1e6;
   state.counters["items/s"] = benchmark::Counter(kItems * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
-  record(state, "load", total);
 }
 
 void BM_bare_simdjson_parse(benchmark::State& state) {
   simdjson::padded_string text(large_catalog().to_json());
-  double total = 0;
+  simdjson::dom::parser parser;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    simdjson::dom::parser parser;
     simdjson::dom::element root;
     auto error = parser.parse(text).get(root);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run_seconds["bare"].push_back(seconds_since(start));
     if (error) state.SkipWithError("the text did not parse");
     benchmark::DoNotOptimize(root);
   }
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
   state.counters["items/s"] = benchmark::Counter(kItems * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
-  record(state, "bare", total);
 }
 
 BENCHMARK(BM_save_catalog_cache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -165,11 +160,13 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  double save = seconds_per_run["save"], load = seconds_per_run["load"], bare = seconds_per_run["bare"];
+  const double save = median(run_seconds["save"]), load = median(run_seconds["load"]), bare = median(run_seconds["bare"]);
+  std::printf("medians of each benchmark's runs\n");
   std::printf("catalogue: %.0f items (60,000 movies, 25,000 live, 15,000 series)\n", kItems);
   std::printf("save_catalog_cache: %.1f ms (%.0f items/s)\n", save * 1e3, save > 0 ? kItems / save : 0.0);
   std::printf("load_catalog_cache: %.1f ms (%.0f items/s)\n", load * 1e3, load > 0 ? kItems / load : 0.0);
-  std::printf("bare simdjson parse: %.1f ms (%.0f items/s)\n", bare * 1e3, bare > 0 ? kItems / bare : 0.0);
-  std::printf("ratio cache_load_vs_bare_parse = %.2f (goal <= 4)\n", bare > 0 ? load / bare : 0.0);
+  std::printf("bare simdjson parse (parser reused): %.1f ms (%.0f items/s)\n", bare * 1e3,
+              bare > 0 ? kItems / bare : 0.0);
+  std::printf("ratio cache_load_vs_bare_parse = %.2f (goal <= 3)\n", bare > 0 ? load / bare : 0.0);
   return 0;
 }

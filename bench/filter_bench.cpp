@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_harness.hpp"
 #include "app/search_text.hpp"
+#include "bench_timing.hpp"
 
 namespace {
 
@@ -74,16 +76,19 @@ void BM_filter_cache_hit(benchmark::State& state) {
 }
 BENCHMARK(BM_filter_cache_hit)->Unit(benchmark::kMicrosecond);
 
+constexpr int kWorstCaseRounds = 20;
+
+// The median of the worst case's rounds, as the other benchmarks report.
 double worst_case_seconds() {
   Showing showing;
   showing.app->search = "e";
-  double best = 1e9;
-  for (int round = 0; round < 20; ++round) {
-    auto start = std::chrono::steady_clock::now();
+  std::vector<double> rounds;
+  for (int round = 0; round < kWorstCaseRounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(showing.rebuild().get());
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    rounds.push_back(seconds_since(start));
   }
-  return best;
+  return median(rounds);
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const double worst = worst_case_seconds();
-  std::printf("filter_100k_one_character_ms = %.3f\n", worst * 1000.0);
+  std::printf("filter_100k_one_character_ms = %.3f (median of %d rounds)\n", worst * 1000.0, kWorstCaseRounds);
   std::printf("ratio filter_100k_vs_frame = %.4f (goal <= 0.25)\n", worst / kFrameSeconds);
   return 0;
 }

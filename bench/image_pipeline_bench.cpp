@@ -1,5 +1,6 @@
-// Poster pipeline throughput: 200 generated 1000 x 1500 JPEG posters decoded and fitted into the poster
-// box by six threads, against decoding the same files alone with the same threads.
+// Poster pipeline throughput: 200 generated 1000 x 1500 JPEG posters decoded (at the decoder's reduced
+// size) and fitted into the poster box by six threads, against decoding the same files at full size
+// alone with the same threads.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_timing.hpp"
 #include "provider/image_cache.hpp"
 #include "provider/image_decode.hpp"
 #include "provider/image_shrink.hpp"
@@ -49,10 +51,8 @@ double run_on_threads(const std::function<void(const std::string&)>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double best_decode_only = 0;
-double best_pipeline = 0;
-
-void note_best(double& best, double seconds) { best = best == 0 ? seconds : std::min(best, seconds); }
+std::vector<double> decode_only_seconds;  // every timed run; the summary takes medians
+std::vector<double> pipeline_seconds;
 
 void BM_decode_only(benchmark::State& state) {
   posters();
@@ -62,7 +62,7 @@ void BM_decode_only(benchmark::State& state) {
       benchmark::DoNotOptimize(image);
     });
     state.SetIterationTime(seconds);
-    note_best(best_decode_only, seconds);
+    decode_only_seconds.push_back(seconds);
   }
   state.SetItemsProcessed(state.iterations() * kPosters);
 }
@@ -77,7 +77,7 @@ void BM_decode_and_fit(benchmark::State& state) {
       benchmark::DoNotOptimize(image);
     });
     state.SetIterationTime(seconds);
-    note_best(best_pipeline, seconds);
+    pipeline_seconds.push_back(seconds);
   }
   state.SetItemsProcessed(state.iterations() * kPosters);
 }
@@ -91,9 +91,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (best_decode_only <= 0 || best_pipeline <= 0) return 1;
-  std::printf("decode only: %.1f images/s\n", kPosters / best_decode_only);
-  std::printf("decode and fit into %u x %u: %.1f images/s\n", kPosterBox, kPosterBox, kPosters / best_pipeline);
-  std::printf("ratio image_pipeline_vs_decode_only = %.3f (goal <= 1.5)\n", best_pipeline / best_decode_only);
+  if (decode_only_seconds.empty() || pipeline_seconds.empty()) return 1;
+  const double decode_only = median(decode_only_seconds), pipeline = median(pipeline_seconds);
+  std::printf("medians of %zu runs each\n", pipeline_seconds.size());
+  std::printf("decode only (full size): %.1f images/s\n", kPosters / decode_only);
+  std::printf("decode at a reduced size and fit into %u x %u: %.1f images/s\n", kPosterBox, kPosterBox,
+              kPosters / pipeline);
+  std::printf("ratio image_pipeline_vs_decode_only = %.3f (goal <= 1.0)\n", pipeline / decode_only);
   return 0;
 }

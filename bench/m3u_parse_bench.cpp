@@ -1,12 +1,15 @@
 // Import of a large M3U playlist compared with the least any reader must do: split it into trimmed lines;
-// and the heap the imported catalogue holds compared with the playlist's own size.
+// and the memory the imported catalogue holds compared with the playlist's own size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +31,20 @@ const std::string& sample() {
 std::vector<double> g_parse_seconds;  // every timed run; the summary takes medians
 std::vector<double> g_split_seconds;
 
-// Bytes in use on the heap: small blocks of the arenas and the blocks mapped on their own.
-size_t heap_in_use() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+// Resident memory of the process in bytes: the heap and the huge-page blocks the texts are packed in
+// alike; 0 where /proc says nothing.
+size_t resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmRSS:")) return static_cast<size_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+  return 0;
+}
+
+long page_faults() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
 
 void BM_parse_m3u(benchmark::State& state) {
@@ -76,15 +89,22 @@ void BM_split_trimmed_lines(benchmark::State& state) {
 BENCHMARK(BM_parse_m3u)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_split_trimmed_lines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The heap the catalogue of the sample holds once imported (the text itself is not counted).
-size_t catalog_heap_bytes() {
+struct ImportFootprint {
+  size_t bytes = 0;  // resident memory the catalogue holds once imported (the text is not counted)
+  long faults = 0;   // page faults taken by the import
+};
+
+ImportFootprint import_footprint() {
   const std::string& text = sample();
   malloc_trim(0);
-  const size_t before = heap_in_use();
+  const size_t before = resident_bytes();
+  const long faults_before = page_faults();
   const Catalog catalog = parse_m3u(text);
-  const size_t after = heap_in_use();
+  const long faults = page_faults() - faults_before;
+  malloc_trim(0);  // what the import used for a while and gave back is not held
+  const size_t after = resident_bytes();
   benchmark::DoNotOptimize(catalog);
-  return after > before ? after - before : 0;
+  return {after > before ? after - before : 0, faults};
 }
 
 }  // namespace
@@ -95,10 +115,12 @@ int main(int argc, char** argv) {
   const double megabytes = static_cast<double>(sample().size()) / 1e6;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const size_t catalog_bytes = catalog_heap_bytes();
+  const ImportFootprint footprint = import_footprint();
+  const size_t catalog_bytes = footprint.bytes;
   std::printf("playlist: %zu entries, %.1f MB\n", kEntries, megabytes);
-  std::printf("catalogue on the heap: %.1f MB, %.0f bytes per entry\n", static_cast<double>(catalog_bytes) / 1e6,
-              static_cast<double>(catalog_bytes) / kEntries);
+  std::printf("catalogue resident: %.1f MB, %.0f bytes per entry; page faults of one import: %ld\n",
+              static_cast<double>(catalog_bytes) / 1e6, static_cast<double>(catalog_bytes) / kEntries,
+              footprint.faults);
   if (!g_parse_seconds.empty() && !g_split_seconds.empty()) {
     const double parse = median(g_parse_seconds), split = median(g_split_seconds);
     std::printf("parse_m3u: %.1f ms median of %zu, %.0f entries/s, %.0f MB/s\n", parse * 1e3,

@@ -1,6 +1,9 @@
 // A whole playlist load from an M3U file of 100,000 entries as the loader thread does it: reading and
 // import until the catalogue reaches the window, then the protected cache write and the load-size file.
+// And the start that follows: the same playlist offered from its cache file, against the first import,
+// alternating in one process, in time and in peak memory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <simdjson.h>
 
 #include <algorithm>
@@ -9,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -59,6 +64,40 @@ std::vector<double> g_load_seconds;     // load start to the end of the loader's
 std::vector<double> g_parse_seconds;
 std::vector<double> g_cache_seconds;
 std::vector<double> g_read_seconds;
+std::vector<double> g_first_import_seconds;  // M3U file to the catalogue message, alternating with
+std::vector<double> g_cached_start_seconds;  // the cache file to the catalogue message
+std::vector<double> g_first_import_peak;     // bytes of resident memory above the start of the load
+std::vector<double> g_cached_start_peak;
+
+// The process's resident memory and its peak since the last reset, in bytes; none where /proc says no.
+std::optional<size_t> status_bytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (!line.starts_with(field)) continue;
+    return static_cast<size_t>(std::strtoull(line.c_str() + field.size(), nullptr, 10)) * 1024;
+  }
+  return std::nullopt;
+}
+
+// Measures how far resident memory rises above its level at the start: freed memory goes back to the
+// system first and the kernel's peak mark is reset to the current level.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    start_ = status_bytes("VmRSS:");
+  }
+  std::optional<double> rise() const {
+    const auto peak = status_bytes("VmHWM:");
+    if (!peak || !start_ || *peak < *start_) return std::nullopt;
+    return static_cast<double>(*peak - *start_);
+  }
+
+ private:
+  std::optional<size_t> start_;
+};
 
 // The loader runs on its own thread, as in the program; this thread waits for the catalogue message
 // the way the window would see it.
@@ -93,6 +132,64 @@ void BM_playlist_load_from_file(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench.text.size()));
 }
 
+struct TimedLoad {
+  double seconds = 0;
+  std::optional<double> peak_bytes;
+  bool ok = false;
+};
+
+// One load on its own thread, timed to the catalogue message; the loader's later work (the cache write
+// of a first import) is waited for outside the time and the memory peak.
+TimedLoad load_to_catalog(bool use_cache, const LoadRegistryHandle& loads) {
+  auto [tx, rx] = WorkerChannel::open();
+  auto progress = std::make_shared<Progress>();
+  progress->reset({"Subscription", "Live TV", "Movies", "Series"});
+  LoadJob job;
+  job.tx = tx;
+  job.source = M3uFileSource{home().playlist.string()};
+  job.progress = progress;
+  job.playlist_id = kPlaylist;
+  job.use_cache = use_cache;
+  job.load_seq = loads->begin_load(kPlaylist);
+  job.loads = loads;
+  TimedLoad timed;
+  {
+    const PeakMemory peak;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread loader([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
+    std::optional<WorkerMsg> message;
+    while (!(message = rx.try_recv())) std::this_thread::yield();
+    timed.seconds = seconds_since(start);
+    timed.peak_bytes = peak.rise();
+    loader.join();
+    const auto* loaded = std::get_if<worker::CatalogLoaded>(&*message);
+    timed.ok = loaded && loaded->catalog.ok() && loaded->from_cache == use_cache;
+  }
+  return timed;
+}
+
+void note_peak(std::vector<double>& peaks, const std::optional<double>& peak) {
+  if (peak) peaks.push_back(*peak);
+}
+
+// The first start imports the M3U file and writes the cache; the next start shows the cached catalogue
+// (an M3U file is not loaded again after it). Alternating, so that both meet the same machine.
+void BM_first_import_then_cached_start(benchmark::State& state) {
+  auto loads = std::make_shared<LoadRegistry>();
+  for (auto _ : state) {
+    const TimedLoad first = load_to_catalog(false, loads);
+    const TimedLoad cached = load_to_catalog(true, loads);
+    if (!first.ok || !cached.ok) {
+      state.SkipWithError("a load failed or did not come from where it should");
+      break;
+    }
+    g_first_import_seconds.push_back(first.seconds);
+    g_cached_start_seconds.push_back(cached.seconds);
+    note_peak(g_first_import_peak, first.peak_bytes);
+    note_peak(g_cached_start_peak, cached.peak_bytes);
+  }
+}
+
 void BM_parse_alone(benchmark::State& state) {
   const std::string& text = home().text;
   for (auto _ : state) {
@@ -124,6 +221,7 @@ void BM_read_file_alone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_playlist_load_from_file)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_first_import_then_cached_start)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_parse_alone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_cache_write_alone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_read_file_alone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -136,6 +234,19 @@ int main(int argc, char** argv) {
   home();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!g_cached_start_seconds.empty()) {
+    const double first = median(g_first_import_seconds), cached = median(g_cached_start_seconds);
+    std::printf("first import (M3U file to the catalogue message): %.1f ms; cached start (cache file to the "
+                "catalogue message): %.1f ms; medians of %zu alternating runs\n",
+                first * 1e3, cached * 1e3, g_cached_start_seconds.size());
+    std::printf("ratio cached_start_vs_first_import = %.2f (goal <= 0.5)\n", cached / first);
+    if (!g_first_import_peak.empty() && !g_cached_start_peak.empty()) {
+      const double first_peak = median(g_first_import_peak), cached_peak = median(g_cached_start_peak);
+      std::printf("peak memory above the start of the load: first import %.1f MB, cached start %.1f MB\n",
+                  first_peak / 1e6, cached_peak / 1e6);
+      std::printf("ratio cached_start_peak_vs_first_import = %.2f (goal <= 1)\n", cached_peak / first_peak);
+    }
+  }
   if (g_catalog_seconds.empty() || g_parse_seconds.empty()) return 0;  // a filter left one of them out
   const double to_catalog = median(g_catalog_seconds), parse = median(g_parse_seconds);
   std::printf("playlist file: %zu entries, %.1f MB; medians of each benchmark's runs\n", kEntries,

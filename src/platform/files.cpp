@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/huge_pages.hpp"
+
 namespace {
 
 ErrorText system_error(const std::string& action, const std::filesystem::path& path, int error) {
@@ -47,22 +49,31 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Result<std::string> read_whole_file(const std::filesystem::path& path) {
+Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return system_error("Could not open", path, errno);
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return system_error("Could not read", path, errno);
   if (!S_ISREG(info.st_mode)) return system_error("Could not read", path, EISDIR);
+  // Read straight into the text, sized by the file's announced size (and a byte to see the end) and
+  // grown while more arrives.
+  constexpr size_t kPiece = 1 << 16;
+  const auto announced = static_cast<size_t>(info.st_size);
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
+  bytes.reserve(announced + 1 + spare_capacity);
+  advise_huge_pages(bytes.data(), bytes.capacity());
+  bytes.resize(announced + 1);
+  size_t filled = 0;
   for (;;) {
-    ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (filled == bytes.size()) bytes.resize(filled + kPiece);
+    ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return system_error("Could not read", path, errno);
     if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
+    filled += static_cast<size_t>(got);
   }
+  bytes.resize(filled);
+  if (bytes.capacity() - bytes.size() < spare_capacity) bytes.reserve(bytes.size() + spare_capacity);
   return bytes;
 }
 

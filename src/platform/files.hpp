@@ -13,7 +13,9 @@ using Done = std::monostate;
 // Whether anything stands at the path, a dangling link included (a name that is taken).
 bool exists_or_is_link(const std::filesystem::path& path);
 
-Result<std::string> read_whole_file(const std::filesystem::path& path);
+// The file's bytes; `spare_capacity` bytes are reserved behind them (for parsers that read past the
+// end). A big file's buffer is asked for huge pages (huge_pages.hpp) before it is filled.
+Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity = 0);
 
 // Creates `folder` with every missing parent; each folder made here gets mode 0700.
 Result<Done> create_private_folders(const std::filesystem::path& folder);

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -163,4 +165,30 @@ Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_
   if (!decrypt(*key, nonce, ciphertext, tag, reinterpret_cast<unsigned char*>(text.data())))
     return Result<std::string>::failure("Protected data could not be verified");
   return text;
+}
+
+Result<Done> unprotect_stored_bytes_in_place(std::string& bytes) {
+  if (std::string_view(bytes).substr(0, kProtectionMarker.size()) != kProtectionMarker) return Done{};
+  const size_t overhead = kProtectionMarker.size() + kNonceSize + kTagSize;
+  if (bytes.size() < overhead || bytes.size() - overhead > static_cast<size_t>(INT32_MAX))
+    return Result<Done>::failure("Protected data is damaged");
+  auto key = read_key(storage_key_path().value_or(std::filesystem::path()));
+  if (!key) return Result<Done>::failure("The storage key could not be read");
+  auto* start = reinterpret_cast<unsigned char*>(bytes.data());
+  std::array<unsigned char, kNonceSize> nonce{};
+  std::array<unsigned char, kTagSize> tag{};
+  std::copy_n(start + kProtectionMarker.size(), kNonceSize, nonce.begin());
+  std::copy_n(start + bytes.size() - kTagSize, kTagSize, tag.begin());
+  const size_t text_size = bytes.size() - overhead;
+  unsigned char* ciphertext = start + kProtectionMarker.size() + kNonceSize;
+  // Decrypted over itself (the cipher allows exactly that overlap), then moved to the front.
+  const bool verified = decrypt(*key, nonce.data(),
+                                std::string_view(reinterpret_cast<const char*>(ciphertext), text_size), tag.data(), ciphertext);
+  if (!verified) {
+    bytes.clear();
+    return Result<Done>::failure("Protected data could not be verified");
+  }
+  std::memmove(start, ciphertext, text_size);
+  bytes.resize(text_size);
+  return Done{};
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.hpp"
 #include "platform/result.hpp"
 
 inline constexpr std::string_view kProtectionMarker = "KVP1";
@@ -24,3 +25,6 @@ Result<std::string> protect_stored_text(std::string_view text);
 // unreadable key or a bad tag fails); bytes without it are plain text and come back unchanged.
 // `spare_capacity` extra bytes are reserved behind the text for parsers that read past its end.
 Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_capacity = 0);
+// The same in place: `bytes` become the text, keeping their capacity; on failure they are left as
+// they were or cleared. Saves a second buffer of the file's size.
+Result<Done> unprotect_stored_bytes_in_place(std::string& bytes);

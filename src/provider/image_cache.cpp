@@ -28,10 +28,11 @@ std::optional<RgbaImage> fetch_and_prepare(const std::string& url, const ImageFe
 std::optional<RgbaImage> decode_and_fit(std::span<const unsigned char> bytes, PixelBudget& budget) {
   const auto header = probe_image(bytes);
   if (!header || uint64_t{header->width} * header->height > kDecodePixelLimit) return std::nullopt;
-  // Held until the full-size pixels are gone again.
+  // Held until the decoded pixels are gone again (reserved for a full-size decode, the most any
+  // format takes).
   auto lease = budget.acquire(header->working_bytes);
   if (!lease) return std::nullopt;
-  auto image = decode_image(bytes);
+  auto image = decode_image_for_box(bytes, kPosterBox);
   if (!image) return std::nullopt;
   return fit_into_box(std::move(*image), kPosterBox);
 }

@@ -17,6 +17,7 @@
 #include <jerror.h>
 
 #include "platform/png_decode.hpp"
+#include "provider/image_shrink.hpp"
 
 namespace {
 
@@ -129,10 +130,25 @@ std::optional<ImageHeader> probe_jpeg(std::span<const unsigned char> bytes) {
   return make_header(ImageFormat::Jpeg, cinfo.image_width, cinfo.image_height, coefficients);
 }
 
-std::optional<RgbaImage> decode_jpeg(std::span<const unsigned char> bytes, uint64_t max_pixels) {
+// The strongest reduction of the decoder (scale_num / 8) whose output still covers `target`.
+bool jpeg_scale_to_cover(jpeg_decompress_struct& cinfo, PixelSize target) {
+  if (setjmp(reinterpret_cast<JpegErrors*>(cinfo.err)->jump)) return false;
+  cinfo.out_color_space = is_cmyk(cinfo) ? JCS_CMYK : JCS_EXT_RGBA;
+  cinfo.scale_denom = 8;
+  for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+    cinfo.scale_num = eighths;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (cinfo.output_width >= target.width && cinfo.output_height >= target.height) return true;
+  }
+  return true;
+}
+
+std::optional<RgbaImage> decode_jpeg(std::span<const unsigned char> bytes, uint64_t max_pixels,
+                                     std::optional<PixelSize> cover = std::nullopt) {
   JpegSession session;
   if (!jpeg_read_header_into(session, bytes)) return std::nullopt;
   if (pixel_count(session.cinfo.image_width, session.cinfo.image_height) > max_pixels) return std::nullopt;
+  if (cover && !jpeg_scale_to_cover(session.cinfo, *cover)) return std::nullopt;
   const bool cmyk = is_cmyk(session.cinfo);
   const bool inverted = session.cinfo.saw_Adobe_marker;
   if (!jpeg_read_pixels(session)) return std::nullopt;
@@ -290,6 +306,25 @@ std::optional<RgbaImage> decode_webp(std::span<const unsigned char> bytes, uint6
   return image;
 }
 
+// A still picture decoded straight at `size` by the decoder's own area-averaging scaler.
+std::optional<RgbaImage> decode_webp_scaled(std::span<const unsigned char> bytes, PixelSize size) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) return std::nullopt;
+  RgbaImage image{size.width, size.height, std::vector<uint8_t>(pixel_count(size.width, size.height) * 4)};
+  config.options.use_scaling = 1;
+  config.options.scaled_width = static_cast<int>(size.width);
+  config.options.scaled_height = static_cast<int>(size.height);
+  config.output.colorspace = MODE_RGBA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = image.pixels.data();
+  config.output.u.RGBA.stride = static_cast<int>(size.width * 4);
+  config.output.u.RGBA.size = image.pixels.size();
+  const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) return std::nullopt;
+  return image;
+}
+
 std::optional<ImageHeader> probe_png(std::span<const unsigned char> bytes) {
   if (bytes.size() < 24 || !starts_with(bytes, "IHDR", 12)) return std::nullopt;
   return make_header(ImageFormat::Png, read_be32(&bytes[16]), read_be32(&bytes[20]));
@@ -327,4 +362,23 @@ std::optional<RgbaImage> decode_image(std::span<const unsigned char> bytes, uint
     case ImageFormat::WebP: return decode_webp(bytes, max_pixels);
   }
   return std::nullopt;
+}
+
+std::optional<RgbaImage> decode_image_for_box(std::span<const unsigned char> bytes, uint32_t box, uint64_t max_pixels) {
+  const auto header = probe_image(bytes);
+  if (!header || pixel_count(header->width, header->height) > max_pixels) return std::nullopt;
+  const PixelSize fitted = fit_within({header->width, header->height}, box);
+  if (fitted == PixelSize{header->width, header->height}) return decode_image(bytes, max_pixels);
+  switch (header->format) {
+    case ImageFormat::Jpeg: return decode_jpeg(bytes, max_pixels, fitted);
+    case ImageFormat::WebP: {
+      WebPBitstreamFeatures features;
+      if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
+      if (!features.has_animation) return decode_webp_scaled(bytes, fitted);
+      break;
+    }
+    case ImageFormat::Png:
+    case ImageFormat::Gif: break;
+  }
+  return decode_image(bytes, max_pixels);
 }

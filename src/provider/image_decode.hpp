@@ -31,3 +31,10 @@ std::optional<ImageHeader> probe_image(std::span<const unsigned char> bytes);
 // An animated GIF or WebP gives its first frame.
 std::optional<RgbaImage> decode_image(std::span<const unsigned char> bytes,
                                       uint64_t max_pixels = kDecodePixelLimit);
+
+// The same for a picture that is then fitted into `box` x `box`: a format that decodes to a smaller
+// size directly does so, no smaller than the fitted size in either side (JPEG by eighths, so a little
+// larger; a still WebP exactly at that size). Other formats, and pictures that fit already, come at full
+// size. Fitting the result gives the fitted size.
+std::optional<RgbaImage> decode_image_for_box(std::span<const unsigned char> bytes, uint32_t box,
+                                              uint64_t max_pixels = kDecodePixelLimit);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/ascii_case.hpp"
+#include "platform/huge_pages.hpp"
 #include "provider/white_space.hpp"
 #include "store/search_key.hpp"
 
@@ -147,8 +148,9 @@ class AddressSet {
   explicit AddressSet(size_t expected) {
     size_t capacity = 16;
     while (capacity < expected * 2) capacity *= 2;
+    reserve_in_huge_pages(slots_, capacity);
     slots_.resize(capacity);
-    addresses_.reserve(expected);
+    reserve_in_huge_pages(addresses_, expected);
   }
 
   static uint64_t hash_of(std::string_view text) { return std::hash<std::string_view>{}(text); }
@@ -201,7 +203,7 @@ class AddressSet {
 class M3uImport {
  public:
   // Common playlists spend a few hundred bytes per entry; sizing by that avoids most regrowth.
-  explicit M3uImport(size_t text_size) : imported_(text_size / 200) { items_.reserve(text_size / 200); }
+  explicit M3uImport(size_t text_size) : imported_(text_size / 200) { reserve_in_huge_pages(items_, text_size / 200); }
 
   void take_line(std::string_view line) {
     if (line.starts_with(kExtinf)) {
@@ -216,7 +218,7 @@ class M3uImport {
   Catalog finish() && {
     // Imported into one list, then moved into sections of exactly their size.
     std::array<std::vector<Item>, 3> by_kind;
-    for (size_t kind = 0; kind < by_kind.size(); ++kind) by_kind[kind].reserve(counts_[kind]);
+    for (size_t kind = 0; kind < by_kind.size(); ++kind) reserve_in_huge_pages(by_kind[kind], counts_[kind]);
     for (Item& item : items_) by_kind[kind_index(item.kind)].push_back(std::move(item));
     items_ = {};
     Catalog catalog;

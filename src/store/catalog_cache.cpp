@@ -6,6 +6,7 @@
 
 #include "platform/protection.hpp"
 #include "store/catalog_json.hpp"
+#include "store/catalog_reader.hpp"
 #include "store/data_folder.hpp"
 
 namespace {
@@ -40,13 +41,31 @@ void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
 }
 
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id) {
-  auto bytes = read_whole_file(cache_path(playlist_id));
-  if (!bytes) return std::nullopt;
-  auto text = unprotect_stored_bytes(bytes.value(), catalog_text_padding());
+  CatalogReader reader;
+  return load_catalog_cache(playlist_id, reader);
+}
+
+namespace {
+
+std::optional<std::string> cache_text(uint64_t playlist_id) {
+  auto text = read_whole_file(cache_path(playlist_id), catalog_text_padding());
+  if (!text || !unprotect_stored_bytes_in_place(text.value())) return std::nullopt;
+  return std::move(text.value());
+}
+
+}  // namespace
+
+std::optional<Catalog> load_catalog_cache(uint64_t playlist_id, CatalogReader& reader) {
+  // One buffer throughout: the file is decrypted where it was read and parsed where it was decrypted,
+  // and its memory goes back as the catalogue is built. Only a file in another form than the one
+  // written here is read a second time, for the strict reader.
+  auto text = cache_text(playlist_id);
   if (!text) return std::nullopt;
-  auto catalog = catalog_from_padded_json(text.value());
+  if (auto catalog = reader.read_written_form(*text)) return catalog;
+  text = cache_text(playlist_id);
+  if (!text) return std::nullopt;
+  auto catalog = reader.read(*text);
   if (!catalog) return std::nullopt;
-  catalog.value().fill_search_keys();
   return std::move(catalog).value();
 }
 

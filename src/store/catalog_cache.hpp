@@ -9,6 +9,8 @@
 #include "platform/files.hpp"
 #include "store/model.hpp"
 
+class CatalogReader;
+
 // Writes the catalogue, protected, replacing the old file; errors are dropped.
 void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog);
 // The same, reporting the error.
@@ -17,6 +19,8 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog);
 // The cached catalogue with its search keys filled, or none when the file is missing, cannot be
 // unprotected or is not a catalogue.
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id);
+// The same with a reader kept by the caller, whose parser memory is then reused.
+std::optional<Catalog> load_catalog_cache(uint64_t playlist_id, CatalogReader& reader);
 
 // Deletes the playlist's cache file; errors (also a missing file) are dropped.
 void delete_catalog_cache(uint64_t playlist_id);

@@ -5,9 +5,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kItemKeys = {"key",       "kind",      "name",   "logo",
-                                                        "group",     "url",       "stream_id", "series_id",
-                                                        "rating",    "year",      "plot",   "number"};
+constexpr const auto& kItemKeys = kItemJsonKeys;
 constexpr std::array<std::string_view, 3> kSectionKeys = {"items", "groups", "counts"};
 constexpr std::array<std::string_view, 4> kCatalogKeys = {"live", "movies", "series", "fetched_at"};
 constexpr std::array<std::string_view, 3> kKindNames = {"Live", "Movie", "Series"};

@@ -1,6 +1,7 @@
 #pragma once
 // JSON forms of the catalogue records: the compact cache form and the indented form of an item inside
 // library.json. Reading is strict (json_read.hpp); `search_key` is never written and always read empty.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@
 
 class IndentedWriter;
 struct JsonElement;
+
+// The keys of an item's object, in written order.
+inline constexpr std::array<std::string_view, 12> kItemJsonKeys = {
+    "key", "kind", "name", "logo", "group", "url", "stream_id", "series_id", "rating", "year", "plot", "number"};
 
 // "Live", "Movie", "Series".
 const char* kind_name(Kind kind);

@@ -1,17 +1,25 @@
-// Any bytes given to the catalogue reader: never a crash; a text it accepts writes and reads back equal.
+// Any bytes given to the catalogue readers: never a crash; a text the strict reader accepts writes and
+// reads back equal, and the cache reader reads every text exactly as the strict reader does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "store/catalog_reader.hpp"
 #include "store/model.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto read = Catalog::from_json(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  auto read = Catalog::from_json(input);
+  std::string copy(input);
+  CatalogReader reader;
+  auto cached = reader.read(copy);
+  if (cached.ok() != read.ok() || copy != input) std::abort();
   if (!read) return 0;
   std::string text = read.value().to_json();
   auto again = Catalog::from_json(text);
   if (!again || !(again.value() == read.value())) std::abort();
   read.value().fill_search_keys();
+  if (!(cached.value() == read.value())) std::abort();
   return 0;
 }

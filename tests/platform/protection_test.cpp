@@ -121,3 +121,22 @@ TEST(Protection, AKeyOfTheRightSizeIsNeverReplaced) {
   EXPECT_EQ(unprotect_stored_bytes(stored).value(), "{}");
   EXPECT_TRUE(damaged_keys(key.parent_path()).empty());
 }
+
+TEST(Protection, InPlaceReadingMatchesTheCopy) {
+  TempHome home;
+  const std::string text = "{\"password\": \"hunter2\"}";
+  for (const std::string& stored : {protect_stored_text(text).value(), protect_stored_text("").value(), text}) {
+    std::string bytes = stored;
+    bytes.reserve(bytes.size() + 64);
+    const size_t capacity = bytes.capacity();
+    ASSERT_TRUE(unprotect_stored_bytes_in_place(bytes).ok());
+    EXPECT_EQ(bytes, unprotect_stored_bytes(stored).value());
+    EXPECT_EQ(bytes.capacity(), capacity) << "the spare room behind the text stays";
+  }
+  std::string altered = protect_stored_text(text).value();
+  altered[20] ^= 1;
+  EXPECT_FALSE(unprotect_stored_bytes_in_place(altered).ok());
+  EXPECT_EQ(altered.find("hunter2"), std::string::npos) << "no unverified text is left behind";
+  std::string short_bytes = protect_stored_text(text).value().substr(0, 10);
+  EXPECT_FALSE(unprotect_stored_bytes_in_place(short_bytes).ok());
+}

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "provider/brand_images.hpp"
+#include "provider/image_shrink.hpp"
 #include "support/test_images.hpp"
 
 using test_images::bytes_of;
@@ -97,6 +99,31 @@ TEST(ImageDecode, EachFormatDecodesToStraightRgba) {
     ASSERT_EQ(image->pixels.size(), size_t{97} * 61 * 4);
     EXPECT_LE(max_channel_difference(*image, source), c.tolerance);
   }
+}
+
+TEST(ImageDecode, DecodingForABoxTakesTheDecodersReducedSizesAndFitsTheSame) {
+  // A poster much larger than the box: each format, fitted afterwards, gives what the full-size decode
+  // fitted gives, within the format's own loss; JPEG comes by eighths, still WebP at the fitted size.
+  const RgbaImage source = test_images::gradient(1000, 1500, true);
+  const std::map<std::string, std::pair<uint32_t, uint32_t>> decoded_sizes = {
+      {"png", {1000, 1500}},  {"jpeg", {250, 375}}, {"progressive jpeg", {250, 375}},
+      {"lossless webp with alpha", {213, 320}}, {"lossy webp with alpha", {213, 320}}};
+  for (const FormatCase& c : format_cases()) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = c.encode(source);
+    auto reduced = decode_image_for_box(bytes_of(bytes), kPosterBox);
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(std::pair(reduced->width, reduced->height), decoded_sizes.at(c.name));
+    const RgbaImage fitted = fit_into_box(std::move(*reduced), kPosterBox);
+    const RgbaImage full = fit_into_box(*decode(bytes), kPosterBox);
+    ASSERT_EQ(std::pair(fitted.width, fitted.height), std::pair(213u, 320u));
+    EXPECT_LE(max_channel_difference(fitted, full), 6);
+  }
+  // A picture that fits already, and bytes that are no picture.
+  const std::string small = test_images::jpeg(test_images::gradient(97, 61), false, 95);
+  EXPECT_EQ(decode_image_for_box(bytes_of(small), kPosterBox)->pixels, decode(small)->pixels);
+  EXPECT_FALSE(decode_image_for_box(bytes_of(small.substr(0, 200)), kPosterBox));
+  EXPECT_FALSE(decode_image_for_box(bytes_of(std::string("not a picture")), kPosterBox));
 }
 
 TEST(ImageDecode, GifGivesItsFirstFrameWithTransparency) {

@@ -95,6 +95,13 @@ TEST(CatalogCache, PlainAndUnusableFiles) {
   EXPECT_FALSE(load_catalog_cache(3));
   write_file(cache_path(4), protect_stored_text(text.substr(0, text.size() / 2)).value());
   EXPECT_FALSE(load_catalog_cache(4));
+  // Another form the strict reader takes: white space between the values.
+  write_file(cache_path(5), protect_stored_text("\n" + text + "\n").value());
+  const auto spaced = load_catalog_cache(5);
+  ASSERT_TRUE(spaced);
+  Catalog expected = catalog;
+  expected.fill_search_keys();
+  EXPECT_EQ(*spaced, expected);
   save_catalog_cache(4, catalog);
   EXPECT_TRUE(load_catalog_cache(4));
 }

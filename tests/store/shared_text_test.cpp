@@ -68,6 +68,22 @@ TEST(TextArena, TextsOutliveTheArenaAndKeepTheirBytes) {
   EXPECT_EQ(texts[19999], "entry 19999");
 }
 
+TEST(TextArena, ABigArenaGrowsIntoHugePageBlocks) {
+  std::vector<SharedText> texts;
+  const std::string long_text(100000, 'y');
+  {
+    TextArena arena;  // about 5 MB: blocks of 64 KiB, 256 KiB, 1 MiB, then huge pages
+    for (int i = 0; i < 200000; ++i) texts.push_back(arena.make("entry number " + std::to_string(i)));
+    texts.push_back(arena.make(long_text));
+  }
+  for (int i = 0; i < 200000; ++i) ASSERT_EQ(texts[i], "entry number " + std::to_string(i));
+  EXPECT_EQ(texts.back(), long_text);
+  // Neighbours share a block; the blocks go with their last text.
+  EXPECT_EQ(texts[1].data(), texts[0].data() + 24);
+  texts.erase(texts.begin(), texts.begin() + 150000);
+  EXPECT_EQ(texts[0], "entry number 150000");
+}
+
 TEST(TextArena, ItemsCopiedToOtherThreadsKeepTheirTexts) {
   auto items = std::make_shared<std::vector<Item>>();
   {

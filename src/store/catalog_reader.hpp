@@ -1,0 +1,33 @@
+#pragma once
+// Reads the compact cache form of a catalogue straight into the catalogue's packed texts. The form this
+// program writes is read piece by piece with one simdjson On-Demand parser that is kept for the next
+// read, without a document tree or a string per value; any other text the strict reader accepts
+// (catalog_json.hpp) is read by that reader, with the same result. One reader serves one thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/result.hpp"
+#include "store/model.hpp"
+
+class CatalogReader {
+ public:
+  CatalogReader();
+  ~CatalogReader();
+  CatalogReader(const CatalogReader&) = delete;
+  CatalogReader& operator=(const CatalogReader&) = delete;
+
+  // The catalogue with its search keys filled, or the reason the text is not one. Bytes of `text` are
+  // changed while it is read and restored before the call returns; spare capacity of
+  // catalog_text_padding() bytes behind it saves a copy.
+  Result<Catalog> read(std::string& text);
+
+  // The same for the written form only, giving the text's memory back to the system page by page as
+  // it is read and dropping the text in the end; none when the text is in any other form (the caller
+  // then reads it again for `read`).
+  std::optional<Catalog> read_written_form(std::string& text);
+
+ private:
+  struct Parser;
+  std::unique_ptr<Parser> parser_;
+};

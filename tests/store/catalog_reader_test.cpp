@@ -1,0 +1,150 @@
+#include "store/catalog_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/catalog_json.hpp"
+
+namespace {
+
+// What the strict reader makes of the text, with the search keys the cache reader adds.
+Result<Catalog> strictly(const std::string& text) {
+  Result<Catalog> catalog = Catalog::from_json(text);
+  if (catalog) catalog.value().fill_search_keys();
+  return catalog;
+}
+
+void expect_same_reading(CatalogReader& reader, const std::string& text, const std::string& label) {
+  std::string copy = text;
+  const Result<Catalog> read = reader.read(copy);
+  const Result<Catalog> strict = strictly(text);
+  ASSERT_EQ(read.ok(), strict.ok()) << label << ": " << (read.ok() ? strict.error() : read.error());
+  if (read.ok()) {
+    EXPECT_EQ(read.value(), strict.value()) << label;
+  }
+  EXPECT_EQ(copy, text) << label << ": the text is given back unchanged";
+}
+
+Item item_of(Kind kind, size_t i) {
+  Item item;
+  item.kind = kind;
+  const std::string id = std::to_string(i);
+  item.key = (kind == Kind::Live ? "live:" : kind == Kind::Movie ? "movie:" : "series:") + id;
+  item.name = "\xC3\x89t\xC3\xA9 \"" + id + "\" \\ \xCE\xA3\xCE\x9F\xCE\xA3";
+  item.logo = i % 3 ? "http://logos.example/" + id + ".png" : "";
+  item.group = "Group " + std::to_string(i % 7) + (i % 2 ? "\t]},\"movies\":" : "");
+  item.url = kind == Kind::Series ? SharedText() : i % 2 ? item.key : SharedText("http://h/" + id + ".ts");
+  if (kind == Kind::Series) item.series_id = i;
+  else item.stream_id = i == 0 ? UINT64_MAX : i;
+  item.rating = kind == Kind::Live ? "" : "7.5";
+  item.year = kind == Kind::Live ? "" : "1999";
+  item.plot = kind == Kind::Live ? "" : std::string(120, 'p') + " },{\"key\":\" " + id;
+  item.number = static_cast<uint32_t>(i == 1 ? UINT32_MAX : i);
+  return item;
+}
+
+Catalog catalog_of(size_t per_section) {
+  Catalog catalog;
+  for (auto [section, kind] : {std::pair{&catalog.live, Kind::Live}, std::pair{&catalog.movies, Kind::Movie},
+                               std::pair{&catalog.series, Kind::Series}}) {
+    std::vector<Item> items;
+    for (size_t i = 0; i < per_section; ++i) items.push_back(item_of(kind, i));
+    *section = Section::build(std::move(items), {"Declared", "Group 3"});
+  }
+  catalog.fetched_at = -1700000000;
+  return catalog;
+}
+
+}  // namespace
+
+TEST(CatalogReader, ReadsWrittenCataloguesBackWithTheirSearchKeys) {
+  CatalogReader reader;  // one reader for every case, as a loader keeps it
+  for (size_t per_section : {0u, 1u, 3u, 9000u}) {  // the largest spans several parsing runs
+    Catalog catalog = catalog_of(per_section);
+    std::string text = catalog.to_json();
+    const Result<Catalog> read = reader.read(text);
+    ASSERT_TRUE(read.ok()) << per_section << ": " << read.error();
+    catalog.fill_search_keys();
+    EXPECT_EQ(read.value(), catalog) << per_section;
+    if (per_section > 1) {
+      EXPECT_EQ(read.value().live.items[1].url.data(), read.value().live.items[1].key.data())
+          << "an address that is the key is kept once";
+      EXPECT_EQ(read.value().live.items[0].search_key, "\xC3\xA9t\xC3\xA9 \"0\" \\ \xCF\x83\xCE\xBF\xCF\x82");
+    }
+  }
+}
+
+TEST(CatalogReader, AgreesWithTheStrictReaderOnOtherForms) {
+  const std::string written = catalog_of(2).to_json();
+  const auto with = [&](std::string_view from, std::string_view to) {
+    std::string text = written;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"white space", with(R"({"live":{"items":[)", " {\n \"live\" : { \"items\" : [ ")},
+      {"white space at the end", written + " \n"},
+      {"keys of an item in another order", with(R"({"key":"live:0","kind":"Live",)", R"({"kind":"Live","key":"live:0",)")},
+      {"kind as an object", with(R"("kind":"Movie")", R"("kind":{"Movie":null})")},
+      {"unknown kind", with(R"("kind":"Movie")", R"("kind":"Film")")},
+      {"foreign key in an item", with(R"("number":0})", R"("number":0,"extra":[{"key":"x"}]})")},
+      {"repeated key", with(R"("number":0})", R"("number":0,"number":0})")},
+      {"item as an array", with(R"({"key":"live:0","kind":"Live",)", R"(["live:0","Live","n"],{"key":"x","kind":"Live",)")},
+      {"escaped key", with(R"("name":)", R"("na\u006de":)")},
+      {"escaped text", with(R"("logo":"")", R"("logo":"\u00e9\n\/")")},
+      {"invalid escape", with(R"("logo":"")", R"("logo":"\q")")},
+      {"raw control character", with(R"("logo":"")", "\"logo\":\"\x01\"")},
+      {"number -0", with(R"("number":0})", R"("number":-0})")},
+      {"number 0.0", with(R"("number":0})", R"("number":0.0})")},
+      {"number beyond 32 bits", with(R"("number":0})", R"("number":4294967296})")},
+      {"stream id beyond 64 bits", with(R"("stream_id":18446744073709551615)", R"("stream_id":18446744073709551616)")},
+      {"fetched_at -0", with(R"("fetched_at":-1700000000)", R"("fetched_at":-0)")},
+      {"fetched_at leading zero", with(R"("fetched_at":-1700000000)", R"("fetched_at":01)")},
+      {"no fetched_at", with(R"(,"fetched_at":-1700000000)", "")},
+      {"foreign key at the top", with(R"({"live":)", R"({"x":1,"live":)")},
+      {"section as an array", with(R"("live":{"items":[)", R"("live":[[],[],[]],"y":{"items":[)")},
+      {"counts not numbers", with(R"("counts":[)", R"("counts":["1",)")},
+      {"counts before groups", [] {
+         std::string text = catalog_of(0).to_json();
+         return text.replace(text.find("\"groups\":[],\"counts\":[]"), 24, "\"counts\":[],\"groups\":[]");
+       }()},
+      {"trailing text", written + "{}"},
+      {"trailing bracket", written + "}"},
+      {"two documents", written + written},
+      {"item list closed early", with(R"(},{"key":"live:1")", R"(}],{"key":"live:1")")},
+      {"nothing", ""},
+  };
+  CatalogReader reader;
+  for (const auto& [label, text] : cases) expect_same_reading(reader, text, label);
+}
+
+TEST(CatalogReader, DamagedTextsFailAsTheStrictReaderFails) {
+  const std::string written = catalog_of(2).to_json();
+  CatalogReader reader;
+  for (size_t length = 0; length < written.size(); ++length)
+    expect_same_reading(reader, written.substr(0, length), "cut at " + std::to_string(length));
+  for (size_t at = 0; at < written.size(); ++at) {
+    for (char replacement : {'"', ',', '}', ']', '\\', '0'}) {
+      std::string text = written;
+      text[at] = replacement;
+      expect_same_reading(reader, text, "byte " + std::to_string(at) + " as " + replacement);
+    }
+  }
+}
+
+TEST(CatalogReader, TheWrittenFormAloneCanBeReadWhileItsMemoryIsGivenBack) {
+  CatalogReader reader;
+  Catalog catalog = catalog_of(9000);  // several megabytes: whole pages go back while it is read
+  std::string text = catalog.to_json();
+  const std::optional<Catalog> read = reader.read_written_form(text);
+  ASSERT_TRUE(read);
+  catalog.fill_search_keys();
+  EXPECT_EQ(*read, catalog);
+  EXPECT_EQ(text.capacity(), std::string().capacity()) << "the text is gone";
+
+  std::string other_form = " " + catalog_of(2).to_json();
+  EXPECT_FALSE(reader.read_written_form(other_form));
+  EXPECT_TRUE(other_form.empty());
+}
