@@ -21,8 +21,6 @@ namespace {
 constexpr ImU32 kOnAirColour = palette::rgb(0x00e5f0);
 constexpr size_t kLaterRows = 5;
 
-const FrameLook kCardLook{20, 20, palette::window_fill, palette::stroke, 1, 14, true};
-
 bool is_favourite(const App& app, const Item& item) {
   if (!app.store.active) return false;
   return std::any_of(app.store.favorites.begin(), app.store.favorites.end(), [&](const Saved& saved) {
