@@ -68,12 +68,7 @@ TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   store.active = 1;
   store.device_secret = "kept";
   AppServices services = h.services(store);
-  services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
-    MpvSetup setup;
-    setup.places = LibraryPlaces{{}, "libmpv.so.2"};  // the system's copy
-    setup.extra_options = {{"ao", "null"}};
-    return MpvPlayer::create(waker, volume, sub_scale, setup);
-  };
+  services.make_player = system_mpv_players();
   h.app = std::make_unique<App>(h.ctx, std::move(services));
   App& app = *h.app;
   ASSERT_TRUE(app.player) << app.player_error.value_or("");

@@ -11,12 +11,7 @@
 namespace {
 
 Store one_playlist() {
-  Store store;
-  store.playlists = {xtream_playlist(1, "Night TV")};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"ABC123", "4821"};
-  return store;
+  return paired_store({xtream_playlist(1, "Night TV")}, Device{"ABC123", "4821"});
 }
 
 ProgressStep step(StepState state, uint64_t downloaded = 0, uint64_t total = 0, std::string message = "") {
