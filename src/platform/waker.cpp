@@ -30,6 +30,11 @@ std::optional<double> Waker::take_deadline() {
   return std::exchange(deadline_, std::nullopt);
 }
 
+bool Waker::deadline_pending() const {
+  std::lock_guard lock(mutex_);
+  return deadline_.has_value();
+}
+
 void Waker::shut_down() {
   std::lock_guard lock(mutex_);
   alive_ = false;

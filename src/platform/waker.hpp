@@ -18,6 +18,7 @@ class Waker {
   // Loop side.
   void set_poster(std::function<void()> post);  // wakes the loop's event wait
   std::optional<double> take_deadline();        // earliest requested time, cleared on read
+  bool deadline_pending() const;                // a requested time not yet taken by the loop
   void shut_down();
   double now() const { return clock_(); }
 

@@ -26,7 +26,9 @@ void PixelBudget::Lease::release() {
 std::optional<PixelBudget::Lease> PixelBudget::acquire(uint64_t bytes) {
   if (bytes > capacity_) return std::nullopt;
   std::unique_lock lock(mutex_);
+  ++waiting_;
   freed_.wait(lock, [&] { return capacity_ - in_use_ >= bytes; });
+  --waiting_;
   in_use_ += bytes;
   peak_ = std::max(peak_, in_use_);
   return Lease(this, bytes);
@@ -48,4 +50,9 @@ uint64_t PixelBudget::in_use() const {
 uint64_t PixelBudget::peak() const {
   std::lock_guard lock(mutex_);
   return peak_;
+}
+
+size_t PixelBudget::waiting() const {
+  std::lock_guard lock(mutex_);
+  return waiting_;
 }

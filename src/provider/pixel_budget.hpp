@@ -3,6 +3,7 @@
 // needs and gives it back when done, so many threads fed huge pictures at once cannot exhaust memory:
 // they wait for one another instead.
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,8 @@ class PixelBudget {
   uint64_t in_use() const;
   uint64_t capacity() const { return capacity_; }
   uint64_t peak() const;
+  // Callers of `acquire` waiting for room at this moment.
+  size_t waiting() const;
 
  private:
   void give_back(uint64_t bytes);
@@ -42,6 +45,7 @@ class PixelBudget {
   std::condition_variable freed_;
   uint64_t in_use_ = 0;
   uint64_t peak_ = 0;
+  size_t waiting_ = 0;
 };
 
 using PixelBudgetHandle = std::shared_ptr<PixelBudget>;

@@ -153,21 +153,7 @@ void serialize_item(const Item& item, IndentedWriter& writer) {
 }
 
 Kind deserialize_kind(const JsonElement& value) {
-  std::string_view name;
-  if (value.element.is_object()) {
-    // The one-key object form: {"Movie": null}.
-    JsonElement inside = value.child(value.element);
-    simdjson::dom::object object(value.element);
-    if (object.size() != 1) fail_read("expected one kind");
-    auto field = *object.begin();
-    if (!JsonElement{field.value, inside.depth}.is_null()) fail_read("expected null");
-    name = field.key;
-  } else if (value.element.get_string().get(name)) {
-    fail_read("expected a kind");
-  }
-  for (size_t i = 0; i < kKindNames.size(); ++i)
-    if (kKindNames[i] == name) return static_cast<Kind>(i);
-  fail_read("unknown kind");
+  return static_cast<Kind>(value.enumeration(kKindNames, "kind"));
 }
 
 Item deserialize_item(const JsonElement& value, TextArena* arena) {

@@ -70,6 +70,23 @@ JsonElement JsonElement::child(simdjson::dom::element nested) const {
   return JsonElement{nested, depth + 1};
 }
 
+size_t JsonElement::enumeration_index(const std::string_view* names, size_t count, const char* what) const {
+  std::string_view name;
+  if (element.is_object()) {
+    JsonElement inside = child(element);
+    simdjson::dom::object object(element);
+    if (object.size() != 1) fail_read(std::string("expected one ") + what);
+    auto field = *object.begin();
+    if (!JsonElement{field.value, inside.depth}.is_null()) fail_read("expected null");
+    name = field.key;
+  } else if (element.get_string().get(name)) {
+    fail_read(std::string("expected a ") + what);
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (names[i] == name) return i;
+  fail_read(std::string("unknown ") + what);
+}
+
 namespace json_read_detail {
 namespace {
 

@@ -40,6 +40,13 @@ struct JsonElement {
   std::optional<int64_t> optional_i64() const;
   // The nested value one level deeper; fails past the nesting limit.
   JsonElement child(simdjson::dom::element nested) const;
+  // A named enumeration value, written as its name ("Movie") or as a one-key object with a null value
+  // ({"Movie": null}): the index of the name in `names`. `what` names the enumeration in failures.
+  template <size_t N>
+  size_t enumeration(const std::array<std::string_view, N>& names, const char* what) const {
+    return enumeration_index(names.data(), N, what);
+  }
+  size_t enumeration_index(const std::string_view* names, size_t count, const char* what) const;
 
   // Calls each(JsonElement) for every element of an array value.
   template <class Each>

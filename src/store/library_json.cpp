@@ -241,21 +241,7 @@ void serialize_store(const Store& store, std::string& out) {
 }
 
 PlayerChoice deserialize_player_choice(const JsonElement& value) {
-  std::string_view name;
-  if (value.element.is_object()) {
-    // The one-key object form: {"Vlc": null}.
-    JsonElement inside = value.child(value.element);
-    simdjson::dom::object object(value.element);
-    if (object.size() != 1) fail_read("expected one player choice");
-    auto field = *object.begin();
-    if (!JsonElement{field.value, inside.depth}.is_null()) fail_read("expected null");
-    name = field.key;
-  } else if (value.element.get_string().get(name)) {
-    fail_read("expected a player choice");
-  }
-  for (size_t i = 0; i < kPlayerNames.size(); ++i)
-    if (kPlayerNames[i] == name) return static_cast<PlayerChoice>(i);
-  fail_read("unknown player choice");
+  return static_cast<PlayerChoice>(value.enumeration(kPlayerNames, "player choice"));
 }
 
 Source deserialize_source(const JsonElement& value) {

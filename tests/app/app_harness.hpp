@@ -138,15 +138,18 @@ inline Playlist xtream_playlist(uint64_t id, std::string name = "Provider") {
   return Playlist{id, std::move(name), XtreamSource{"http://tv.example:8080", "user", "pass"}, 1, std::nullopt};
 }
 
-// One provider playlist, active, on a paired device: where the screen tests start.
-inline Store provider_store() {
+// A paired device's library holding `playlists`, the first one active.
+inline Store paired_store(std::vector<Playlist> playlists, Device device = Device{"A", "B"}) {
   Store store;
-  store.playlists = {xtream_playlist(1)};
-  store.active = 1;
+  store.active = playlists.empty() ? std::nullopt : std::optional<uint64_t>(playlists.front().id);
+  store.playlists = std::move(playlists);
   store.device_secret = "kept";
-  store.device = Device{"A", "B"};
+  store.device = std::move(device);
   return store;
 }
+
+// One provider playlist, active, on a paired device: where the screen tests start.
+inline Store provider_store() { return paired_store({xtream_playlist(1)}); }
 
 inline Playlist m3u_file_playlist(uint64_t id) {
   return Playlist{id, "File", M3uFileSource{"/tmp/list.m3u"}, 1, std::nullopt};

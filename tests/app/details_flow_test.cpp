@@ -34,11 +34,8 @@ struct ProviderApp {
                              R"({"info":{"plot":"Keepers of the light"},"episodes":{"1":[)"
                              R"({"id":"77","episode_num":1,"title":"Pilot","container_extension":"mkv","season":1},)"
                              R"({"id":"78","episode_num":2,"title":"Storm","container_extension":"mkv","season":1}]}})");
-    Store store;
-    store.playlists = {Playlist{1, "Fake", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
-    store.active = 1;
-    store.device_secret = "kept";
-    store.device = Device{"A", "B"};
+    Store store =
+        paired_store({Playlist{1, "Fake", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}});
     AppServices services = h.services(store);
     const JobLauncher real = default_services().jobs;
     services.jobs.load = real.load;

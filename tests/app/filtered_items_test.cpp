@@ -10,11 +10,7 @@ struct Fixture {
   AppHarness h;
   App* app = nullptr;
   Fixture() {
-    Store store;
-    store.playlists = {xtream_playlist(1)};
-    store.active = 1;
-    store.device_secret = "kept";
-    store.device = Device{"A", "B"};
+    Store store = paired_store({xtream_playlist(1)});
     app = &h.start(store);
     auto catalog = std::make_shared<Catalog>();
     catalog->live = make_section({make_item(Kind::Live, "BBC News", "News"), make_item(Kind::Live, "Sky Sport", "Sport"),

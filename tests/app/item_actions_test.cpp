@@ -25,11 +25,7 @@ struct Fixture {
   std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
 
   explicit Fixture(bool active = true) {
-    Store store;
-    store.playlists = {xtream_playlist(1)};
-    store.active = 1;
-    store.device_secret = "kept";
-    store.device = Device{"A", "B"};
+    Store store = paired_store({xtream_playlist(1)});
     app = &h.start(store);
     if (!active) app->store.active.reset();
     app->player_control = player;

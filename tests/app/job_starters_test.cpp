@@ -5,12 +5,7 @@
 namespace {
 
 Store store_with_two_playlists() {
-  Store store;
-  store.playlists = {xtream_playlist(1), m3u_file_playlist(2)};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"ABC123", "1234"};
-  return store;
+  return paired_store({xtream_playlist(1), m3u_file_playlist(2)}, Device{"ABC123", "1234"});
 }
 
 Item series_item(uint64_t series_id, Kind kind = Kind::Series) {

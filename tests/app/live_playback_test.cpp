@@ -32,7 +32,7 @@ std::string file_bytes(const std::filesystem::path& path) {
 // The App with the system's libmpv as its built-in player (silent audio).
 App& start_with_real_player(AppHarness& h, const Store& store) {
   AppServices services = h.services(store);
-  services.make_player = make_system_player;
+  services.make_player = system_mpv_players();
   h.app = std::make_unique<App>(h.ctx, std::move(services));
   return *h.app;
 }

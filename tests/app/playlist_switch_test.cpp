@@ -5,12 +5,7 @@
 namespace {
 
 Store three_playlists() {
-  Store store;
-  store.playlists = {xtream_playlist(1), xtream_playlist(2), m3u_file_playlist(3)};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"ABC123", "1234"};
-  return store;
+  return paired_store({xtream_playlist(1), xtream_playlist(2), m3u_file_playlist(3)}, Device{"ABC123", "1234"});
 }
 
 CatalogHandle one_item_catalog() {

@@ -32,7 +32,7 @@ class RealPlayerActions : public ::testing::Test {
     Store store;
     store.settings = std::move(settings);
     AppServices services = h.services(store);
-    services.make_player = make_system_player;
+    services.make_player = system_mpv_players();
     h.app = std::make_unique<App>(h.ctx, std::move(services));
     return *h.app;
   }

@@ -8,12 +8,7 @@
 namespace {
 
 Store two_playlists() {
-  Store store;
-  store.playlists = {xtream_playlist(1, "One"), xtream_playlist(2, "Two")};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"ABC123", "1234"};
-  return store;
+  return paired_store({xtream_playlist(1, "One"), xtream_playlist(2, "Two")}, Device{"ABC123", "1234"});
 }
 
 CatalogHandle small_catalog(size_t live = 3, size_t movies = 2, size_t series = 1) {

@@ -28,7 +28,9 @@ WindowOptions small_window() {
   return options;
 }
 
-// Once the loop has gone idle, another thread asks for a repaint; the frame it brings closes the window.
+// Once the loop has gone to sleep, another thread asks for a repaint; the frame it brings closes the
+// window. Every frame asks for a repaint a day away, which the loop takes only when it goes to sleep:
+// that repaint taken with no frame since shows the loop asleep, where only the wake-up can reach it.
 class WakeProbe final : public GuiApp {
  public:
   explicit WakeProbe(bool& woken) : woken_(woken) {}
@@ -38,10 +40,16 @@ class WakeProbe final : public GuiApp {
       ctx.viewport.close();
       return;
     }
+    ctx.waker->request_repaint_after(86400.0);
+    ++frames_;
     if (thread_started_) return;
     thread_started_ = true;
-    std::thread([waker = ctx.waker, sent = &repaint_sent_]() {
-      std::this_thread::sleep_for(500ms);  // the loop is asleep by now, with no repaint due for an hour
+    std::thread([waker = ctx.waker, sent = &repaint_sent_, frames = &frames_]() {
+      for (;;) {
+        const int seen = frames->load();
+        if (!waker->deadline_pending() && frames->load() == seen) break;
+        std::this_thread::sleep_for(10ms);
+      }
       *sent = true;
       waker->request_repaint();
     }).detach();
@@ -52,6 +60,7 @@ class WakeProbe final : public GuiApp {
   bool& woken_;
   bool thread_started_ = false;
   std::atomic<bool> repaint_sent_{false};
+  std::atomic<int> frames_{0};
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "support/stub_program.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
@@ -18,11 +19,6 @@ namespace {
 void make_program(const fs::path& path) {
   fs::create_directories(path.parent_path());
   write_script(path, "exit 0\n");
-}
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 unsigned mode_of(const fs::path& path) {
@@ -205,7 +201,7 @@ TEST_F(LaunchTest, VlcGetsAPlaylistFileTitleAndInstanceOptions) {
   ASSERT_EQ(args.size(), 4u);
   EXPECT_EQ(Args(args.begin() + 1, args.end()),
             (Args{"--meta-title=News 24 \"HD\" -x", "--one-instance", "--no-playlist-enqueue"}));
-  EXPECT_EQ(file_text(args[0]), "#EXTM3U\n#EXTINF:-1,News 24 \"HD\" -x\n" + address_ + "\n");
+  EXPECT_EQ(read_file(args[0]), "#EXTM3U\n#EXTINF:-1,News 24 \"HD\" -x\n" + address_ + "\n");
 }
 
 TEST_F(LaunchTest, MpvGetsAPlaylistFileAndTitle) {
@@ -215,7 +211,7 @@ TEST_F(LaunchTest, MpvGetsAPlaylistFileAndTitle) {
   Args args = only_run(mpv_);
   ASSERT_EQ(args.size(), 2u);
   EXPECT_EQ(args[1], "--force-media-title=Film: Ünïcode");
-  EXPECT_EQ(file_text(args[0]), "#EXTM3U\n#EXTINF:-1,Film: Ünïcode\n" + address_ + "\n");
+  EXPECT_EQ(read_file(args[0]), "#EXTM3U\n#EXTINF:-1,Film: Ünïcode\n" + address_ + "\n");
 }
 
 TEST_F(LaunchTest, CredentialsNeverReachTheCommandLinesOfVlcAndMpv) {
@@ -234,7 +230,7 @@ TEST_F(LaunchTest, CredentialsNeverReachTheCommandLinesOfVlcAndMpv) {
   }
   ASSERT_NE(handed[0], handed[1]) << "each start gets a file of its own";
   // A line break in the title cannot add an entry to the playlist.
-  EXPECT_EQ(file_text(handed[0]), "#EXTM3U\n#EXTINF:-1,Line one Line two\n" + address + "\n");
+  EXPECT_EQ(read_file(handed[0]), "#EXTM3U\n#EXTINF:-1,Line one Line two\n" + address + "\n");
   for (const std::string& file : handed) {
     EXPECT_EQ(mode_of(file), 0600u) << file;
     EXPECT_EQ(mode_of(fs::path(file).parent_path()), 0700u) << file;

@@ -24,13 +24,19 @@ inline void hold_system_libmpv() {
   (void)held;
 }
 
-// The system's libmpv as the program sets it up, with silent audio; fits `AppServices::make_player`.
-inline Result<std::shared_ptr<MpvPlayer>> make_system_player(const WakerHandle& waker, double volume,
-                                                             double sub_scale) {
+// The system's libmpv set up as the program sets it up, with silent audio.
+inline MpvSetup system_mpv_setup() {
   MpvSetup setup;
   setup.places = LibraryPlaces{{}, "libmpv.so.2"};  // the system's copy
   setup.extra_options = {{"ao", "null"}};
-  return MpvPlayer::create(waker, volume, sub_scale, setup);
+  return setup;
+}
+
+// A player factory for AppServices::make_player that makes players on the system's libmpv.
+inline auto system_mpv_players() {
+  return [](const WakerHandle& waker, double volume, double sub_scale) {
+    return MpvPlayer::create(waker, volume, sub_scale, system_mpv_setup());
+  };
 }
 
 struct RealPlayer {
@@ -45,9 +51,7 @@ struct RealPlayer {
     waker = std::make_shared<Waker>(
         [start]() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
     waker->set_poster([count = repaints]() { ++*count; });
-    MpvSetup setup;
-    setup.places = LibraryPlaces{{}, "libmpv.so.2"};  // the system's copy
-    setup.extra_options = {{"ao", "null"}};
+    MpvSetup setup = system_mpv_setup();
     if (getenv("KALDORA_MPV_LOG")) {  // shows libmpv's log on the terminal when a test needs a look
       setup.extra_options.push_back({"terminal", "yes"});
       setup.extra_options.push_back({"msg-time", "yes"});

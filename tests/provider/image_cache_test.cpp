@@ -333,8 +333,10 @@ TEST(PixelBudget, WaitsForRoomAndRefusesWhatCanNeverFit) {
     auto second = budget->acquire(50);
     granted = true;
   });
-  std::this_thread::sleep_for(50ms);
+  // The waiter has found too little room and waits; only a release lets it on.
+  while (budget->waiting() == 0 && !granted) std::this_thread::yield();
   EXPECT_FALSE(granted.load());
+  EXPECT_EQ(budget->waiting(), 1u);
   first.reset();
   waiter.join();
   EXPECT_TRUE(granted.load());

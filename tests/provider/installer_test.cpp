@@ -10,17 +10,11 @@
 #include "support/signed_installer.hpp"
 #include "support/stub_program.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 std::string mz_body(size_t size) {
   std::string body(size, 'x');
@@ -78,7 +72,7 @@ TEST(SaveInstaller, WritesIntoAFreshPrivateFolderAndChecksThoseBytes) {
   std::string checked_bytes;
   SignatureCheck recording = [&](const fs::path& file) {
     checked = file;
-    checked_bytes = read_all(file);
+    checked_bytes = read_file(file);
     return true;
   };
   Result<std::string> saved = save_installer(body, "0.7.0", recording);
@@ -90,7 +84,7 @@ TEST(SaveInstaller, WritesIntoAFreshPrivateFolderAndChecksThoseBytes) {
   EXPECT_EQ(mode_of(path.parent_path()), 0700u);
   EXPECT_EQ(checked, path);
   EXPECT_TRUE(checked_bytes == body);
-  EXPECT_TRUE(read_all(path) == body);
+  EXPECT_TRUE(read_file(path) == body);
   EXPECT_FALSE(fs::exists(home.path() / "victim"));
   EXPECT_TRUE(fs::is_symlink(planted));
 

@@ -17,6 +17,7 @@
 #include "store/data_folder.hpp"
 #include "support/fake_provider.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace {
 
@@ -46,11 +47,6 @@ Catalog cached_catalog(int64_t fetched_at, const std::string& name = "Cached") {
   catalog.live.counts = {1};
   catalog.fetched_at = fetched_at;
   return catalog;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 const worker::CatalogLoaded& as_catalog(const WorkerMsg& message) {

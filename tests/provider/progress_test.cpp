@@ -6,15 +6,11 @@
 #include <fstream>
 
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace {
 
 const std::vector<std::string> kFourSteps = {"Subscription", "Live TV", "Movies", "Series"};
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::vector<uint64_t> totals(const Progress& progress) {
   std::vector<uint64_t> out;

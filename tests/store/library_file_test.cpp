@@ -12,17 +12,13 @@
 #include "store/data_folder.hpp"
 #include "store/store.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace {
 
 std::string file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 unsigned mode_of(const std::filesystem::path& path) {

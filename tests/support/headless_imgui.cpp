@@ -4,18 +4,31 @@
 
 #include "ui/widgets/fonts.hpp"
 
+namespace {
+
+// One atlas for every headless context of the test program: baking the fonts takes seconds under the
+// sanitizers. It lives until the program ends, so no context outlives it.
+ImFontAtlas& shared_atlas() {
+  static ImFontAtlas atlas;
+  return atlas;
+}
+
+}  // namespace
+
 HeadlessImGui::HeadlessImGui(ImVec2 display_size) {
-  context_ = ImGui::CreateContext();
+  context_ = ImGui::CreateContext(&shared_atlas());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.DisplaySize = display_size;
   io.DeltaTime = 1.0f / 60.0f;
   install_fonts(io);
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // builds the atlas as a renderer would
-  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+  if (!io.Fonts->IsBuilt()) {
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // builds the atlas as a renderer would
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+  }
 }
 
 HeadlessImGui::~HeadlessImGui() { ImGui::DestroyContext(context_); }

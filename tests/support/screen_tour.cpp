@@ -12,14 +12,17 @@ namespace {
 using namespace std::chrono_literals;
 
 // The toolkit reads buttons as states once per frame, so a click whose press and release fall between
-// two frames is lost. Frames of the program under the sanitizers and a software renderer, with video
-// and other tests beside it, can take a few hundred milliseconds: buttons are held longer, below the
-// longest press that still counts as a click (0.8 s). The window holds a quick key tap for a frame, so
-// keys are tapped: a key held long repeats (the X server starts after 660 ms), which once left the "f"
-// of a Ctrl+F in the search box.
+// two frames is lost. After each input the tour waits until the program has drawn the frames that follow
+// it (the program draws four frames after every input; one more, begun before, may be counted too),
+// and no longer than these times: frames of the program under the sanitizers and a software renderer,
+// with video and other tests beside it, can take a few hundred milliseconds, and a button held past
+// 0.8 s no longer counts as a click. The window holds a quick key tap for a frame, so keys are tapped: a
+// key held long repeats (the X server starts after 660 ms), which once left the "f" of a Ctrl+F in the
+// search box.
 constexpr auto kButtonHold = 450ms;
 constexpr auto kKeyHold = 80ms;
 constexpr auto kSettle = 400ms;
+constexpr int kFramesAfterInput = 4;
 
 bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
@@ -68,6 +71,7 @@ bool ScreenTour::wait_for_window(std::chrono::seconds timeout) {
   auto window = program_->wait_for_window(timeout);
   if (!window) return false;
   window_ = *window;
+  frames_ = std::make_unique<FrameWatch>(std::stoul(window_));
   bring_to_front();
   return true;
 }
@@ -87,20 +91,23 @@ void ScreenTour::xdotool(std::vector<std::string> args) {
   run_and_capture(args);
 }
 
+void ScreenTour::send(std::vector<std::string> args, std::chrono::milliseconds limit) {
+  if (!frames_) frames_ = std::make_unique<FrameWatch>(0);  // no window: every wait lasts its limit
+  frames_->reset();
+  xdotool(std::move(args));
+  frames_->wait(kFramesAfterInput, limit);
+}
+
 void ScreenTour::click_at(int x, int y) {
   bring_to_front();
-  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
-  std::this_thread::sleep_for(kSettle);
-  xdotool({"mousedown", "1"});
-  std::this_thread::sleep_for(kButtonHold);
-  xdotool({"mouseup", "1"});
-  std::this_thread::sleep_for(kSettle);
+  send({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)}, kSettle);
+  send({"mousedown", "1"}, kButtonHold);
+  send({"mouseup", "1"}, kSettle);
 }
 
 void ScreenTour::move_to(int x, int y) {
   bring_to_front();
-  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
-  std::this_thread::sleep_for(kSettle);
+  send({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)}, kSettle);
 }
 
 void ScreenTour::scroll_at(int x, int y, int clicks) {
@@ -108,8 +115,7 @@ void ScreenTour::scroll_at(int x, int y, int clicks) {
   // X reports the wheel as buttons 4 (up) and 5 (down).
   const std::string button = clicks < 0 ? "4" : "5";
   for (int i = 0; i < std::abs(clicks); ++i) {
-    xdotool({"click", button});
-    std::this_thread::sleep_for(kSettle);
+    send({"click", button}, kSettle);
   }
 }
 
@@ -117,14 +123,15 @@ void ScreenTour::press_key(const std::string& keys) {
   bring_to_front();
   xdotool({"keydown", keys});
   std::this_thread::sleep_for(kKeyHold);
-  xdotool({"keyup", keys});
-  std::this_thread::sleep_for(kSettle);
+  send({"keyup", keys}, kSettle);
 }
 
 void ScreenTour::type_text(const std::string& text) {
   bring_to_front();
   xdotool({"type", "--delay", "120", text});
-  std::this_thread::sleep_for(kSettle);
+  // The frames drawn while typing went by with the keys: the wait counts those after the last one
+  // (xdotool's "sleep 0" sends nothing).
+  send({"sleep", "0"}, kSettle);
 }
 
 std::vector<std::string> ScreenTour::look(const std::string& name, const std::vector<PixelCheck>& checks,

@@ -13,6 +13,7 @@
 
 #include "store/model.hpp"
 #include "support/fake_provider.hpp"
+#include "support/frame_watch.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
 
@@ -78,8 +79,12 @@ class ScreenTour {
  private:
   void xdotool(std::vector<std::string> args);
   void bring_to_front();
+  // Sends an input through xdotool, then waits until the program has drawn the frames that follow it,
+  // at most `limit`.
+  void send(std::vector<std::string> args, std::chrono::milliseconds limit);
 
   TempHome home_;
   std::unique_ptr<ProgramRunner> program_;
   std::string window_;
+  std::unique_ptr<FrameWatch> frames_;
 };

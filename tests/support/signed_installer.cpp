@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/process.hpp"
+#include "support/test_files.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -24,13 +25,6 @@ void put32(std::string& b, size_t at, uint32_t v) {
 void run_or_throw(const std::string& program, const std::vector<std::string>& args) {
   Result<int> status = run_program(program, args, 60s);
   if (!status.ok() || status.value() != 0) throw std::runtime_error(program + " failed");
-}
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 }  // namespace
@@ -74,5 +68,5 @@ std::string TestSigner::sign(const std::string& bytes) const {
   }
   run_or_throw("osslsigncode", {"sign", "-certs", cert_.string(), "-key", key_.string(), "-in", in.string(), "-out",
                                 out.string()});
-  return read_all(out);
+  return read_file(out);
 }

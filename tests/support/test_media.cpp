@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/test_files.hpp"
 
 namespace fs = std::filesystem;
 
@@ -54,18 +55,6 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-void write_text(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 struct MediaFolder {
   TestMedia media;
   ~MediaFolder() {
@@ -85,9 +74,9 @@ TestMedia make_media() {
   media.hls_dir = media.dir / "hls";
 
   fs::path subtitles = media.dir / "subtitles.srt";
-  write_text(subtitles, "1\n00:00:00,000 --> 00:00:04,000\nHello\n");
+  write_file(subtitles, "1\n00:00:00,000 --> 00:00:04,000\nHello\n");
   fs::path german = media.dir / "german.srt";
-  write_text(german, "1\n00:00:00,000 --> 00:00:04,000\nHallo\n");
+  write_file(german, "1\n00:00:00,000 --> 00:00:04,000\nHallo\n");
   const std::vector<std::string> two_tracks = {"-map", "0:v", "-map", "1:a", "-map", "2:a"};
   fs::create_directories(media.hls_dir / "v0");
   // The four encodings run side by side.
@@ -109,8 +98,8 @@ TestMedia make_media() {
   for (auto& job : running) job.get();
 
   const std::string stream_info = "#EXT-X-STREAM-INF:BANDWIDTH=900000,RESOLUTION=320x240\n";
-  write_text(media.hls_dir / "master.m3u8", "#EXTM3U\n" + stream_info + "v0/index.m3u8\n");
-  write_text(media.hls_dir / "missing-variant.m3u8", "#EXTM3U\n" + stream_info + "gone/index.m3u8\n");
+  write_file(media.hls_dir / "master.m3u8", "#EXTM3U\n" + stream_info + "v0/index.m3u8\n");
+  write_file(media.hls_dir / "missing-variant.m3u8", "#EXTM3U\n" + stream_info + "gone/index.m3u8\n");
   return media;
 }
 
@@ -123,7 +112,7 @@ const TestMedia& test_media() {
 
 MediaServer::MediaServer() : server_(std::make_unique<httplib::Server>()), stopping_(std::make_shared<std::atomic<bool>>(false)) {
   const TestMedia& media = test_media();
-  auto live = std::make_shared<std::string>(read_bytes(media.live_ts));
+  auto live = std::make_shared<std::string>(read_file(media.live_ts));
   server_->set_mount_point("/", media.dir.string());
   server_->Get("/live.ts", [live, stopping = stopping_](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("video/mp2t", [live, stopping](size_t offset, httplib::DataSink& sink) {

@@ -30,10 +30,6 @@ constexpr const char* kChooserPopup = "##playlist-menu";
 constexpr float kRowHeight = 38;
 constexpr float kChooserHeight = 58;
 
-ImVec2 text_size(FontFamily family, float size, std::string_view text) {
-  return font(family, size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
-}
-
 void sidebar_brand(App& app) {
   ImDrawList& painter = *ImGui::GetWindowDrawList();
   const Response tile = click_area(ImGui::GetID("brand"), ImVec2(38, 38));

@@ -29,11 +29,6 @@ constexpr double kJumpSeconds = 10;
 
 bool live_item(const App& app) { return app.now_playing && app.now_playing->item.kind == Kind::Live; }
 
-float text_width(std::string_view text, FontFamily family, float size) {
-  return font(family, size)->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.data(),
-                                           text.data() + text.size()).x;
-}
-
 ButtonLook menu_button_look(bool open, std::string_view icon) {
   ButtonLook look;
   look.family = FontFamily::Bold;
@@ -56,7 +51,7 @@ void paint_seek_tooltip(ImDrawList& painter, float pointer_x, float strip_top, c
   const ImVec2 max(min.x + kWidth, min.y + kHeight);
   painter.AddRectFilled(min, max, IM_COL32(0, 0, 0, 200), 6);
   ImFont* face = font(FontFamily::Proportional, kSize);
-  const float w = text_width(text, FontFamily::Proportional, kSize);
+  const float w = text_size(FontFamily::Proportional, kSize, text).x;
   painter.AddText(face, kSize, ImVec2(std::floor((min.x + max.x - w) / 2), std::floor((min.y + max.y - kSize) / 2)),
                   kWhite, text.c_str());
 }

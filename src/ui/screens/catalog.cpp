@@ -44,11 +44,11 @@ struct KindTexts {
 };
 
 const KindTexts& texts_of(Kind kind) {
-  static const KindTexts live{"\xF0\x9F\x93\xBA", "live tv", "All channels", "cats##live", "category rows##live",
+  static const KindTexts live{kind_glyph(Kind::Live), "live tv", "All channels", "cats##live", "category rows##live",
                               "items##live", "grid##live"};
-  static const KindTexts movies{"\xF0\x9F\x8E\xAC", "movies", "All movies", "cats##movies", "category rows##movies",
+  static const KindTexts movies{kind_glyph(Kind::Movie), "movies", "All movies", "cats##movies", "category rows##movies",
                                 "items##movies", "grid##movies"};
-  static const KindTexts series{"\xF0\x9F\x8E\x9E", "series", "All series", "cats##series", "category rows##series",
+  static const KindTexts series{kind_glyph(Kind::Series), "series", "All series", "cats##series", "category rows##series",
                                 "items##series", "grid##series"};
   switch (kind) {
     case Kind::Live: return live;

@@ -15,6 +15,7 @@
 #include "ui/widgets/centred.hpp"
 #include "ui/widgets/contact_links.hpp"
 #include "ui/widgets/empty_state.hpp"
+#include "ui/widgets/fonts.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
 
@@ -29,10 +30,6 @@ float to_32nds(float pixels) { return std::round(pixels * 32.0f) / 32.0f; }
 ImU32 with_alpha(ImU32 colour, float opacity) {
   const int alpha = std::clamp(static_cast<int>(std::lround(255.0f * opacity)), 0, 255);
   return (colour & ~IM_COL32_A_MASK) | (static_cast<ImU32>(alpha) << IM_COL32_A_SHIFT);
-}
-
-float text_width(ImFont* face, float size, const std::string& text) {
-  return face->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.data(), text.data() + text.size()).x;
 }
 
 void paint_state_sign(ImDrawList& painter, ImVec2 at, StepState state, double now) {
@@ -66,7 +63,7 @@ void paint_step_row(ImDrawList& painter, const ImRect& card, size_t index, const
                   step.label.data() + step.label.size());
   const StepDetail detail = step_detail(step);
   ImFont* face = font(FontFamily::Proportional, 13.5f);
-  const float width = text_width(face, 13.5f, detail.text);
+  const float width = text_size(face, 13.5f, detail.text).x;
   painter.AddText(face, 13.5f, ImVec2(card.Max.x - 18 - width, y - 6.75f), detail.colour, detail.text.data(),
                   detail.text.data() + detail.text.size());
 }
@@ -92,7 +89,7 @@ void paint_overall_bar(ImDrawList& painter, const ImRect& card, float shown, uin
                   percent.data(), percent.data() + percent.size());
   const std::string clock = elapsed_text(elapsed);
   ImFont* mono = font(FontFamily::Monospace, 12.5f);
-  painter.AddText(mono, 12.5f, ImVec2(card.Max.x - 18 - text_width(mono, 12.5f, clock), bar_middle - 6.25f),
+  painter.AddText(mono, 12.5f, ImVec2(card.Max.x - 18 - text_size(mono, 12.5f, clock).x, bar_middle - 6.25f),
                   palette::muted_text, clock.data(), clock.data() + clock.size());
 }
 

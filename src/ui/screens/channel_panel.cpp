@@ -21,8 +21,6 @@ namespace {
 constexpr ImU32 kOnAirColour = palette::rgb(0x00e5f0);
 constexpr size_t kLaterRows = 5;
 
-const FrameLook kCardLook{20, 20, palette::window_fill, palette::stroke, 1, 14, true};
-
 void channel_menu(float width, App& app, const Item& item) {
   const float button_width = (width - 8) / 2;
   const bool favourite = app.favourite_item_keys().contains(item.key);

@@ -79,9 +79,9 @@ void catalog_counts(App& app, const Catalog& shown) {
     const char* noun;
     Kind kind;
   };
-  const Tile tiles[] = {{"\xF0\x9F\x93\xBA", &shown.live, "channels", Kind::Live},
-                        {"\xF0\x9F\x8E\xAC", &shown.movies, "movies", Kind::Movie},
-                        {"\xF0\x9F\x8E\x9E", &shown.series, "series", Kind::Series}};
+  const Tile tiles[] = {{kind_glyph(Kind::Live), &shown.live, "channels", Kind::Live},
+                        {kind_glyph(Kind::Movie), &shown.movies, "movies", Kind::Movie},
+                        {kind_glyph(Kind::Series), &shown.series, "series", Kind::Series}};
   bool first = true;
   for (const Tile& tile : tiles) {
     if (!first) ImGui::SameLine(0, 16);

@@ -125,12 +125,5 @@ void pairing_dialog(App& app) {
   const double now = app.services.monotonic_now();
   if (pairing_poll_due(app.last_pairing_poll, now)) app.poll_pairing(false);
   if (app.ctx.waker) app.ctx.waker->request_repaint_after(kPairingPollSeconds);
-  FrameLook look;
-  look.margin_x = 20;
-  look.margin_y = 20;
-  look.fill = palette::window_fill;
-  look.outline = palette::stroke;
-  look.rounding = 14;
-  look.full_width = true;
-  show_frame(look, [&] { pairing_frame(app); });
+  show_frame(kCardLook, [&] { pairing_frame(app); });
 }

@@ -37,15 +37,6 @@ constexpr float kHistoryRowHeight = 64;
 constexpr float kHistoryRowSpacing = 4;
 constexpr float kRemoveBox = 28;
 
-const char* kind_glyph(Kind kind) {
-  switch (kind) {
-    case Kind::Live: return "\xF0\x9F\x93\xBA";    // 📺
-    case Kind::Movie: return "\xF0\x9F\x8E\xAC";   // 🎬
-    case Kind::Series: return "\xF0\x9F\x8E\x9E";  // 🎞
-  }
-  return "";
-}
-
 size_t count_of_kind(const std::vector<Saved>& entries, Kind kind) {
   return static_cast<size_t>(
       std::count_if(entries.begin(), entries.end(), [&](const Saved& entry) { return entry.item.kind == kind; }));

@@ -34,10 +34,6 @@ const ButtonLook kChipLookBase = [] {
   return look;
 }();
 
-ImVec2 text_size(ImFont* face, float size, std::string_view text) {
-  return face->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.data(), text.data() + text.size());
-}
-
 void paint_text(ImDrawList& painter, FontFamily family, float size, ImVec2 at, ImU32 colour, std::string_view text) {
   painter.AddText(font(family, size), size, at, colour, text.data(), text.data() + text.size());
 }

@@ -84,13 +84,7 @@ constexpr float kIndent = 28;
 const TextStyle kNote{12.5f, palette::muted_text};
 
 void settings_card(const char* title, const std::function<void()>& body) {
-  FrameLook look;
-  look.margin_x = look.margin_y = 20;
-  look.fill = palette::window_fill;
-  look.outline = palette::stroke;
-  look.rounding = 14;
-  look.full_width = true;
-  show_frame(look, [&] {
+  show_frame(kCardLook, [&] {
     label(title, TextStyle{17, palette::text, FontFamily::Bold});
     body();
   });

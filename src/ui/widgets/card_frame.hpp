@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "ui/widgets/palette.hpp"
+
 struct FrameLook {
   float margin_x = 16;  // left and right
   float margin_y = 16;  // top and bottom
@@ -14,6 +16,10 @@ struct FrameLook {
   float rounding = 0;
   bool full_width = false;  // as wide as the available width, else as wide as the content
 };
+
+// The cards of the browsing screens (the channel panel, the settings sections, the pairing panel): the
+// window fill in a 1 px stroke, corner radius 14, 20 px margins, the full width.
+inline constexpr FrameLook kCardLook{20, 20, palette::window_fill, palette::stroke, 1, 14, true};
 
 // Runs `body` inside the frame (its available width is the frame's inner width when `full_width`);
 // returns the frame's outer rectangle, which is laid out as one item.

@@ -1,7 +1,10 @@
 #include "ui/widgets/fonts.hpp"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -17,8 +20,65 @@ struct LoadedFonts {
   SizedFonts regular, bold, monospace;
 };
 
-// Fonts belong to the ImGui context's atlas, which lives on the GUI thread only.
-thread_local LoadedFonts loaded;
+// Each face is named after its family's key and size ("inter 14px"), which is how the table finds the
+// families again in an atlas.
+constexpr const char* kRegularKey = "inter";
+constexpr const char* kBoldKey = "inter-bold";
+constexpr const char* kMonospaceKey = "mono";
+
+// The program's fonts in the current ImGui context's atlas. The atlas belongs to a context (or is shared by
+// several), and a context may be destroyed and another made at any time, so the table is read from the
+// atlas itself and kept only while that atlas holds exactly the fonts it was read from: a font of a
+// destroyed atlas is never handed out. GUI thread only, like the contexts.
+struct FontTable {
+  const ImFontAtlas* atlas = nullptr;
+  std::vector<ImFont*> fonts_read;  // the atlas's fonts when the table was read
+  LoadedFonts loaded;
+};
+
+thread_local FontTable table;
+
+bool named_after(const ImFontConfig& config, const char* key) {
+  size_t length = std::strlen(key);
+  return std::strncmp(config.Name, key, length) == 0 && config.Name[length] == ' ';
+}
+
+LoadedFonts read_fonts(const ImFontAtlas& atlas) {
+  LoadedFonts found;
+  for (const ImFontConfig& config : atlas.ConfigData) {
+    if (config.MergeMode || config.DstFont == nullptr) continue;  // merged symbols belong to the face before
+    SizedFonts* family = named_after(config, kRegularKey)    ? &found.regular
+                         : named_after(config, kBoldKey)      ? &found.bold
+                         : named_after(config, kMonospaceKey) ? &found.monospace
+                                                              : nullptr;
+    if (family) family->emplace_back(config.SizePixels, config.DstFont);
+  }
+  return found;
+}
+
+const LoadedFonts& fonts_of(const ImFontAtlas& atlas) {
+  bool unchanged = table.atlas == &atlas &&
+                   std::equal(table.fonts_read.begin(), table.fonts_read.end(), atlas.Fonts.begin(), atlas.Fonts.end());
+  if (!unchanged) {
+    table.atlas = &atlas;
+    table.fonts_read.assign(atlas.Fonts.begin(), atlas.Fonts.end());
+    table.loaded = read_fonts(atlas);
+  }
+  return table.loaded;
+}
+
+ImFont* nearest(const SizedFonts& fonts, float size) {
+  ImFont* best = nullptr;
+  float best_distance = 0;
+  for (const auto& [baked, baked_font] : fonts) {
+    float distance = std::fabs(baked - size);
+    if (best == nullptr || distance < best_distance) {
+      best = baked_font;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
 
 // The atlas copies the bytes of every face it is given unless it may take (and later free) them. The
 // faces are the program's own read-only bytes, added at some thirty sizes, so the copies would hold
@@ -52,34 +112,33 @@ ImFont* add_face(ImFontAtlas& atlas, const char* key, std::span<const unsigned c
   return added;
 }
 
-SizedFonts add_sizes(ImFontAtlas& atlas, const char* key, std::span<const unsigned char> face,
-                     std::span<const BakedSize> sizes) {
-  SizedFonts fonts;
-  for (const BakedSize& baked : sizes) fonts.emplace_back(baked.size, add_face(atlas, key, face, baked));
-  return fonts;
+void add_sizes(ImFontAtlas& atlas, const char* key, std::span<const unsigned char> face,
+               std::span<const BakedSize> sizes) {
+  for (const BakedSize& baked : sizes) add_face(atlas, key, face, baked);
 }
 
 }  // namespace
 
 void install_fonts(ImGuiIO& io) {
-  loaded.regular = add_sizes(*io.Fonts, "inter", embedded::font_regular(), kRegularSizes);
-  loaded.bold = add_sizes(*io.Fonts, "inter-bold", embedded::font_bold(), kBoldSizes);
-  loaded.monospace = add_sizes(*io.Fonts, "mono", embedded::font_mono(), kMonospaceSizes);
-  io.FontDefault = font(FontFamily::Proportional, kBodySize);
+  if (fonts_of(*io.Fonts).regular.empty()) {  // an atlas shared with another context has them already
+    add_sizes(*io.Fonts, kRegularKey, embedded::font_regular(), kRegularSizes);
+    add_sizes(*io.Fonts, kBoldKey, embedded::font_bold(), kBoldSizes);
+    add_sizes(*io.Fonts, kMonospaceKey, embedded::font_mono(), kMonospaceSizes);
+  }
+  io.FontDefault = nearest(fonts_of(*io.Fonts).regular, kBodySize);
 }
 
 ImFont* font(FontFamily family, float size) {
+  const LoadedFonts& loaded = fonts_of(*ImGui::GetIO().Fonts);
   const SizedFonts& fonts = family == FontFamily::Bold        ? loaded.bold
                             : family == FontFamily::Monospace ? loaded.monospace
                                                               : loaded.regular;
-  ImFont* best = nullptr;
-  float best_distance = 0;
-  for (const auto& [baked, baked_font] : fonts) {
-    float distance = std::fabs(baked - size);
-    if (best == nullptr || distance < best_distance) {
-      best = baked_font;
-      best_distance = distance;
-    }
-  }
+  ImFont* best = nearest(fonts, size);
   return best != nullptr ? best : ImGui::GetFont();
 }
+
+ImVec2 text_size(ImFont* face, float size, std::string_view text) {
+  return face->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+}
+
+ImVec2 text_size(FontFamily family, float size, std::string_view text) { return text_size(font(family, size), size, text); }

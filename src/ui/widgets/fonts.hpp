@@ -4,6 +4,8 @@
 // (ui/widgets/font_ranges.hpp lists them).
 #include <imgui.h>
 
+#include <string_view>
+
 enum class FontFamily { Proportional, Bold, Monospace };
 
 // Text sizes of the interface's named styles.
@@ -12,10 +14,16 @@ inline constexpr float kBodySize = 14.0f;
 inline constexpr float kHeadingSize = 24.0f;
 inline constexpr float kMonospaceSize = 13.0f;
 
-// Adds the fonts to the atlas of `io` (built later by the renderer or by the caller) and makes the
-// proportional body font the default.
+// Adds the fonts to the atlas of `io` (built later by the renderer or by the caller) unless it holds them
+// already (an atlas shared with another context), and makes the proportional body font the default.
 void install_fonts(ImGuiIO& io);
 
-// The baked font of `family` nearest to `size`; the default font before `install_fonts`. Text drawn at
-// `size` with it (ImDrawList::AddText takes the size) keeps its exact size either way.
+// The baked font of `family` nearest to `size` in the current context's atlas; the default font when that
+// atlas has none of the program's fonts. Text drawn at `size` with it (ImDrawList::AddText takes the size)
+// keeps its exact size either way.
 ImFont* font(FontFamily family, float size);
+
+// The extent of `text` on one line in `face` drawn at `size`.
+ImVec2 text_size(ImFont* face, float size, std::string_view text);
+// The same in the font of `family` for `size`.
+ImVec2 text_size(FontFamily family, float size, std::string_view text);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "ui/widgets/fonts.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/labels.hpp"
@@ -15,10 +16,6 @@ namespace {
 constexpr float kTitleSize = 17;
 constexpr float kLinkSize = 13;
 constexpr float kSpaceAfter = 6;
-
-ImVec2 text_size(ImFont* face, float size, std::string_view text) {
-  return face->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, text.data(), text.data() + text.size());
-}
 
 }  // namespace
 

@@ -9,6 +9,15 @@ const char* kind_title(Kind kind) {
   return "";
 }
 
+const char* kind_glyph(Kind kind) {
+  switch (kind) {
+    case Kind::Live: return "\xF0\x9F\x93\xBA";    // 📺
+    case Kind::Movie: return "\xF0\x9F\x8E\xAC";   // 🎬
+    case Kind::Series: return "\xF0\x9F\x8E\x9E";  // 🎞
+  }
+  return "";
+}
+
 std::string screen_title(const Screen& screen) {
   switch (screen.tag) {
     case Screen::Home: return "Home";

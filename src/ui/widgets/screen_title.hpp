@@ -7,3 +7,5 @@
 std::string screen_title(const Screen& screen);
 // The name of a catalogue kind: "Live TV", "Movies" or "Series".
 const char* kind_title(Kind kind);
+// The glyph standing for a catalogue kind: 📺, 🎬 or 🎞.
+const char* kind_glyph(Kind kind);

@@ -24,12 +24,7 @@ class PlayerScreenReal : public ::testing::Test {
     ASSERT_TRUE(window.ok()) << window.error();
     Store store;
     AppServices services = h.services(store);
-    services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
-      MpvSetup setup;
-      setup.places = LibraryPlaces{{}, "libmpv.so.2"};  // the system's copy
-      setup.extra_options = {{"ao", "null"}};
-      return MpvPlayer::create(waker, volume, sub_scale, setup);
-    };
+    services.make_player = system_mpv_players();
     h.app = std::make_unique<App>(h.ctx, std::move(services));
     ASSERT_TRUE(h.app->player) << h.app->player_error.value_or("");
   }

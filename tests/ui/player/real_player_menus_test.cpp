@@ -26,12 +26,7 @@ class RealPlayerMenus : public ::testing::Test {
     ASSERT_TRUE(window.ok()) << window.error();
     apply_style_settings(ImGui::GetStyle());
     AppServices services = h.services({});
-    services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {
-      MpvSetup setup;
-      setup.places = LibraryPlaces{{}, "libmpv.so.2"};
-      setup.extra_options = {{"ao", "null"}};
-      return MpvPlayer::create(waker, volume, sub_scale, setup);
-    };
+    services.make_player = system_mpv_players();
     h.app = std::make_unique<App>(h.ctx, std::move(services));
   }
   void TearDown() override {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,12 +11,7 @@
 namespace {
 
 Store one_playlist() {
-  Store store;
-  store.playlists = {xtream_playlist(1, "Night TV")};
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"ABC123", "4821"};
-  return store;
+  return paired_store({xtream_playlist(1, "Night TV")}, Device{"ABC123", "4821"});
 }
 
 ProgressStep step(StepState state, uint64_t downloaded = 0, uint64_t total = 0, std::string message = "") {
@@ -109,9 +102,9 @@ TEST(CatalogStatus, LoadingShowsEveryStepTheBarAndTheElapsedTime) {
     EXPECT_TRUE(drawn(text)) << text;
   }
   EXPECT_TRUE(drawn("Waiting"));
-  // The bar starts at the load's overall fraction.
-  const int percent = static_cast<int>(std::floor(100 * std::max(progress->fraction(), 0.02f)));
-  EXPECT_TRUE(drawn(std::to_string(percent) + "%"));
+  // The bar shows the load's overall fraction: the account check done (5 %) and a quarter of the first
+  // of three sections of unknown weight, 0.05 + 0.25 / 3 × 0.95, cut to a whole percent.
+  EXPECT_TRUE(drawn("12%"));
   EXPECT_NEAR(screen.next_repaint(), 0.033, 1e-9);
 }
 

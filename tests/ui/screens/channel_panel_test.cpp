@@ -16,12 +16,7 @@ struct GuideFixture {
   explicit GuideFixture(Playlist playlist = xtream_playlist(1)) : app(start(h, std::move(playlist))) {}
 
   static App& start(AppHarness& h, Playlist playlist) {
-    Store store;
-    store.playlists = {std::move(playlist)};
-    store.active = 1;
-    store.device_secret = "kept";
-    store.device = Device{"A", "B"};
-    return h.start(store);
+    return h.start(paired_store({std::move(playlist)}));
   }
 
   void answer(uint64_t stream_id, std::vector<GuideEntry> entries) {

@@ -23,15 +23,7 @@ Saved saved(uint64_t playlist, Item item, std::string subtitle = "", int64_t at 
   return Saved{playlist, std::move(item), at, std::move(subtitle)};
 }
 
-Store two_playlists() {
-  Store store;
-  store.playlists = {m3u_file_playlist(1), m3u_file_playlist(2)};
-  store.playlists[1].id = 2;
-  store.active = 1;
-  store.device_secret = "kept";
-  store.device = Device{"A", "B"};
-  return store;
-}
+Store two_playlists() { return paired_store({m3u_file_playlist(1), m3u_file_playlist(2)}); }
 
 struct SavedScreen {
   FramedApp f;

@@ -9,6 +9,15 @@
 
 #include "platform/embedded.hpp"
 #include "support/headless_imgui.hpp"
+#include "ui/widgets/text_galley.hpp"
+
+namespace {
+
+bool in_atlas(const ImFontAtlas& atlas, const ImFont* face) {
+  return std::find(atlas.Fonts.begin(), atlas.Fonts.end(), face) != atlas.Fonts.end();
+}
+
+}  // namespace
 
 TEST(Fonts, SymbolsBeyondSixteenBitsAreInTheAtlas) {
   HeadlessImGui gui;
@@ -46,6 +55,54 @@ TEST(Fonts, TheAtlasReadsTheProgramsFaceBytesWithoutCopies) {
     });
     EXPECT_TRUE(one_of_the_faces) << config.Name;
   }
+}
+
+// The fonts die with their context's atlas: the next context gets the fonts of its own atlas, or ImGui's
+// default font when it has none of the program's, never a font of the context before.
+TEST(Fonts, ContextsOneAfterTheOtherEachGetTheirOwnAtlassFonts) {
+  ImGuiContext* first = ImGui::CreateContext();
+  install_fonts(ImGui::GetIO());
+  ImGui::DestroyContext(first);
+
+  ImGuiContext* second = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  install_fonts(io);
+  for (FontFamily family : {FontFamily::Proportional, FontFamily::Bold, FontFamily::Monospace}) {
+    EXPECT_TRUE(in_atlas(*io.Fonts, font(family, kBodySize)));
+  }
+  EXPECT_EQ(io.FontDefault, font(FontFamily::Proportional, kBodySize));
+  ImGui::DestroyContext(second);
+
+  ImGuiContext* plain = ImGui::CreateContext();
+  ImGuiIO& plain_io = ImGui::GetIO();
+  plain_io.IniFilename = nullptr;
+  plain_io.DisplaySize = ImVec2(320, 200);
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  plain_io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  plain_io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+  ImGui::NewFrame();
+  EXPECT_EQ(font(FontFamily::Bold, kBodySize), ImGui::GetFont());
+  auto galley = text_galley("Live TV", kBodySize, IM_COL32_WHITE, 200, 1);
+  EXPECT_EQ(galley->font, ImGui::GetFont());
+  EXPECT_GT(galley->size.x, 0.0f);
+  ImGui::Render();
+  ImGui::DestroyContext(plain);
+}
+
+TEST(Fonts, ContextsSharingAnAtlasShareItsFontsAddedOnce) {
+  ImFontAtlas atlas;
+  ImGuiContext* first = ImGui::CreateContext(&atlas);
+  install_fonts(ImGui::GetIO());
+  const int faces = atlas.ConfigData.Size;
+  ImFont* body = font(FontFamily::Proportional, kBodySize);
+  ImGuiContext* second = ImGui::CreateContext(&atlas);
+  install_fonts(ImGui::GetIO());
+  EXPECT_EQ(atlas.ConfigData.Size, faces);
+  EXPECT_EQ(font(FontFamily::Proportional, kBodySize), body);
+  EXPECT_EQ(ImGui::GetIO().FontDefault, body);
+  ImGui::DestroyContext(second);
+  ImGui::DestroyContext(first);
 }
 
 TEST(HeadlessImGuiFixture, SeesAButtonClick) {

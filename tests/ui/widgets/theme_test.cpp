@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/widgets/palette.hpp"
-
 namespace {
 
 ImU32 u32(const ImVec4& colour) { return ImGui::ColorConvertFloat4ToU32(colour); }
+
+ImU32 opaque(unsigned hex) { return IM_COL32((hex >> 16) & 0xff, (hex >> 8) & 0xff, hex & 0xff, 255); }
 
 }  // namespace
 
@@ -18,14 +18,14 @@ TEST(Theme, DarkVioletColoursFontsAndSizes) {
   ImGuiStyle& style = ImGui::GetStyle();
   apply_theme(io, style);
 
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_WindowBg]), palette::window_fill);
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_Button]), palette::raised_fill);
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_ButtonHovered]), palette::hover_fill);
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_ButtonActive]), palette::pressed_fill);
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_FrameBg]), palette::field_fill);
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_Text]), palette::icon);
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_TextSelectedBg]), palette::selection_fill);
-  EXPECT_EQ(u32(style.Colors[ImGuiCol_TableRowBgAlt]), palette::window_fill);
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_WindowBg]), opaque(0x140d28));
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_Button]), opaque(0x1f1437));
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_ButtonHovered]), opaque(0x2c1e4c));
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_ButtonActive]), opaque(0x382460));
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_FrameBg]), opaque(0x110a23));
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_Text]), opaque(0xdad2ec));
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_TextSelectedBg]), opaque(0x5c28be));
+  EXPECT_EQ(u32(style.Colors[ImGuiCol_TableRowBgAlt]), opaque(0x140d28));
   EXPECT_FLOAT_EQ(style.ItemSpacing.x, 8);
   EXPECT_FLOAT_EQ(style.ItemSpacing.y, 8);
   EXPECT_FLOAT_EQ(style.FramePadding.x, 12);
@@ -63,7 +63,7 @@ TEST(Theme, DarkVioletColoursFontsAndSizes) {
   EXPECT_FLOAT_EQ(hovered.x, rest.x);
   EXPECT_FLOAT_EQ(pressed.x, rest.x);
   EXPECT_FLOAT_EQ(pressed.y, rest.y);
-  EXPECT_EQ(ImGui::GetFont(), font(FontFamily::Proportional, kBodySize));
-  EXPECT_NE(font(bold_family(), kBodySize)->FindGlyphNoFallback(0x1F4C2), nullptr);
+  EXPECT_EQ(ImGui::GetFont(), font(FontFamily::Proportional, 14));
+  EXPECT_NE(font(bold_family(), 14)->FindGlyphNoFallback(0x1F4C2), nullptr);
   ImGui::DestroyContext(context);
 }
