@@ -1,6 +1,7 @@
 #pragma once
 // JSON forms of the catalogue records: the compact cache form and the indented form of an item inside
 // library.json. Reading is strict (json_read.hpp); `search_key` is never written and always read empty.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ struct JsonElement;
 const char* kind_name(Kind kind);
 
 void serialize_catalog(const Catalog& catalog, std::string& out);
+// The same text handed to `take` in pieces of about `piece_bytes` (the last one shorter), for writers
+// that need not hold a large catalogue's whole text.
+void serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes,
+                                 const std::function<void(std::string_view)>& take);
 // About the length of the compact form of `catalog` (exact when no text needs an escape), to reserve
 // the output text once instead of growing it through many copies.
 size_t catalog_json_size_estimate(const Catalog& catalog);
