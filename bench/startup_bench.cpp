@@ -53,7 +53,7 @@ constexpr auto kPollPause = std::chrono::milliseconds(2);
 // sidebar, and the strip at the right end of the sidebar rows "Live TV", "Movies" and "Series" where
 // their item counts are drawn (sidebar fill until a catalogue is shown).
 constexpr int kLogoX = 30, kLogoY = 30;
-constexpr int kCountsLeft = 160, kCountsRight = 224, kCountsTop = 150, kCountsBottom = 282;
+constexpr int kCountsLeft = 170, kCountsRight = 222, kCountsTop = 236, kCountsBottom = 356;
 
 struct Round {
   double seconds_to_map = 0;
@@ -353,6 +353,7 @@ int argument(int argc, char** argv, int index, int fallback) {
 // Arguments: rounds of the empty start (7), rounds with the 100,000-entry playlist (3), rounds with the
 // million-entry playlist (1; 0 leaves it out).
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes: a run takes minutes
   const int rounds = std::max(1, argument(argc, argv, 1, kDefaultRounds));
   const int catalog_rounds = argument(argc, argv, 2, kDefaultCatalogRounds);
   const int million_rounds = argument(argc, argv, 3, kDefaultMillionRounds);

@@ -1,6 +1,7 @@
 #include "platform/file_dialog.hpp"
 
 #include <dlfcn.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -8,26 +9,23 @@ bool is_glob_special(char c) { return c == '*' || c == '?' || c == '[' || c == '
 
 // GTK is opened on the first dialog rather than linked: loading it and its thirty-odd libraries at
 // every start costs a noticeable part of the time to the first frame, and most runs never open a
-// file. Only the few functions the dialog needs are looked up; the objects are opaque pointers.
-constexpr int kActionOpen = 0;       // GTK_FILE_CHOOSER_ACTION_OPEN
-constexpr int kResponseAccept = -3;  // GTK_RESPONSE_ACCEPT
-
+// file. Its header gives the types; the few functions the dialog needs are looked up.
 struct Gtk {
-  void (*disable_setlocale)();
-  int (*init_check)(int*, char***);
-  void* (*file_filter_new)();
-  void (*file_filter_set_name)(void*, const char*);
-  void (*file_filter_add_pattern)(void*, const char*);
-  int (*events_pending)();
-  int (*main_iteration_do)(int);
-  void* (*file_chooser_native_new)(const char*, void*, int, const char*, const char*);
-  void (*native_dialog_set_modal)(void*, int);
-  int (*native_dialog_run)(void*);
-  void (*file_chooser_set_local_only)(void*, int);
-  void (*file_chooser_add_filter)(void*, void*);
-  char* (*file_chooser_get_filename)(void*);
-  void (*g_free)(void*);
-  void (*g_object_unref)(void*);
+  decltype(&gtk_disable_setlocale) disable_setlocale;
+  decltype(&gtk_init_check) init_check;
+  decltype(&gtk_file_filter_new) file_filter_new;
+  decltype(&gtk_file_filter_set_name) file_filter_set_name;
+  decltype(&gtk_file_filter_add_pattern) file_filter_add_pattern;
+  decltype(&gtk_events_pending) events_pending;
+  decltype(&gtk_main_iteration_do) main_iteration_do;
+  decltype(&gtk_file_chooser_native_new) file_chooser_native_new;
+  decltype(&gtk_native_dialog_set_modal) native_dialog_set_modal;
+  decltype(&gtk_native_dialog_run) native_dialog_run;
+  decltype(&gtk_file_chooser_set_local_only) file_chooser_set_local_only;
+  decltype(&gtk_file_chooser_add_filter) file_chooser_add_filter;
+  decltype(&gtk_file_chooser_get_filename) file_chooser_get_filename;
+  decltype(&::g_free) free;
+  decltype(&::g_object_unref) object_unref;
 };
 
 template <class F>
@@ -55,7 +53,7 @@ std::optional<Gtk> open_gtk() {
       look_up(library, "gtk_file_chooser_set_local_only", gtk.file_chooser_set_local_only) &&
       look_up(library, "gtk_file_chooser_add_filter", gtk.file_chooser_add_filter) &&
       look_up(library, "gtk_file_chooser_get_filename", gtk.file_chooser_get_filename) &&
-      look_up(library, "g_free", gtk.g_free) && look_up(library, "g_object_unref", gtk.g_object_unref);
+      look_up(library, "g_free", gtk.free) && look_up(library, "g_object_unref", gtk.object_unref);
   if (!complete) return std::nullopt;
   return gtk;
 }
@@ -67,14 +65,14 @@ const Gtk* gtk_ready() {
     std::optional<Gtk> gtk = open_gtk();
     if (!gtk) return std::nullopt;
     gtk->disable_setlocale();
-    if (gtk->init_check(nullptr, nullptr) == 0) return std::nullopt;
+    if (gtk->init_check(nullptr, nullptr) == FALSE) return std::nullopt;
     return gtk;
   }();
   return ready ? &*ready : nullptr;
 }
 
-void* make_filter(const Gtk& gtk, const FileDialogRequest& request) {
-  void* filter = gtk.file_filter_new();
+GtkFileFilter* make_filter(const Gtk& gtk, const FileDialogRequest& request) {
+  GtkFileFilter* filter = gtk.file_filter_new();
   gtk.file_filter_set_name(filter, request.filter_name.c_str());
   if (request.extensions.empty()) gtk.file_filter_add_pattern(filter, "*");
   for (const std::string& extension : request.extensions)
@@ -114,18 +112,22 @@ std::string any_case_pattern(std::string_view extension) {
 Result<std::optional<std::string>> choose_file_to_open(const FileDialogRequest& request) {
   const Gtk* gtk = gtk_ready();
   if (!gtk) return Result<std::optional<std::string>>::failure("The file dialog couldn't be opened.");
-  void* dialog = gtk->file_chooser_native_new(request.title.c_str(), nullptr, kActionOpen, nullptr, nullptr);
-  gtk->native_dialog_set_modal(dialog, 1);
-  gtk->file_chooser_set_local_only(dialog, 1);
-  gtk->file_chooser_add_filter(dialog, make_filter(*gtk, request));  // the chooser owns it
+  GtkFileChooserNative* native = gtk->file_chooser_native_new(request.title.c_str(), nullptr,
+                                                               GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  // Plain casts: GTK's checked cast macros would call into the library by name.
+  auto* dialog = reinterpret_cast<GtkNativeDialog*>(native);
+  auto* chooser = reinterpret_cast<GtkFileChooser*>(native);
+  gtk->native_dialog_set_modal(dialog, TRUE);
+  gtk->file_chooser_set_local_only(chooser, TRUE);
+  gtk->file_chooser_add_filter(chooser, make_filter(*gtk, request));  // the chooser owns it
   std::optional<std::string> chosen;
-  if (gtk->native_dialog_run(dialog) == kResponseAccept) {
-    if (char* path = gtk->file_chooser_get_filename(dialog)) {
+  if (gtk->native_dialog_run(dialog) == GTK_RESPONSE_ACCEPT) {
+    if (char* path = gtk->file_chooser_get_filename(chooser)) {
       chosen = std::string(path);
-      gtk->g_free(path);
+      gtk->free(path);
     }
   }
-  gtk->g_object_unref(dialog);
+  gtk->object_unref(native);
   settle_events(*gtk);
   return chosen;
 }
