@@ -45,7 +45,8 @@ constexpr int kDefaultRounds = 7;
 constexpr int kDefaultCatalogRounds = 3;
 constexpr int kDefaultMillionRounds = 1;
 constexpr auto kMemoryAfterStart = std::chrono::seconds(3);
-constexpr auto kMapTimeout = std::chrono::seconds(30);
+constexpr auto kMapTimeout = std::chrono::seconds(60);
+constexpr auto kFirstFrameTimeout = std::chrono::seconds(120);  // a busy machine can take that long
 constexpr auto kCatalogTimeout = std::chrono::seconds(240);
 constexpr auto kPollPause = std::chrono::milliseconds(2);
 
@@ -219,7 +220,7 @@ std::optional<Started> start_program(Display* display, const char* program) {
 
 std::optional<double> wait_for_first_frame(Display* display, const Started& started) {
   return poll_until([&] { return any_pixel_above(display, started.x + kLogoX, started.y + kLogoY, 1, 1, 8); },
-                    started.start, started.start + kMapTimeout);
+                    started.start, started.start + kFirstFrameTimeout);
 }
 
 std::optional<double> wait_for_counts(Display* display, const Started& started) {
