@@ -1,9 +1,16 @@
-// Start-up of the program's test variant on an empty data folder against a bare GLFW + OpenGL 3.3
-// window program, started alternately for several rounds: the time from the start to the window being
-// mapped, and the resident memory (peak and current) two seconds after that, when a start on an idle
-// machine is long over. Needs an X display (DISPLAY).
+// Start-up as a user sees it, timed from outside through the X server against a bare GLFW + OpenGL 3.3
+// window program. Needs an X display (DISPLAY).
+//
+// 1. Empty data folder, program and bare window started alternately for several rounds: the time from
+//    the start to the window being mapped, to the first frame (the screen at the sidebar's logo no
+//    longer black, read from the root window), and the resident memory 3 s after the start.
+// 2. A library whose active playlist is a generated M3U file of 100,000 entries (and of a million):
+//    the time from the start to the catalogue on screen (the item counts drawn in the sidebar), the
+//    peak memory of that first import once its cache file is written, and the same start again with
+//    the cache file in place.
 #include <X11/Xlib.h>
-#include <poll.h>
+#include <X11/Xutil.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,13 +22,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench_timing.hpp"
+#include "provider/m3u_import.hpp"
+#include "store/store.hpp"
+#include "support/m3u_sample.hpp"
 
 extern char** environ;
 
@@ -30,19 +42,31 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultRounds = 7;
-constexpr auto kMemoryAfterMap = std::chrono::seconds(2);
-constexpr auto kMapTimeout = std::chrono::seconds(30);
+constexpr int kDefaultCatalogRounds = 3;
+constexpr int kDefaultMillionRounds = 1;
+constexpr auto kMemoryAfterStart = std::chrono::seconds(3);
+constexpr auto kMapTimeout = std::chrono::seconds(60);
+constexpr auto kFirstFrameTimeout = std::chrono::seconds(120);  // a busy machine can take that long
+constexpr auto kCatalogTimeout = std::chrono::seconds(240);
+constexpr auto kPollPause = std::chrono::milliseconds(2);
+
+// Where the interface is, in window coordinates: a point inside the brand tile at the top of the
+// sidebar, and the strip at the right end of the sidebar rows "Live TV", "Movies" and "Series" where
+// their item counts are drawn (sidebar fill until a catalogue is shown).
+constexpr int kLogoX = 30, kLogoY = 30;
+constexpr int kCountsLeft = 170, kCountsRight = 222, kCountsTop = 236, kCountsBottom = 356;
 
 struct Round {
   double seconds_to_map = 0;
+  double seconds_to_first_frame = 0;
   double peak_megabytes = 0;
   double resident_megabytes = 0;
 };
 
-// A private, empty home and data folder for one start.
-struct EmptyHome {
+// A private home and data folder for one start; the environment is the child's.
+struct Home {
   std::filesystem::path root;
-  EmptyHome() {
+  Home() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kaldora-start-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     root = pattern;
@@ -52,24 +76,92 @@ struct EmptyHome {
     setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
     setenv("KALDORA_DATA_DIR", (root / "data").c_str(), 1);
   }
-  ~EmptyHome() {
+  ~Home() {
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
   }
+  std::filesystem::path cache_file() const { return root / "data" / "cache" / "playlist-1.json"; }
 };
 
-// Waits for the next top-level window of the display to be mapped.
-bool wait_for_map(Display* display, Clock::time_point deadline) {
+// A library whose only, active playlist is the M3U file at `path`.
+void write_library(const std::filesystem::path& path) {
+  Store store;
+  Playlist playlist;
+  playlist.id = 1;
+  playlist.name = "Bench";
+  playlist.source = M3uFileSource{path.string()};
+  store.playlists.push_back(playlist);
+  store.active = 1;
+  store.next_id = 1;
+  if (!save_library(store).ok()) std::abort();
+}
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Waits for the next top-level window of the display to be mapped; the window manager's frame when
+// there is one.
+std::optional<Window> wait_for_map(Display* display, Clock::time_point deadline) {
   while (Clock::now() < deadline) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) return true;
+      if (event.type == MapNotify && !event.xmap.override_redirect) return event.xmap.window;
     }
-    pollfd watch{ConnectionNumber(display), POLLIN, 0};
-    poll(&watch, 1, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return false;
+  return std::nullopt;
+}
+
+// The root coordinates of the client area: the largest child of a window manager's frame, else the
+// mapped window itself.
+std::pair<int, int> client_origin(Display* display, Window mapped) {
+  Window client = mapped;
+  Window root_return = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, mapped, &root_return, &parent, &children, &count)) {
+    long best = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+      const long area = static_cast<long>(attributes.width) * attributes.height;
+      if (area > best) {
+        best = area;
+        client = children[i];
+      }
+    }
+    if (children) XFree(children);
+  }
+  int x = 0, y = 0;
+  Window ignored = 0;
+  XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &x, &y, &ignored);
+  return {x, y};
+}
+
+// True when some pixel of the screen rectangle has a channel above `threshold` (0-255).
+bool any_pixel_above(Display* display, int x, int y, int width, int height, int threshold) {
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  bool found = false;
+  for (int row = 0; row < height && !found; ++row) {
+    for (int column = 0; column < width && !found; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      const int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+      found = std::max({red, green, blue}) > threshold;
+    }
+  }
+  XDestroyImage(image);
+  return found;
+}
+
+// Polls until `seen` or the deadline; the seconds since `start` when seen.
+std::optional<double> poll_until(const std::function<bool()>& seen, Clock::time_point start,
+                                 Clock::time_point deadline) {
+  while (Clock::now() < deadline) {
+    if (seen()) return since(start);
+    std::this_thread::sleep_for(kPollPause);
+  }
+  return std::nullopt;
 }
 
 // A figure of the process's /proc status ("VmHWM:" the peak resident set, "VmRSS:" the current one) in
@@ -96,57 +188,243 @@ void stop(pid_t pid) {
   }
 }
 
-std::optional<Round> start_once(Display* display, const char* program) {
-  EmptyHome home;
+// A started program whose window has been mapped, with the root coordinates of its client area.
+struct Started {
+  pid_t pid = -1;
+  Clock::time_point start;
+  double seconds_to_map = 0;
+  int x = 0, y = 0;
+};
+
+std::optional<Started> start_program(Display* display, const char* program) {
   Window root = DefaultRootWindow(display);
+  // The pointer stays clear of the window, so that no row is drawn hovered.
+  XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
+               DisplayHeight(display, DefaultScreen(display)) - 1);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, True);  // forget earlier events
   char* argv[] = {const_cast<char*>(program), nullptr};
-  const auto start = Clock::now();
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return std::nullopt;
-  const bool mapped = wait_for_map(display, start + kMapTimeout);
-  Round round;
-  round.seconds_to_map = std::chrono::duration<double>(Clock::now() - start).count();
-  std::this_thread::sleep_for(kMemoryAfterMap);
-  round.peak_megabytes = status_megabytes(pid, "VmHWM:");
-  round.resident_megabytes = status_megabytes(pid, "VmRSS:");
-  stop(pid);
+  Started started;
+  started.start = Clock::now();
+  if (posix_spawn(&started.pid, program, nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+  const auto mapped = wait_for_map(display, started.start + kMapTimeout);
+  started.seconds_to_map = since(started.start);
   XSelectInput(display, root, NoEventMask);
-  if (!mapped) return std::nullopt;
+  if (!mapped) {
+    stop(started.pid);
+    return std::nullopt;
+  }
+  std::tie(started.x, started.y) = client_origin(display, *mapped);
+  return started;
+}
+
+std::optional<double> wait_for_first_frame(Display* display, const Started& started) {
+  return poll_until([&] { return any_pixel_above(display, started.x + kLogoX, started.y + kLogoY, 1, 1, 8); },
+                    started.start, started.start + kFirstFrameTimeout);
+}
+
+std::optional<double> wait_for_counts(Display* display, const Started& started) {
+  return poll_until(
+      [&] {
+        return any_pixel_above(display, started.x + kCountsLeft, started.y + kCountsTop, kCountsRight - kCountsLeft,
+                               kCountsBottom - kCountsTop, 60);
+      },
+      started.start, started.start + kCatalogTimeout);
+}
+
+std::optional<Round> start_once(Display* display, const char* program) {
+  Home home;
+  auto started = start_program(display, program);
+  if (!started) return std::nullopt;
+  Round round;
+  round.seconds_to_map = started->seconds_to_map;
+  const auto first_frame = wait_for_first_frame(display, *started);
+  round.seconds_to_first_frame = first_frame.value_or(0);
+  std::this_thread::sleep_until(started->start + kMemoryAfterStart);
+  round.peak_megabytes = status_megabytes(started->pid, "VmHWM:");
+  round.resident_megabytes = status_megabytes(started->pid, "VmRSS:");
+  stop(started->pid);
+  if (!first_frame) return std::nullopt;
   return round;
+}
+
+// One playlist size: its text, the parse time and the bytes its catalogue holds.
+struct BenchPlaylist {
+  size_t entries = 0;
+  std::string text;
+  double parse_seconds = 0;
+  double catalog_megabytes = 0;
+};
+
+double own_resident_megabytes() { return status_megabytes(getpid(), "VmRSS:"); }
+
+BenchPlaylist make_playlist(size_t entries, int parse_runs) {
+  BenchPlaylist playlist;
+  playlist.entries = entries;
+  playlist.text = make_m3u_sample(entries);
+  std::vector<double> parses;
+  for (int i = 0; i < parse_runs; ++i) {
+    malloc_trim(0);
+    const double before = own_resident_megabytes();
+    const auto start = Clock::now();
+    Catalog catalog = parse_m3u(playlist.text);
+    parses.push_back(since(start));
+    malloc_trim(0);  // what the parse let go of is not the catalogue's
+    playlist.catalog_megabytes = std::max(playlist.catalog_megabytes, own_resident_megabytes() - before);
+  }
+  playlist.parse_seconds = median(parses);
+  return playlist;
+}
+
+struct CatalogRound {
+  double first_frame = 0;
+  double on_screen = 0;
+  double cache_written = 0;
+  double import_peak_megabytes = 0;
+  double cached_on_screen = 0;  // the next start, from the cache file
+};
+
+std::optional<CatalogRound> catalog_round(Display* display, const BenchPlaylist& playlist) {
+  Home home;
+  const auto file = home.root / "playlist.m3u";
+  std::ofstream(file, std::ios::binary) << playlist.text;
+  write_library(file);
+  CatalogRound round;
+  {
+    auto started = start_program(display, KALDORA_PROGRAM);
+    if (!started) return std::nullopt;
+    const auto first_frame = wait_for_first_frame(display, *started);
+    const auto on_screen = wait_for_counts(display, *started);
+    // The import is over when its cache file is in place and no temporary file is left.
+    const auto written = poll_until(
+        [&] {
+          std::error_code error;
+          auto temporary = home.cache_file();
+          temporary.replace_extension("tmp");
+          return std::filesystem::exists(home.cache_file(), error) && !std::filesystem::exists(temporary, error);
+        },
+        started->start, started->start + kCatalogTimeout);
+    round.import_peak_megabytes = status_megabytes(started->pid, "VmHWM:");
+    stop(started->pid);
+    if (!first_frame || !on_screen || !written) return std::nullopt;
+    round.first_frame = *first_frame;
+    round.on_screen = *on_screen;
+    round.cache_written = *written;
+  }
+  auto again = start_program(display, KALDORA_PROGRAM);
+  if (!again) return std::nullopt;
+  const auto cached = wait_for_counts(display, *again);
+  stop(again->pid);
+  if (!cached) return std::nullopt;
+  round.cached_on_screen = *cached;
+  return round;
+}
+
+struct CatalogSummary {
+  double first_frame = 0, on_screen = 0, cache_written = 0, peak = 0, cached = 0;
+};
+
+std::optional<CatalogSummary> time_catalog(Display* display, const BenchPlaylist& playlist, int rounds) {
+  std::vector<double> first_frame, on_screen, written, peak, cached;
+  for (int i = 0; i < rounds; ++i) {
+    const auto round = catalog_round(display, playlist);
+    if (!round) {
+      std::fprintf(stderr, "startup_bench: the catalogue of %zu entries did not show\n", playlist.entries);
+      return std::nullopt;
+    }
+    std::printf("%zu entries, round %d: first frame %6.0f ms, catalogue on screen %7.0f ms, cache written %7.0f ms, "
+                "peak %6.1f MB; next start (cache) on screen %6.0f ms\n",
+                playlist.entries, i + 1, round->first_frame * 1e3, round->on_screen * 1e3, round->cache_written * 1e3,
+                round->import_peak_megabytes, round->cached_on_screen * 1e3);
+    first_frame.push_back(round->first_frame);
+    on_screen.push_back(round->on_screen);
+    written.push_back(round->cache_written);
+    peak.push_back(round->import_peak_megabytes);
+    cached.push_back(round->cached_on_screen);
+  }
+  return CatalogSummary{median(first_frame), median(on_screen), median(written), median(peak), median(cached)};
+}
+
+int argument(int argc, char** argv, int index, int fallback) {
+  return argc > index ? std::max(0, std::atoi(argv[index])) : fallback;
 }
 
 }  // namespace
 
+// Arguments: rounds of the empty start (7), rounds with the 100,000-entry playlist (3), rounds with the
+// million-entry playlist (1; 0 leaves it out).
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes: a run takes minutes
+  const int rounds = std::max(1, argument(argc, argv, 1, kDefaultRounds));
+  const int catalog_rounds = argument(argc, argv, 2, kDefaultCatalogRounds);
+  const int million_rounds = argument(argc, argv, 3, kDefaultMillionRounds);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "startup_bench: no X display (set DISPLAY)\n");
     return 1;
   }
-  std::vector<double> program_map, bare_map, program_peak, bare_peak, program_now, bare_now;
+  std::vector<double> program_map, bare_map, program_frame, bare_frame, program_peak, bare_peak, program_now, bare_now;
   for (int i = 0; i < rounds; ++i) {
     for (bool bare : {true, false}) {
       const auto round = start_once(display, bare ? BARE_WINDOW_PROGRAM : KALDORA_PROGRAM);
       if (!round) {
-        std::fprintf(stderr, "startup_bench: %s did not map a window\n", bare ? "the bare window" : "the program");
+        std::fprintf(stderr, "startup_bench: %s did not show a frame\n", bare ? "the bare window" : "the program");
         return 1;
       }
-      std::printf("round %d %-12s window mapped after %6.1f ms; resident peak %6.1f MB, now %6.1f MB\n", i + 1,
-                  bare ? "bare window" : "program", round->seconds_to_map * 1e3, round->peak_megabytes,
-                  round->resident_megabytes);
+      std::printf("round %d %-12s window mapped after %6.1f ms, first frame %6.1f ms; 3 s after start resident "
+                  "%6.1f MB, peak %6.1f MB\n",
+                  i + 1, bare ? "bare window" : "program", round->seconds_to_map * 1e3,
+                  round->seconds_to_first_frame * 1e3, round->resident_megabytes, round->peak_megabytes);
       (bare ? bare_map : program_map).push_back(round->seconds_to_map);
+      (bare ? bare_frame : program_frame).push_back(round->seconds_to_first_frame);
       (bare ? bare_peak : program_peak).push_back(round->peak_megabytes);
       (bare ? bare_now : program_now).push_back(round->resident_megabytes);
     }
   }
-  XCloseDisplay(display);
-  std::printf("medians of %d rounds: program %.1f ms, resident peak %.1f MB, now %.1f MB; bare window %.1f ms, "
-              "resident peak %.1f MB, now %.1f MB\n",
-              rounds, median(program_map) * 1e3, median(program_peak), median(program_now), median(bare_map) * 1e3,
-              median(bare_peak), median(bare_now));
+  std::printf("medians of %d rounds: program mapped %.1f ms, first frame %.1f ms, resident %.1f MB (peak %.1f MB); "
+              "bare window mapped %.1f ms, first frame %.1f ms, resident %.1f MB (peak %.1f MB)\n",
+              rounds, median(program_map) * 1e3, median(program_frame) * 1e3, median(program_now),
+              median(program_peak), median(bare_map) * 1e3, median(bare_frame) * 1e3, median(bare_now),
+              median(bare_peak));
   std::printf("ratio startup_vs_bare_window = %.2f (goal <= 1.2)\n", median(program_map) / median(bare_map));
+  std::printf("ratio first_frame_vs_bare_window = %.2f (goal <= 1.5); resident 3 s after start %.1f MB against "
+              "%.1f MB, ratio resident_vs_bare_window = %.2f (goal <= 2)\n",
+              median(program_frame) / median(bare_frame), median(program_now), median(bare_now),
+              median(program_now) / median(bare_now));
+
+  std::optional<CatalogSummary> hundred_k;
+  if (catalog_rounds > 0) {
+    const BenchPlaylist playlist = make_playlist(100000, 5);
+    hundred_k = time_catalog(display, playlist, catalog_rounds);
+    if (!hundred_k) return 1;
+    const double budget = hundred_k->first_frame + 2 * playlist.parse_seconds;
+    std::printf("100,000 entries (%.1f MB file, catalogue %.1f MB), medians of %d rounds: first frame %.0f ms, "
+                "parse_m3u alone %.0f ms, catalogue on screen %.0f ms, cache written %.0f ms, import peak %.1f MB; "
+                "next start (cache) on screen %.0f ms\n",
+                playlist.text.size() / 1e6, playlist.catalog_megabytes, catalog_rounds, hundred_k->first_frame * 1e3,
+                playlist.parse_seconds * 1e3, hundred_k->on_screen * 1e3, hundred_k->cache_written * 1e3,
+                hundred_k->peak, hundred_k->cached * 1e3);
+    std::printf("ratio catalog_on_screen_vs_first_frame_and_two_parses = %.2f (goal <= 1)\n",
+                hundred_k->on_screen / budget);
+  }
+  if (million_rounds > 0) {
+    const BenchPlaylist playlist = make_playlist(1000000, 1);
+    const auto million = time_catalog(display, playlist, million_rounds);
+    if (!million) return 1;
+    const double empty_peak = median(program_peak);
+    std::printf("1,000,000 entries (%.1f MB file, catalogue %.1f MB), medians of %d rounds: first frame %.0f ms, "
+                "parse_m3u alone %.0f ms, catalogue on screen %.0f ms, cache written %.0f ms, import peak %.1f MB "
+                "(empty program %.1f MB); next start (cache) on screen %.0f ms\n",
+                playlist.text.size() / 1e6, playlist.catalog_megabytes, million_rounds, million->first_frame * 1e3,
+                playlist.parse_seconds * 1e3, million->on_screen * 1e3, million->cache_written * 1e3, million->peak,
+                empty_peak, million->cached * 1e3);
+    if (hundred_k)
+      std::printf("ratio catalog_on_screen_million_vs_100k = %.2f (goal <= 10)\n",
+                  million->on_screen / hundred_k->on_screen);
+    std::printf("ratio import_peak_vs_catalog = %.2f (goal <= 2: peak less the empty program's, over the "
+                "catalogue's bytes)\n",
+                (million->peak - empty_peak) / playlist.catalog_megabytes);
+  }
+  XCloseDisplay(display);
   return 0;
 }

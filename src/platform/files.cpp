@@ -119,11 +119,15 @@ class SiblingTemporary {
   bool made() const { return !name_.empty(); }
   const std::string& name() const { return name_; }
   // Writes every byte, syncs them when asked and closes; false with errno set on failure.
-  bool fill(std::string_view bytes, Durability durability) {
-    if (!write_all(file_.get(), bytes)) {
-      if (errno == 0) errno = EIO;
-      return false;
-    }
+  bool fill(std::string_view bytes, Durability durability) { return append(bytes) && finish(durability); }
+  // Writes every byte behind what is there; false with errno set on failure.
+  bool append(std::string_view bytes) {
+    if (write_all(file_.get(), bytes)) return true;
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  // Syncs when asked and closes; false with errno set on failure.
+  bool finish(Durability durability) {
     if (durability == Durability::Synced && ::fsync(file_.get()) != 0) return false;
     return file_.close_checked() == 0;
   }
@@ -154,6 +158,30 @@ Result<Done> write_atomic(const std::filesystem::path& target, std::string_view 
   if (!temporary.made()) return system_error("Could not write", target.string() + ".tmp", errno);
   errno = 0;
   if (!temporary.fill(bytes, durability)) return system_error("Could not write", temporary.name(), errno);
+  if (std::rename(temporary.name().c_str(), target.c_str()) != 0) return system_error("Could not replace", target, errno);
+  temporary.keep();
+  if (durability == Durability::Synced) sync_folder_of(target);
+  return Done{};
+}
+
+Result<Done> write_atomic_pieces(const std::filesystem::path& target,
+                                 const std::function<Result<Done>(const PieceWriter&)>& write_pieces,
+                                 Durability durability) {
+  if (auto made = make_parent_folders(target); !made) return made;
+  SiblingTemporary temporary(target);
+  if (!temporary.made()) return system_error("Could not write", target.string() + ".tmp", errno);
+  int write_error = 0;
+  const PieceWriter write = [&](std::string_view piece) {
+    errno = 0;
+    if (write_error == 0 && temporary.append(piece)) return true;
+    if (write_error == 0) write_error = errno;
+    return false;
+  };
+  Result<Done> written = write_pieces(write);
+  if (write_error != 0) return system_error("Could not write", temporary.name(), write_error);
+  if (!written) return written;
+  errno = 0;
+  if (!temporary.finish(durability)) return system_error("Could not write", temporary.name(), errno ? errno : EIO);
   if (std::rename(temporary.name().c_str(), target.c_str()) != 0) return system_error("Could not replace", target, errno);
   temporary.keep();
   if (durability == Durability::Synced) sync_folder_of(target);

@@ -1,6 +1,7 @@
 #pragma once
 // File access for the data folder: whole-file reads, private folders and replace-by-rename writes.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,6 +36,16 @@ enum class Durability {
 // file is removed.
 Result<Done> write_atomic(const std::filesystem::path& target, std::string_view bytes,
                           Durability durability = Durability::Renamed);
+
+// Appends one piece to the file being written; false (with errno set) when the write fails.
+using PieceWriter = std::function<bool(std::string_view)>;
+
+// write_atomic for bytes made piece by piece (a large file is never held whole): `write_pieces` gets a
+// PieceWriter for the temporary file. When a piece cannot be written or `write_pieces` fails, the target
+// is untouched, the temporary file is removed and the error is the write's or that of `write_pieces`.
+Result<Done> write_atomic_pieces(const std::filesystem::path& target,
+                                 const std::function<Result<Done>(const PieceWriter&)>& write_pieces,
+                                 Durability durability = Durability::Renamed);
 
 // Makes `target` with `bytes` only when no file has that name, never replacing one: the bytes go to a
 // sibling temporary file as above, are synced, and the file is linked into place, so no reader ever

@@ -143,6 +143,64 @@ Result<std::string> protect_stored_text(std::string_view text) {
   return out;
 }
 
+struct PieceProtector::State {
+  Cipher context{EVP_CIPHER_CTX_new()};
+  std::string header;
+  size_t protected_bytes = 0;
+};
+
+PieceProtector::PieceProtector(std::unique_ptr<State> state) : state_(std::move(state)) {}
+PieceProtector::PieceProtector(PieceProtector&&) noexcept = default;
+PieceProtector& PieceProtector::operator=(PieceProtector&&) noexcept = default;
+PieceProtector::~PieceProtector() = default;
+
+Result<PieceProtector> PieceProtector::start() {
+  auto key = load_or_create_key();
+  if (!key) return Result<PieceProtector>::failure("The storage key could not be read or made");
+  auto state = std::make_unique<State>();
+  state->header.assign(kProtectionMarker);
+  state->header.resize(kProtectionMarker.size() + kNonceSize);
+  auto* nonce = reinterpret_cast<unsigned char*>(state->header.data()) + kProtectionMarker.size();
+  if (!fill_secure_random(std::span<uint8_t>(nonce, kNonceSize)))
+    return Result<PieceProtector>::failure("No secure randomness for the nonce");
+  int length = 0;
+  if (!state->context ||
+      EVP_EncryptInit_ex(state->context.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) != 1 ||
+      EVP_EncryptUpdate(state->context.get(), nullptr, &length, marker_bytes(),
+                        static_cast<int>(kProtectionMarker.size())) != 1)
+    return Result<PieceProtector>::failure("Encryption failed");
+  return PieceProtector(std::move(state));
+}
+
+const std::string& PieceProtector::header() const { return state_->header; }
+
+bool PieceProtector::protect(std::string_view piece, std::string& out) {
+  // The whole text's limit of protect_stored_text, so that both read back alike.
+  state_->protected_bytes += piece.size();
+  if (!state_->context || piece.size() > static_cast<size_t>(INT32_MAX) ||
+      state_->protected_bytes > static_cast<size_t>(INT32_MAX))
+    return false;
+  out.resize(piece.size());
+  int length = 0;
+  if (EVP_EncryptUpdate(state_->context.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                        reinterpret_cast<const unsigned char*>(piece.data()), static_cast<int>(piece.size())) != 1)
+    return false;
+  out.resize(static_cast<size_t>(length));  // GCM is a stream mode: all of it, at once
+  return true;
+}
+
+Result<std::string> PieceProtector::finish() {
+  if (!state_->context) return Result<std::string>::failure("Encryption failed");
+  unsigned char rest[16];
+  int length = 0;
+  std::string tag(kTagSize, '\0');
+  const bool done = EVP_EncryptFinal_ex(state_->context.get(), rest, &length) == 1 && length == 0 &&
+                    EVP_CIPHER_CTX_ctrl(state_->context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
+  state_->context.reset();
+  if (!done) return Result<std::string>::failure("Encryption failed");
+  return tag;
+}
+
 Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_capacity) {
   if (bytes.substr(0, kProtectionMarker.size()) != kProtectionMarker) {
     std::string text;

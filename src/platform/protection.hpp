@@ -6,6 +6,7 @@
 // folder, so that a copied data folder does not carry its key. A key file of the wrong size is moved
 // aside (storage.key.damaged-{unix seconds}) by the next protect, which then makes a new key.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,3 +29,27 @@ Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_
 // The same in place: `bytes` become the text, keeping their capacity; on failure they are left as
 // they were or cleared. Saves a second buffer of the file's size.
 Result<Done> unprotect_stored_bytes_in_place(std::string& bytes);
+
+// Protects a text handed over in pieces, so that a large text (a whole catalogue) never needs to be
+// held twice. The bytes are those protect_stored_text gives for the pieces joined: `header`, then the
+// ciphertext of each piece in order, then the bytes of `finish`.
+class PieceProtector {
+ public:
+  // Fails when the key cannot be read or made or there is no randomness for the nonce.
+  static Result<PieceProtector> start();
+  PieceProtector(PieceProtector&&) noexcept;
+  PieceProtector& operator=(PieceProtector&&) noexcept;
+  ~PieceProtector();
+
+  // The marker and the nonce.
+  const std::string& header() const;
+  // Replaces `out` with the ciphertext of the next piece; false when encryption fails.
+  bool protect(std::string_view piece, std::string& out);
+  // The tag over everything protected; the protector is spent afterwards.
+  Result<std::string> finish();
+
+ private:
+  struct State;
+  explicit PieceProtector(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};

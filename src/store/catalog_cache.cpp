@@ -24,16 +24,33 @@ std::shared_ptr<std::mutex> cache_file_lock(uint64_t playlist_id) {
 
 }  // namespace
 
+// The text is made, protected and written a piece at a time: a large catalogue's text and its
+// protected copy would otherwise each be held whole (hundreds of megabytes) besides the catalogue.
+constexpr size_t kPieceBytes = 1 << 20;
+
 Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
-  std::string text;
-  text.reserve(catalog_json_size_estimate(catalog));
-  serialize_catalog(catalog, text);
-  auto protected_bytes = protect_stored_text(text);
-  if (!protected_bytes) return error_text(protected_bytes.error());
+  auto protector = PieceProtector::start();
+  if (!protector) return error_text(protector.error());
   if (auto folder = make_cache_folder(); !folder) return folder;
   auto lock = cache_file_lock(playlist_id);
   std::lock_guard guard(*lock);
-  return write_atomic(cache_path(playlist_id), protected_bytes.value());
+  return write_atomic_pieces(cache_path(playlist_id), [&](const PieceWriter& write) -> Result<Done> {
+    PieceProtector& protecting = protector.value();
+    if (!write(protecting.header())) return Done{};  // the write's error is reported
+    std::string ciphertext;
+    bool encrypted = true, written = true;
+    serialize_catalog_in_pieces(catalog, kPieceBytes, [&](std::string_view piece) {
+      if (!encrypted || !written) return;
+      encrypted = protecting.protect(piece, ciphertext);
+      written = encrypted && write(ciphertext);
+    });
+    if (!encrypted) return error_text("Encryption failed");
+    if (!written) return Done{};
+    auto tag = protecting.finish();
+    if (!tag) return error_text(tag.error());
+    write(tag.value());
+    return Done{};
+  });
 }
 
 void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {

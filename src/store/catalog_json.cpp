@@ -85,13 +85,19 @@ size_t catalog_json_size_estimate(const Catalog& catalog) {
   return total;
 }
 
-void serialize_section(const Section& section, std::string& out) {
+namespace {
+
+// The compact form of a section; `spill` is called after each item, so that a writer in pieces can
+// take the text made so far.
+template <class Spill>
+void write_section(const Section& section, std::string& out, Spill&& spill) {
   out.push_back('{');
   append_key(out, "items", true);
   out.push_back('[');
   for (size_t i = 0; i < section.items.size(); ++i) {
     if (i) out.push_back(',');
     serialize_item_compact(section.items[i], out);
+    spill();
   }
   out.push_back(']');
   append_key(out, "groups", false);
@@ -110,17 +116,40 @@ void serialize_section(const Section& section, std::string& out) {
   out += "]}";
 }
 
-void serialize_catalog(const Catalog& catalog, std::string& out) {
+template <class Spill>
+void write_catalog(const Catalog& catalog, std::string& out, Spill&& spill) {
   out.push_back('{');
   append_key(out, "live", true);
-  serialize_section(catalog.live, out);
+  write_section(catalog.live, out, spill);
   append_key(out, "movies", false);
-  serialize_section(catalog.movies, out);
+  write_section(catalog.movies, out, spill);
   append_key(out, "series", false);
-  serialize_section(catalog.series, out);
+  write_section(catalog.series, out, spill);
   append_key(out, "fetched_at", false);
   append_json_int(out, catalog.fetched_at);
   out.push_back('}');
+}
+
+}  // namespace
+
+void serialize_section(const Section& section, std::string& out) {
+  write_section(section, out, [] {});
+}
+
+void serialize_catalog(const Catalog& catalog, std::string& out) {
+  write_catalog(catalog, out, [] {});
+}
+
+void serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes,
+                                 const std::function<void(std::string_view)>& take) {
+  std::string piece;
+  piece.reserve(piece_bytes + 4096);
+  write_catalog(catalog, piece, [&] {
+    if (piece.size() < piece_bytes) return;
+    take(piece);
+    piece.clear();
+  });
+  take(piece);
 }
 
 void serialize_item(const Item& item, IndentedWriter& writer) {

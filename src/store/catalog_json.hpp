@@ -2,6 +2,7 @@
 // JSON forms of the catalogue records: the compact cache form and the indented form of an item inside
 // library.json. Reading is strict (json_read.hpp); `search_key` is never written and always read empty.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ inline constexpr std::array<std::string_view, 12> kItemJsonKeys = {
 const char* kind_name(Kind kind);
 
 void serialize_catalog(const Catalog& catalog, std::string& out);
+// The same text handed to `take` in pieces of about `piece_bytes` (the last one shorter), for writers
+// that need not hold a large catalogue's whole text.
+void serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes,
+                                 const std::function<void(std::string_view)>& take);
 // About the length of the compact form of `catalog` (exact when no text needs an escape), to reserve
 // the output text once instead of growing it through many copies.
 size_t catalog_json_size_estimate(const Catalog& catalog);

@@ -5,6 +5,7 @@
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,22 @@ TEST(FileDialogFilter, ExtensionsMatchInAnyLetterCase) {
   EXPECT_EQ(any_case_pattern("SRT"), "*.[sS][rR][tT]");
   EXPECT_TRUE(shown({"a*b"}, "x.a*b"));
   EXPECT_FALSE(shown({"a*b"}, "x.axxb")) << "a pattern sign in an extension is matched as itself";
+}
+
+namespace {
+
+bool library_loaded(const std::string& name_part) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(name_part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// GTK and its many libraries are loaded by the first dialog, not at every start of the program.
+TEST(FileDialogLoading, GtkIsNotLoadedBeforeTheFirstDialog) {
+  EXPECT_FALSE(library_loaded("libgtk-3.so"));
+  EXPECT_FALSE(library_loaded("libgdk-3.so"));
 }

@@ -30,6 +30,25 @@ TEST(Protection, RoundTripAndPlainText) {
   EXPECT_EQ(unprotect_stored_bytes(altered_marker).value(), altered_marker);  // no marker: plain
 }
 
+TEST(Protection, TextProtectedInPiecesReadsBackWhole) {
+  TempHome home;
+  auto protector = PieceProtector::start();
+  ASSERT_TRUE(protector.ok()) << protector.error();
+  std::string stored = protector.value().header();
+  std::string ciphertext;
+  for (std::string_view piece : {"{\"password\": ", "", "\"hunter2\"}"}) {
+    ASSERT_TRUE(protector.value().protect(piece, ciphertext));
+    EXPECT_EQ(ciphertext.size(), piece.size());
+    stored += ciphertext;
+  }
+  stored += protector.value().finish().value();
+  EXPECT_EQ(stored.substr(0, 4), "KVP1");
+  EXPECT_EQ(stored.find("hunter2"), std::string::npos);
+  EXPECT_EQ(unprotect_stored_bytes(stored).value(), "{\"password\": \"hunter2\"}");
+  stored[20] ^= 1;
+  EXPECT_FALSE(unprotect_stored_bytes(stored).ok());
+}
+
 TEST(Protection, KeyProblemsFail) {
   TempHome home;
   std::string stored = protect_stored_text("{}").value();

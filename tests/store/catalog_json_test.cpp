@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "store/catalog_json.hpp"
 #include "store/model.hpp"
 
@@ -137,4 +140,16 @@ TEST(CatalogJson, DefaultsOfAbsentKeys) {
   auto with_search_key = Catalog::from_json(catalog_with_item(R"({"search_key":"zz","key":"k","kind":"Live","name":"N"})"));
   ASSERT_TRUE(with_search_key.ok());
   EXPECT_EQ(with_search_key.value().live.items[0].search_key, "");
+}
+
+TEST(CatalogJson, TextInPiecesJoinsToTheWholeText) {
+  const Catalog catalog = sample_catalog();
+  for (size_t piece_bytes : {size_t{1}, size_t{200}, size_t{1} << 20}) {
+    std::vector<std::string> pieces;
+    serialize_catalog_in_pieces(catalog, piece_bytes, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, catalog.to_json()) << piece_bytes;
+    EXPECT_EQ(pieces.size() > 1, piece_bytes < joined.size()) << piece_bytes;
+  }
 }

@@ -65,14 +65,21 @@ constexpr ImWchar kInterfaceCharacters[] = {
 };
 
 // Letters of the names providers send: Latin with its accents (Western, Central and Eastern European,
-// Turkish, Romanian), Greek, Cyrillic, and the punctuation and currency signs around them.
+// Turkish, Romanian), modern Greek, the Cyrillic of the Slavic languages, and the punctuation and
+// currency signs around them. Archaic and rare letters of these blocks are left out: each character
+// is baked at every size that shows names.
 constexpr ImWchar kOutsideScripts[] = {
     0x00A0, 0x017F,  // Latin-1 supplement, Latin extended A
     0x0218, 0x021B,  // Romanian comma-below letters
-    0x0370, 0x03FF,  // Greek
-    0x0400, 0x04FF,  // Cyrillic
-    0x2000, 0x206F,  // general punctuation
-    0x20A0, 0x20BF,  // currency signs
+    0x0384, 0x03CE,  // Greek, with its tonos letters
+    0x0400, 0x045F,  // Cyrillic of Russian, Ukrainian, Belarusian, Serbian, Macedonian, Bulgarian
+    0x0490, 0x0491,  // Ukrainian Ghe with upturn
+    0x2010, 0x2027,  // dashes, quotation marks, bullets, ellipsis
+    0x2030, 0x203A,  // per mille, primes, single guillemets
+    0x20AC, 0x20AC,  // euro
+    0x20B4, 0x20B4,  // hryvnia
+    0x20BA, 0x20BA,  // lira
+    0x20BD, 0x20BD,  // rouble
 };
 
 void add_pairs(std::vector<ImWchar>& ranges, std::span<const ImWchar> characters) {
