@@ -15,6 +15,7 @@
 #include "store/data_folder.hpp"
 #include "store/model.hpp"
 #include "support/fake_provider.hpp"
+#include "support/fake_services.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
 
@@ -98,4 +99,18 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
     EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
   }
   EXPECT_EQ(provider.requested_actions().size(), requests);
+}
+
+// Tests run side by side each give the test variant their own services: it registers and checks for
+// updates where its environment says, not on the built-in ports.
+TEST(AppProgram, TestVariantFindsItsServicesWhereTheEnvironmentSays) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  TempHome home;
+  fake::FakeServices services;
+  ProgramRunner program({{"KALDORA_TEST_PAIRING_ORIGIN", services.origin()},
+                         {"KALDORA_TEST_UPDATE_FEED", services.feed_url()}});
+  ASSERT_TRUE(program.wait_for_window(60s).has_value());
+  EXPECT_TRUE(wait_for([&] { return !services.requests_to("/api/tv/register").empty(); }, 60s));
+  EXPECT_TRUE(wait_for([&] { return !services.requests_to("/updates/version.json").empty(); }, 60s));
+  EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
 }
