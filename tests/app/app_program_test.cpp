@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "store/data_folder.hpp"
@@ -99,6 +100,32 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
     EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
   }
   EXPECT_EQ(provider.requested_actions().size(), requests);
+}
+
+// A run killed in the middle of a save, or while a player had a stream, leaves copies of the login
+// behind: the next start removes them, and nothing else.
+TEST(AppProgram, AStartRemovesWhatACrashedRunLeftBehind) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  TempHome home;
+  auto plant = [](const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "left behind";
+  };
+  const auto hand_over = [&](pid_t run, const std::string& random) {
+    return home.path() / "tmp" / ("kaldora-view-" + std::to_string(run) + "-" + random) / "stream-1.m3u";
+  };
+  const std::vector<std::filesystem::path> leftovers = {data_dir() / "library.json.tmp-Ab12Cd",
+                                                        cache_folder() / "playlist-1.json.tmp-Ef34Gh",
+                                                        hand_over(ended_process_id(), "Ij56Kl")};
+  const std::vector<std::filesystem::path> kept = {data_dir() / "notes.txt", hand_over(getpid(), "Mn78Op")};
+  for (const auto& file : leftovers) plant(file);
+  for (const auto& file : kept) plant(file);
+  ProgramRunner program({});
+  ASSERT_TRUE(program.wait_for_window(60s).has_value());
+  for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  EXPECT_FALSE(std::filesystem::exists(leftovers.back().parent_path()));
+  for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
 }
 
 // Tests run side by side each give the test variant their own services: it registers and checks for

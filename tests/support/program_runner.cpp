@@ -52,6 +52,17 @@ std::optional<std::string> run_and_capture(const std::vector<std::string>& args)
   return output;
 }
 
+pid_t ended_process_id() {
+  std::vector<std::string> args{"true"};
+  auto argv = c_strings(args);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    throw std::runtime_error("could not start a program");
+  }
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
 ClosedPort::ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   sockaddr_in address{};
   address.sin_family = AF_INET;

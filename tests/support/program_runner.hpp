@@ -13,6 +13,9 @@
 // Runs a program with `args` (no shell) and returns what it printed, or none when it failed.
 std::optional<std::string> run_and_capture(const std::vector<std::string>& args);
 
+// The process id of a program that has just run to its end (no process holds it, for now).
+pid_t ended_process_id();
+
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
