@@ -69,7 +69,8 @@ struct Transfer {
   bool final_headers_done = false;
   bool total_reported = false;
   bool read_timed_out = false;
-  std::string redirect_to;  // where a redirect answer leads, as libcurl resolved it
+  bool redirected = false;  // the answer was a redirect
+  std::string redirect_to;  // where it leads; empty when the Location could not be resolved
   Clock::time_point last_activity = Clock::now();
   curl_off_t last_received = 0;
   std::exception_ptr callback_failure;
@@ -102,6 +103,26 @@ std::string url_part(const std::string& url, CURLUPart part) {
   return text;
 }
 
+// The absolute address a Location value leads to from the answer's own address; empty when it cannot be
+// resolved.
+std::string resolve_location(CURL* handle, const char* location) {
+  char* current = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &current);
+  std::string resolved;
+  CURLU* url = curl_url();
+  if (!url) return resolved;
+  if (current && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    char* full = nullptr;
+    if (curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && full) {
+      resolved = full;
+      curl_free(full);
+    }
+  }
+  curl_url_cleanup(url);
+  return resolved;
+}
+
 // Answers are read as libcurl reads them: libcurl hands over each answer's status line first and ends
 // its headers with an empty line; the status and the redirect target come from libcurl itself, never
 // from reading the lines again (a status line with two blanks or a header line starting with "HTTP/"
@@ -122,12 +143,14 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     long status = 0;
     curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 100 && status < 200) return line.size();  // interim: the real answer follows
-    char* target = nullptr;
-    curl_easy_getinfo(t->handle, CURLINFO_REDIRECT_URL, &target);
-    if (status >= 300 && status < 400 && target) {
-      // libcurl follows any 3xx answer with a Location; here the caller checks the target before
-      // requesting it, and the redirect's own body is not read.
-      t->redirect_to = target;
+    curl_header* location = nullptr;
+    if (status >= 300 && status < 400 &&
+        curl_easy_header(t->handle, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK && location &&
+        location->value && *location->value) {
+      // libcurl follows any 3xx answer with a Location (its first); here the caller checks the target
+      // before requesting it, and the redirect's own body is not read.
+      t->redirect_to = resolve_location(t->handle, location->value);
+      t->redirected = true;
       return 0;
     }
     t->final_headers_done = true;
@@ -284,7 +307,7 @@ RequestSpec next_hop(const RequestSpec& first, const RequestSpec& hop, std::stri
   return next;
 }
 
-// One request without following redirects; a redirect answer leaves its target in `t.redirect_to`.
+// One request without following redirects; a redirect answer is marked in `t`.
 CURLcode perform_hop(CURL* h, const RequestSpec& hop, Transfer& t, char* error_buffer) {
   curl_slist* raw_headers = nullptr;
   for (const std::string& header : hop.headers) raw_headers = curl_slist_append(raw_headers, header.c_str());
@@ -352,11 +375,16 @@ Outcome perform(const RequestSpec& spec) {
     t.allowance = spec.limit;
     code = perform_hop(h, hop, t, error_buffer);
     if (t.callback_failure) std::rethrow_exception(t.callback_failure);
-    if (t.redirect_to.empty()) break;
+    if (!t.redirected) break;
     if (redirects == kMaxRedirects) {
       outcome.stage = Stage::Transport;
       outcome.description = std::string(curl_easy_strerror(CURLE_TOO_MANY_REDIRECTS)) + ": Maximum (" +
                             std::to_string(kMaxRedirects) + ") redirects followed";
+      return outcome;
+    }
+    if (t.redirect_to.empty()) {
+      outcome.stage = Stage::Transport;
+      outcome.description = curl_easy_strerror(CURLE_URL_MALFORMAT);
       return outcome;
     }
     if (!may_follow(spec, t.redirect_to)) {
