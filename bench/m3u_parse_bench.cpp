@@ -1,5 +1,7 @@
 // Import of a large M3U playlist compared with the least any reader must do: split it into trimmed lines;
-// and the memory the imported catalogue holds compared with the playlist's own size.
+// the memory the imported catalogue holds compared with the playlist's own size; and one very long
+// "#EXTINF" line (many quoted values) with its title comma at the end compared with the same line
+// without a title: the distant comma must not make the import slower than one walk of the line.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -86,7 +88,35 @@ void BM_split_trimmed_lines(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 
+// One entry whose "#EXTINF" line holds `kLongLineValues` quoted values, with or without a title after them.
+constexpr size_t kLongLineValues = 200000;
+
+std::string long_line_playlist(bool with_title) {
+  std::string text = "#EXTM3U\n#EXTINF:-1";
+  text.reserve(kLongLineValues * 16 + 64);
+  for (size_t i = 0; i < kLongLineValues; ++i) text += " x-key=\"value\"";
+  text += with_title ? ",Title\n" : "\n";
+  return text + "http://h/1.ts\n";
+}
+
+std::vector<double> g_long_titled_seconds;
+std::vector<double> g_long_untitled_seconds;
+
+void BM_parse_long_extinf_line(benchmark::State& state) {
+  const bool with_title = state.range(0) != 0;
+  const std::string text = long_line_playlist(with_title);
+  std::vector<double>& seconds = with_title ? g_long_titled_seconds : g_long_untitled_seconds;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Catalog catalog = parse_m3u(text);
+    seconds.push_back(seconds_since(start));
+    benchmark::DoNotOptimize(catalog);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 BENCHMARK(BM_parse_m3u)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_parse_long_extinf_line)->ArgName("title")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_split_trimmed_lines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 struct ImportFootprint {
@@ -128,6 +158,12 @@ int main(int argc, char** argv) {
     std::printf("line split: %.1f ms median of %zu, %.0f MB/s\n", split * 1e3, g_split_seconds.size(),
                 megabytes / split);
     std::printf("ratio m3u_parse_vs_line_split = %.2f (goal <= 25)\n", parse / split);
+  }
+  if (!g_long_titled_seconds.empty() && !g_long_untitled_seconds.empty()) {
+    const double titled = median(g_long_titled_seconds), untitled = median(g_long_untitled_seconds);
+    std::printf("long #EXTINF line (%zu quoted values): %.2f ms with its title comma, %.2f ms without\n",
+                kLongLineValues, titled * 1e3, untitled * 1e3);
+    std::printf("ratio long_line_titled_vs_untitled = %.2f (goal <= 3)\n", titled / untitled);
   }
   std::printf("ratio catalog_bytes_vs_text = %.2f (goal <= 1.5)\n",
               static_cast<double>(catalog_bytes) / static_cast<double>(sample().size()));

@@ -6,7 +6,9 @@
 
 #include "app/app.hpp"
 #include "platform/window.hpp"
+#include "playback/external_players.hpp"
 #include "provider/brand_images.hpp"
+#include "store/data_folder.hpp"
 
 namespace {
 
@@ -24,6 +26,9 @@ WindowOptions window_options() {
 int program_entry() {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // libmpv refuses to start under any other numeric locale
+  // Files an earlier run left behind when it crashed hold the provider's login: gone before anything else.
+  remove_abandoned_save_files();
+  remove_stale_player_playlists();
   auto error = run_window("KALDORA VIEW", window_options(), create_app);
   if (error) {
     std::fprintf(stderr, "%s\n", error->c_str());

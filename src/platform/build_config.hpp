@@ -1,6 +1,8 @@
 #pragma once
 // Fixed at build time: the maker's service addresses and contact values differ between the program and
 // its test variant (CMake cache variables; the defaults lie under the reserved kaldora.example domain).
+// The test variant alone lets the environment variable named like a service address's build setting
+// (KALDORA_TEST_PAIRING_ORIGIN, KALDORA_TEST_UPDATE_FEED, ...) replace it.
 #include <string>
 #include <string_view>
 

@@ -1,9 +1,11 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -102,13 +104,19 @@ void make_owned_folder_private(const std::filesystem::path& folder) {
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";  // then six random letters and digits
+
 // A new file beside `target` with a name nobody else holds (mode 0600, never through a link), open for
-// writing; removed again unless `keep` is called.
+// writing; removed again unless `keep` is called. It stays locked while it exists here, so that a start
+// of another instance tells it from one a crash left behind.
 class SiblingTemporary {
  public:
   explicit SiblingTemporary(const std::filesystem::path& target)
-      : name_(target.string() + ".tmp-XXXXXX"), file_(::mkostemp(name_.data(), O_CLOEXEC | O_NOFOLLOW)) {
+      : name_(target.string() + std::string(kTemporaryMark) + "XXXXXX"),
+        file_(::mkostemp(name_.data(), O_CLOEXEC | O_NOFOLLOW)),
+        lock_(file_.get() < 0 ? -1 : ::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0)) {
     if (file_.get() < 0) name_.clear();
+    if (lock_.get() >= 0) (void)::flock(lock_.get(), LOCK_EX | LOCK_NB);
   }
   ~SiblingTemporary() {
     if (!name_.empty()) ::unlink(name_.c_str());
@@ -136,7 +144,32 @@ class SiblingTemporary {
  private:
   std::string name_;
   FileDescriptor file_;
+  FileDescriptor lock_;  // holds the lock after the file itself is closed, until the name is gone
 };
+
+bool is_random_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A name the safe replace makes: "{target}.tmp-" and six random letters and digits.
+bool is_temporary_name(std::string_view name) {
+  constexpr size_t kRandom = 6;
+  if (name.size() <= kTemporaryMark.size() + kRandom) return false;
+  const std::string_view random = name.substr(name.size() - kRandom);
+  return name.substr(name.size() - kRandom - kTemporaryMark.size(), kTemporaryMark.size()) == kTemporaryMark &&
+         std::all_of(random.begin(), random.end(), is_random_letter);
+}
+
+// A regular file of this user (never followed through a link) that no running writer holds locked.
+bool is_abandoned_temporary(const std::filesystem::path& file) {
+  struct stat seen {};
+  if (::lstat(file.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid()) return false;
+  FileDescriptor opened(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (opened.get() < 0 || ::fstat(opened.get(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return false;
+  return ::flock(opened.get(), LOCK_EX | LOCK_NB) == 0;
+}
 
 // The folder holding `target`, synced so that a rename or link into it survives a crash.
 void sync_folder_of(const std::filesystem::path& target) {
@@ -201,6 +234,15 @@ Result<bool> create_file_once(const std::filesystem::path& target, std::string_v
   }
   sync_folder_of(target);
   return true;  // the temporary name is removed by its destructor; the linked name stays
+}
+
+void remove_abandoned_temporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::filesystem::path& file = entry->path();
+    if (is_temporary_name(file.filename().string()) && is_abandoned_temporary(file)) ::unlink(file.c_str());
+  }
 }
 
 bool exists_or_is_link(const std::filesystem::path& path) {

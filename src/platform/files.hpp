@@ -47,6 +47,11 @@ Result<Done> write_atomic_pieces(const std::filesystem::path& target,
                                  const std::function<Result<Done>(const PieceWriter&)>& write_pieces,
                                  Durability durability = Durability::Renamed);
 
+// Removes from `folder` (not below it) the temporary files of `write_atomic` and `create_file_once` that
+// an ended program left behind, such as one killed between writing and renaming: files of this user
+// with such a name that no running program is still writing. Nothing else is touched; best effort.
+void remove_abandoned_temporaries(const std::filesystem::path& folder);
+
 // Makes `target` with `bytes` only when no file has that name, never replacing one: the bytes go to a
 // sibling temporary file as above, are synced, and the file is linked into place, so no reader ever
 // sees it short. True when made; false when a file of that name was there already.

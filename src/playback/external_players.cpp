@@ -1,5 +1,6 @@
 #include "playback/external_players.hpp"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,13 +89,22 @@ bool is_private_folder(const fs::path& folder) {
          (info.st_mode & 0077) == 0;
 }
 
-Result<fs::path> handover_folder() {
-  Handover& state = handover();
-  if (state.folder && is_private_folder(*state.folder)) return *state.folder;
+constexpr std::string_view kHandoverPrefix = "kaldora-view-";
+
+fs::path handover_base() {
   std::error_code ignored;
   fs::path base = fs::temp_directory_path(ignored);
   if (base.empty() || !base.is_absolute()) base = "/tmp";
-  std::string pattern = (base / "kaldora-view-XXXXXX").string();
+  return base;
+}
+
+// The folder's name carries the process id of the run that made it ("kaldora-view-{pid}-" and six random
+// characters), so that a later start can tell a crashed run's folder from a running one's.
+Result<fs::path> handover_folder() {
+  Handover& state = handover();
+  if (state.folder && is_private_folder(*state.folder)) return *state.folder;
+  const std::string name = std::string(kHandoverPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+  std::string pattern = (handover_base() / name).string();
   if (!::mkdtemp(pattern.data())) return Result<fs::path>::failure(std::strerror(errno));  // mode 0700
   state.folder = pattern;
   return *state.folder;
@@ -200,6 +210,37 @@ Result<std::string> launch_vlc(const std::string& vlc_path, const std::string& a
 Result<std::string> launch_mpv(const std::string& mpv_path, const std::string& address, const std::string& title) {
   return start_with_playlist(mpv_path, address, title, {"--force-media-title=" + title}, "mpv",
                              "mpv couldn't be started: ");
+}
+
+namespace {
+
+// The process id in a hand-over folder's name, or none for any other name.
+std::optional<pid_t> handover_owner(std::string_view name) {
+  constexpr size_t kRandom = 6;
+  if (!name.starts_with(kHandoverPrefix)) return std::nullopt;
+  name.remove_prefix(kHandoverPrefix.size());
+  if (name.size() < kRandom + 2 || name[name.size() - kRandom - 1] != '-') return std::nullopt;
+  const std::string_view digits = name.substr(0, name.size() - kRandom - 1);
+  if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+bool process_runs(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+void remove_stale_player_playlists() {
+  std::error_code error;
+  for (fs::directory_iterator entry(handover_base(), error), end; !error && entry != end; entry.increment(error)) {
+    const std::optional<pid_t> owner = handover_owner(entry->path().filename().string());
+    if (!owner || process_runs(*owner)) continue;
+    struct stat info {};
+    const fs::path& folder = entry->path();
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
 }
 
 void remove_player_playlists() {

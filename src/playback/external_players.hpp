@@ -54,6 +54,9 @@ Result<std::string> open_in_default_app(const std::string& address);
 
 // Removes the playlist files handed to players during this run; called as the program exits.
 void remove_player_playlists();
+// Removes the hand-over folders of this user's earlier runs that have ended without removing them (a
+// crash): each holds stream addresses with the provider's login. Called once at start.
+void remove_stale_player_playlists();
 
 // The label of a custom program: its file name without the last extension, or "your player".
 std::string custom_player_label(const std::filesystem::path& program);

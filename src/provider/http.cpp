@@ -62,15 +62,15 @@ struct Transfer {
   Bytes body;
   uint64_t allowance = 0;
   bool limit_reached = false;
-  // Headers of the response being received; reset by every status line (redirects bring several).
-  long status = 0;
-  bool has_location = false;
+  // Headers of the answer being received; reset by every status line (interim answers bring several).
+  bool answer_start = true;  // the next header line is an answer's status line
   std::optional<std::string> content_length;
   std::optional<std::string> content_encoding;
   bool final_headers_done = false;
   bool total_reported = false;
   bool read_timed_out = false;
-  bool refused_redirect = false;  // a redirect to an address the request may not reach
+  bool redirected = false;  // the answer was a redirect
+  std::string redirect_to;  // where it leads; empty when the Location could not be resolved
   Clock::time_point last_activity = Clock::now();
   curl_off_t last_received = 0;
   std::exception_ptr callback_failure;
@@ -103,16 +103,16 @@ std::string url_part(const std::string& url, CURLUPart part) {
   return text;
 }
 
-// The absolute address a Location value leads to from the response's own address.
-std::string resolve_location(CURL* handle, std::string_view location) {
+// The absolute address a Location value leads to from the answer's own address; empty when it cannot be
+// resolved.
+std::string resolve_location(CURL* handle, const char* location) {
   char* current = nullptr;
   curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &current);
   std::string resolved;
   CURLU* url = curl_url();
   if (!url) return resolved;
-  std::string target(location);
   if (current && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+      curl_url_set(url, CURLUPART_URL, location, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
     char* full = nullptr;
     if (curl_url_get(url, CURLUPART_URL, &full, 0) == CURLUE_OK && full) {
       resolved = full;
@@ -123,23 +123,37 @@ std::string resolve_location(CURL* handle, std::string_view location) {
   return resolved;
 }
 
+// Answers are read as libcurl reads them: libcurl hands over each answer's status line first and ends
+// its headers with an empty line; the status and the redirect target come from libcurl itself, never
+// from reading the lines again (a status line with two blanks or a header line starting with "HTTP/"
+// once let a redirect pass unchecked).
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   std::string_view line(data, size * count);
   t->last_activity = Clock::now();
-  if (line.rfind("HTTP/", 0) == 0) {
-    size_t space = line.find(' ');
-    t->status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
-    t->has_location = false;
+  if (t->answer_start) {
+    t->answer_start = false;
     t->content_length.reset();
     t->content_encoding.reset();
     t->final_headers_done = false;
     return line.size();
   }
   if (trim_white_space(line).empty()) {
-    bool followed = t->status >= 300 && t->status < 400 && t->has_location;
-    bool interim = t->status >= 100 && t->status < 200;
-    if (!followed && !interim) t->final_headers_done = true;
+    t->answer_start = true;
+    long status = 0;
+    curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 100 && status < 200) return line.size();  // interim: the real answer follows
+    curl_header* location = nullptr;
+    if (status >= 300 && status < 400 &&
+        curl_easy_header(t->handle, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK && location &&
+        location->value && *location->value) {
+      // libcurl follows any 3xx answer with a Location (its first); here the caller checks the target
+      // before requesting it, and the redirect's own body is not read.
+      t->redirect_to = resolve_location(t->handle, location->value);
+      t->redirected = true;
+      return 0;
+    }
+    t->final_headers_done = true;
     return line.size();
   }
   size_t colon = line.find(':');
@@ -148,16 +162,6 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   std::string value(trim_white_space(line.substr(colon + 1)));
   if (equals_ascii_nocase(name, "content-length")) t->content_length = value;
   if (equals_ascii_nocase(name, "content-encoding")) t->content_encoding = value;
-  if (equals_ascii_nocase(name, "location")) {
-    t->has_location = true;
-    // Checked before libcurl follows it, so that nothing is sent to an address the request may not reach.
-    // libcurl follows a Location on any 3xx answer, not only on the usual redirect codes.
-    if (t->spec->reach != Reach::Anywhere && t->status >= 300 && t->status < 400 &&
-        !reachable(resolve_location(t->handle, value), t->spec->reach)) {
-      t->refused_redirect = true;
-      return 0;
-    }
-  }
   return line.size();
 }
 
@@ -269,44 +273,50 @@ std::string describe_failure(CURLcode code, const char* detail, bool read_timed_
   return text;
 }
 
-// A secure request that starts on https never leaves it; plain http to this computer (allowed only under
-// the reach rule, which the header check applies to every hop) may move on to https or stay local.
-const char* redirect_protocols(const RequestSpec& spec) {
-  if (spec.reach != Reach::Anywhere && equals_ascii_nocase(url_part(spec.url, CURLUPART_SCHEME), "https"))
-    return "https";
-  return "http,https";
+// Whether a request may go on from a redirect to `target`: the maker's services are reached over https on
+// every hop (plain http only to this computer), and such a request that starts on https never leaves it.
+// Every request reaches only http and https addresses, which libcurl enforces.
+bool may_follow(const RequestSpec& spec, const std::string& target) {
+  if (spec.reach == Reach::Anywhere) return true;
+  if (!reachable(target, spec.reach)) return false;
+  return !equals_ascii_nocase(url_part(spec.url, CURLUPART_SCHEME), "https") ||
+         equals_ascii_nocase(url_part(target, CURLUPART_SCHEME), "https");
 }
 
-Outcome perform(const RequestSpec& spec) {
-  ensure_curl_initialised();
-  Outcome outcome;
-  std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);
-  if (!handle) {
-    outcome.stage = Stage::Transport;
-    outcome.description = curl_easy_strerror(CURLE_FAILED_INIT);
-    return outcome;
+bool same_origin(const std::string& a, const std::string& b) {
+  for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    if (!equals_ascii_nocase(url_part(a, part), url_part(b, part))) return false;
   }
-  if (!reachable(spec.url, spec.reach)) {
-    outcome.stage = Stage::Transport;
-    outcome.description = kInsecureRefused;
-    return outcome;
-  }
-  CURL* h = handle.get();
-  Transfer t;
-  t.spec = &spec;
-  t.handle = h;
-  t.allowance = spec.limit;
+  return true;
+}
 
+// The request for the next hop, as libcurl would make it when following: a POST answered by 301, 302 or
+// 303 becomes a GET without body, and the Authorization header goes only to the first request's origin.
+RequestSpec next_hop(const RequestSpec& first, const RequestSpec& hop, std::string target, long status) {
+  RequestSpec next = hop;
+  next.url = std::move(target);
+  if (next.post && status >= 301 && status <= 303) {
+    next.post = false;
+    next.body = nullptr;
+  }
+  if (!same_origin(first.url, next.url)) {
+    std::erase_if(next.headers, [](const std::string& header) {
+      return starts_with_ascii_nocase(header, "authorization:");
+    });
+  }
+  return next;
+}
+
+// One request without following redirects; a redirect answer is marked in `t`.
+CURLcode perform_hop(CURL* h, const RequestSpec& hop, Transfer& t, char* error_buffer) {
   curl_slist* raw_headers = nullptr;
-  for (const std::string& header : spec.headers) raw_headers = curl_slist_append(raw_headers, header.c_str());
+  for (const std::string& header : hop.headers) raw_headers = curl_slist_append(raw_headers, header.c_str());
   std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(raw_headers, curl_slist_free_all);
-  char error_buffer[CURL_ERROR_SIZE] = {0};
+  error_buffer[0] = '\0';
 
-  curl_easy_setopt(h, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(h, CURLOPT_URL, hop.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, redirect_protocols(spec));
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(h, CURLOPT_PROXY, "");  // proxy settings of the environment are not consulted
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -325,20 +335,68 @@ Outcome perform(const RequestSpec& spec) {
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_tick);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-  if (spec.post) {
+  if (hop.post) {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, spec.body ? spec.body->data() : "");
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body ? spec.body->size() : 0));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, hop.body ? hop.body->data() : "");
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hop.body ? hop.body->size() : 0));
+  } else {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   }
+  const CURLcode code = curl_easy_perform(h);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);  // the list is freed here
+  return code;
+}
 
-  CURLcode code = curl_easy_perform(h);
-  if (t.callback_failure) std::rethrow_exception(t.callback_failure);
-
-  if (t.refused_redirect) {
+// Redirects are followed here rather than by libcurl, so that every target is checked against the
+// request's reach before anything is sent to it.
+Outcome perform(const RequestSpec& spec) {
+  ensure_curl_initialised();
+  Outcome outcome;
+  std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);
+  if (!handle) {
+    outcome.stage = Stage::Transport;
+    outcome.description = curl_easy_strerror(CURLE_FAILED_INIT);
+    return outcome;
+  }
+  if (!reachable(spec.url, spec.reach)) {
     outcome.stage = Stage::Transport;
     outcome.description = kInsecureRefused;
     return outcome;
   }
+  CURL* h = handle.get();
+  char error_buffer[CURL_ERROR_SIZE] = {0};
+  RequestSpec hop = spec;
+  Transfer t;
+  CURLcode code = CURLE_OK;
+  for (long redirects = 0;; ++redirects) {
+    t = Transfer{};
+    t.spec = &spec;
+    t.handle = h;
+    t.allowance = spec.limit;
+    code = perform_hop(h, hop, t, error_buffer);
+    if (t.callback_failure) std::rethrow_exception(t.callback_failure);
+    if (!t.redirected) break;
+    if (redirects == kMaxRedirects) {
+      outcome.stage = Stage::Transport;
+      outcome.description = std::string(curl_easy_strerror(CURLE_TOO_MANY_REDIRECTS)) + ": Maximum (" +
+                            std::to_string(kMaxRedirects) + ") redirects followed";
+      return outcome;
+    }
+    if (t.redirect_to.empty()) {
+      outcome.stage = Stage::Transport;
+      outcome.description = curl_easy_strerror(CURLE_URL_MALFORMAT);
+      return outcome;
+    }
+    if (!may_follow(spec, t.redirect_to)) {
+      outcome.stage = Stage::Transport;
+      outcome.description = kInsecureRefused;
+      return outcome;
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    hop = next_hop(spec, hop, std::move(t.redirect_to), status);
+  }
+
   if (t.limit_reached || code == CURLE_OK) {
     if (code == CURLE_OK) t.report_total();  // an empty body reaches no write callback
     outcome.body = std::move(t.body);

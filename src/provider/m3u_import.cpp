@@ -47,18 +47,21 @@ bool is_key_char(char c) {
 }
 
 // The position of the first comma outside double quotes in `text`, jumping from quote to quote; npos
-// when there is none (also when a quote is left open before any such comma).
+// when there is none (also when a quote is left open before any such comma). A comma found once is kept
+// until a quoted value reaches past it, so that every character is read once even when the title comma
+// lies far behind many quoted values.
 size_t title_comma(std::string_view text) {
   size_t from = 0;
-  while (true) {
-    const size_t comma = text.find(',', from);
-    if (comma == std::string_view::npos) return comma;
+  size_t comma = text.find(',');
+  while (comma != std::string_view::npos) {
     const void* quote = std::memchr(text.data() + from, '"', comma - from);
     if (!quote) return comma;
     const size_t close = text.find('"', static_cast<size_t>(static_cast<const char*>(quote) - text.data()) + 1);
     if (close == std::string_view::npos) return close;
     from = close + 1;
+    if (comma < from) comma = text.find(',', from);
   }
+  return comma;
 }
 
 // Title and attributes of an "#EXTINF" line; `rest` is the text after "#EXTINF".

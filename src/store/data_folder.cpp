@@ -37,6 +37,11 @@ std::filesystem::path cache_path(uint64_t playlist_id) {
   return path_join(cache_folder(), "playlist-" + std::to_string(playlist_id) + ".json");
 }
 
+void remove_abandoned_save_files() {
+  remove_abandoned_temporaries(data_dir());
+  remove_abandoned_temporaries(cache_folder());
+}
+
 Result<Done> make_data_folder() {
   std::filesystem::path folder = data_dir();
   if (auto made = create_private_folders(folder); !made) return made;

@@ -23,6 +23,10 @@ std::filesystem::path cache_path(uint64_t playlist_id);
 // The cache folder in the data folder.
 std::filesystem::path cache_folder();
 
+// Removes the temporary files that saves interrupted by a crash left in the data folder and the cache
+// folder: each is a whole copy of what was being saved. Called once at start.
+void remove_abandoned_save_files();
+
 // Makes the data folder when missing (mode 0700). The default data folder is also set to 0700 when it
 // exists already and belongs to the user; a folder named by KALDORA_DATA_DIR is left as the user made it.
 Result<Done> make_data_folder();

@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "store/data_folder.hpp"
 #include "store/model.hpp"
 #include "support/fake_provider.hpp"
+#include "support/fake_services.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
 
@@ -98,4 +100,44 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
     EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
   }
   EXPECT_EQ(provider.requested_actions().size(), requests);
+}
+
+// A run killed in the middle of a save, or while a player had a stream, leaves copies of the login
+// behind: the next start removes them, and nothing else.
+TEST(AppProgram, AStartRemovesWhatACrashedRunLeftBehind) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  TempHome home;
+  auto plant = [](const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "left behind";
+  };
+  const auto hand_over = [&](pid_t run, const std::string& random) {
+    return home.path() / "tmp" / ("kaldora-view-" + std::to_string(run) + "-" + random) / "stream-1.m3u";
+  };
+  const std::vector<std::filesystem::path> leftovers = {data_dir() / "library.json.tmp-Ab12Cd",
+                                                        cache_folder() / "playlist-1.json.tmp-Ef34Gh",
+                                                        hand_over(ended_process_id(), "Ij56Kl")};
+  const std::vector<std::filesystem::path> kept = {data_dir() / "notes.txt", hand_over(getpid(), "Mn78Op")};
+  for (const auto& file : leftovers) plant(file);
+  for (const auto& file : kept) plant(file);
+  ProgramRunner program({});
+  ASSERT_TRUE(program.wait_for_window(60s).has_value());
+  for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  EXPECT_FALSE(std::filesystem::exists(leftovers.back().parent_path()));
+  for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
+}
+
+// Tests run side by side each give the test variant their own services: it registers and checks for
+// updates where its environment says, not on the built-in ports.
+TEST(AppProgram, TestVariantFindsItsServicesWhereTheEnvironmentSays) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  TempHome home;
+  fake::FakeServices services;
+  ProgramRunner program({{"KALDORA_TEST_PAIRING_ORIGIN", services.origin()},
+                         {"KALDORA_TEST_UPDATE_FEED", services.feed_url()}});
+  ASSERT_TRUE(program.wait_for_window(60s).has_value());
+  EXPECT_TRUE(wait_for([&] { return !services.requests_to("/api/tv/register").empty(); }, 60s));
+  EXPECT_TRUE(wait_for([&] { return !services.requests_to("/updates/version.json").empty(); }, 60s));
+  EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
 }

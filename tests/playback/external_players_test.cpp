@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "support/program_runner.hpp"
 #include "support/stub_program.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
@@ -243,6 +245,32 @@ TEST_F(LaunchTest, CredentialsNeverReachTheCommandLinesOfVlcAndMpv) {
   auto split = launch_vlc(vlc_.string(), "http://h/a.ts\nfile:///etc/passwd", "T");
   ASSERT_FALSE(split.ok());
   EXPECT_EQ(split.error(), "This address can't be opened in another player.");
+}
+
+// A crashed run's hand-over folder holds stream addresses with the login: a later start removes the
+// folders of runs that have ended, and only those of this user's runs.
+TEST_F(LaunchTest, StaleHandOverFoldersOfEndedRunsAreRemoved) {
+  ASSERT_TRUE(launch_vlc(vlc_.string(), address_, "T").ok());
+  const fs::path own = fs::path(only_run(vlc_).at(0)).parent_path();
+  EXPECT_TRUE(own.filename().string().starts_with("kaldora-view-" + std::to_string(getpid()) + "-")) << own;
+
+  const fs::path temporary = home_.path() / "tmp";
+  const fs::path ended = temporary / ("kaldora-view-" + std::to_string(ended_process_id()) + "-Ab12Cd");
+  const fs::path running = temporary / ("kaldora-view-" + std::to_string(getppid()) + "-Ef34Gh");
+  const std::vector<fs::path> not_ours = {temporary / "kaldora-view-Ij56Kl", temporary / "kaldora-viewer-1-Mn78Op",
+                                          temporary / "kaldora-view-x1-Qr90St"};
+  for (const fs::path& folder : {ended, running}) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "stream-1.m3u") << "#EXTM3U\n" << address_ << "\n";
+  }
+  for (const fs::path& folder : not_ours) fs::create_directories(folder);
+
+  remove_stale_player_playlists();
+  EXPECT_FALSE(fs::exists(ended));
+  EXPECT_TRUE(fs::exists(running / "stream-1.m3u"));
+  EXPECT_TRUE(fs::exists(own));
+  for (const fs::path& folder : not_ours) EXPECT_TRUE(fs::exists(folder)) << folder;
+  remove_player_playlists();
 }
 
 TEST_F(LaunchTest, CustomPlayerIsTrimmedLabelledAndGetsTheAddressAlone) {

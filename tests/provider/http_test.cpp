@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/fake_provider.hpp"
+#include "support/raw_http_server.hpp"
 
 namespace {
 
@@ -113,6 +114,29 @@ TEST(HttpGet, SecureRequestsRefuseAPlainHttpLocationWhateverTheStatus) {
   Result<Bytes> anywhere = get(provider.base_url() + "/moved");
   ASSERT_TRUE(anywhere) << anywhere.error();
   EXPECT_EQ(anywhere.value(), "followed");
+}
+
+// Redirects as libcurl reads them, not as a reader of the header lines might: a status line with two
+// blanks and a header line "HTTP/1.1: 200" before the Location are still redirects, and refused.
+TEST(HttpGet, SecureRequestsCheckEveryRedirectLibcurlWouldFollow) {
+  fake::RawHttpServer forbidden("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nfollowed");
+  const std::string insecure = "http://0.0.0.0:" + std::to_string(forbidden.port()) + "/installer.exe";
+  const std::vector<std::string> heads = {"HTTP/1.1  302 Found\r\n", "HTTP/1.1 302 Found\r\nHTTP/1.1: 200\r\n"};
+  for (const std::string& head : heads) {
+    fake::RawHttpServer moved(head + "Location: " + insecure + "\r\nContent-Length: 0\r\n\r\n");
+    Result<Bytes> answer =
+        http_get(moved.url("/download"), kApiByteLimit, 5s, kIgnore, kIgnore, Reach::SecureOrLoopback);
+    ASSERT_FALSE(answer) << head;
+    EXPECT_NE(answer.error().find("an https address is required"), std::string::npos) << head << answer.error();
+  }
+  EXPECT_EQ(forbidden.connections(), 0);
+  // Without the rule the same answers are followed: they are redirects to libcurl.
+  for (const std::string& head : heads) {
+    fake::RawHttpServer moved(head + "Location: " + insecure + "\r\nContent-Length: 0\r\n\r\n");
+    Result<Bytes> anywhere = get(moved.url("/download"));
+    ASSERT_TRUE(anywhere) << head << anywhere.error();
+    EXPECT_EQ(anywhere.value(), "followed");
+  }
 }
 
 TEST(HttpGet, AnnouncedSizeAndProgress) {

@@ -124,6 +124,21 @@ TEST(ParseM3u, CommasInsideQuotesDoNotSplitTheTitle) {
   EXPECT_EQ(item.name, "Title, with comma");
 }
 
+// A broken or hostile line: millions of quoted values before its title comma. Every character is read a
+// bounded number of times; a scan that went on to the distant comma after each value would take hours
+// here, not the fraction of a second a line of this size needs.
+TEST(ParseM3u, ATitleCommaFarBehindManyQuotedValuesIsReadInOnePass) {
+  constexpr size_t kValues = 3'000'000;
+  std::string text = "#EXTM3U\n#EXTINF:-1 group-title=\"G\"";
+  text.reserve(kValues * 16 + 64);
+  for (size_t i = 0; i < kValues; ++i) text += " x-key=\"value\"";
+  text += ",Far Title\nhttp://h/far\n";
+  const Catalog catalog = parse_m3u(text);
+  const Item& item = only_item(catalog);
+  EXPECT_EQ(item.name, "Far Title");
+  EXPECT_EQ(item.group, "G");
+}
+
 TEST(ParseM3u, AttributeRules) {
   // Keys compare without case; the later of "tvg-logo" and "logo" wins; values are trimmed.
   const Item& item = import_one(

@@ -54,17 +54,6 @@ FakeServices::FakeServices() : server_(std::make_unique<httplib::Server>()) {
   start_serving();
 }
 
-FakeServices::FakeServices(int port) : server_(std::make_unique<httplib::Server>()) {
-  install_routes();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!server_->bind_to_port("127.0.0.1", port)) {
-    if (std::chrono::steady_clock::now() > until) throw std::runtime_error("fake services: port taken");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  port_ = port;
-  start_serving();
-}
-
 void FakeServices::start_serving() {
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() before the accept loop runs would be lost and the join would never return.

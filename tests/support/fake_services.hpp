@@ -38,9 +38,6 @@ struct Reply {
 class FakeServices {
  public:
   FakeServices();
-  // On a fixed port of 127.0.0.1: the test variant of the program looks for its pairing service on
-  // one (waits up to 10 s for the port to become free).
-  explicit FakeServices(int port);
   ~FakeServices();
   FakeServices(const FakeServices&) = delete;
   FakeServices& operator=(const FakeServices&) = delete;

@@ -1,7 +1,9 @@
 #include "support/program_runner.hpp"
 
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +52,47 @@ std::optional<std::string> run_and_capture(const std::vector<std::string>& args)
   return output;
 }
 
-ProgramRunner::ProgramRunner(const std::map<std::string, std::string>& env) {
+pid_t ended_process_id() {
+  std::vector<std::string> args{"true"};
+  auto argv = c_strings(args);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    throw std::runtime_error("could not start a program");
+  }
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+ClosedPort::ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (fd_ >= 0) close(fd_);
+    throw std::runtime_error("no loopback port to hold");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::string ClosedPort::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ProgramRunner::ProgramRunner(const std::map<std::string, std::string>& given_env) {
+  std::map<std::string, std::string> env = {
+      {"KALDORA_TEST_PAIRING_ORIGIN", services_.origin()},
+      {"KALDORA_TEST_UPDATE_FEED", services_.origin() + "/updates/version.json"},
+      {"KALDORA_TEST_SUPPORT_URL", services_.origin() + "/support"},
+      {"KALDORA_TEST_WEB_SITE", services_.origin()},
+      {"KALDORA_TEST_SUPPORT_CHAT", services_.origin() + "/chat"},
+      {"KALDORA_TEST_VLC_DOWNLOAD", services_.origin() + "/players/vlc"},
+      {"KALDORA_TEST_MPV_DOWNLOAD", services_.origin() + "/players/mpv"},
+  };
+  for (const auto& [name, value] : given_env) env[name] = value;
   std::vector<std::string> env_texts;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;

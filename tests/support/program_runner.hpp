@@ -13,13 +13,34 @@
 // Runs a program with `args` (no shell) and returns what it printed, or none when it failed.
 std::optional<std::string> run_and_capture(const std::vector<std::string>& args);
 
+// The process id of a program that has just run to its end (no process holds it, for now).
+pid_t ended_process_id();
+
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// A loopback port held for as long as this lives and never listened on: a connection to it is refused
+// at once, and no other test can take it meanwhile.
+class ClosedPort {
+ public:
+  ClosedPort();
+  ~ClosedPort();
+  ClosedPort(const ClosedPort&) = delete;
+  ClosedPort& operator=(const ClosedPort&) = delete;
+
+  std::string origin() const;  // "http://127.0.0.1:{port}"
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 class ProgramRunner {
  public:
-  // Starts the program with the current environment plus `env`.
+  // Starts the program with the current environment plus `env`. The test variant's service addresses
+  // (KALDORA_TEST_PAIRING_ORIGIN, KALDORA_TEST_UPDATE_FEED, ...) that `env` does not give point at a port
+  // of this runner's own where nothing answers, never at the built-in fixed ports other tests may hold.
   explicit ProgramRunner(const std::map<std::string, std::string>& env);
   ~ProgramRunner();  // kills the program if it still runs
   ProgramRunner(const ProgramRunner&) = delete;
@@ -41,6 +62,7 @@ class ProgramRunner {
   pid_t pid() const { return pid_; }
 
  private:
+  ClosedPort services_;
   pid_t pid_ = -1;
 };
 

@@ -60,9 +60,9 @@ ScreenTour::ScreenTour(const fake::Provider& provider, const std::function<void(
   program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
 }
 
-ScreenTour::ScreenTour(const Store& library) {
+ScreenTour::ScreenTour(const Store& library, const std::map<std::string, std::string>& env) {
   library.save();
-  program_ = std::make_unique<ProgramRunner>(std::map<std::string, std::string>{});
+  program_ = std::make_unique<ProgramRunner>(env);
 }
 
 ScreenTour::~ScreenTour() = default;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,8 +46,9 @@ class ScreenTour {
   // A private home with one active provider playlist (id 1) on `provider`, then the program started
   // there. `arrange` may add to the library before it is written (history, favourites, settings).
   explicit ScreenTour(const fake::Provider& provider, const std::function<void(Store&)>& arrange = {});
-  // A private home whose data folder holds `library` (no playlist at all, say), then the program.
-  explicit ScreenTour(const Store& library);
+  // A private home whose data folder holds `library` (no playlist at all, say), then the program with
+  // `env` added to its environment (its pairing service's address, say).
+  explicit ScreenTour(const Store& library, const std::map<std::string, std::string>& env = {});
   ~ScreenTour();
   ScreenTour(const ScreenTour&) = delete;
   ScreenTour& operator=(const ScreenTour&) = delete;

@@ -403,9 +403,9 @@ size_t account_checks(const fake::Provider& provider) {
 // must read back as the pairing page with the TV code and PIN.
 TEST(ScreenTour, WelcomeBeforeAndAfterThePairingCodeArrives) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
-  fake::FakeServices pairing(18480);  // the test variant's pairing service
+  fake::FakeServices pairing;
   pairing.set_reply("POST", "/api/tv/register", fake::Reply{503, "{}"});
-  ScreenTour tour{Store{}};
+  ScreenTour tour{Store{}, {{"KALDORA_TEST_PAIRING_ORIGIN", pairing.origin()}}};
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
   tour.move_to(layout::kCentreX, layout::kCentreY);
   const std::vector<PixelCheck> welcome_checks = {
@@ -417,7 +417,7 @@ TEST(ScreenTour, WelcomeBeforeAndAfterThePairingCodeArrives) {
 
   // The panel polls every 4 s and registers while no code is stored.
   pairing.set_reply("POST", "/api/tv/register", fake::Reply{200, R"({"code":"ABC123","pin":"4821"})"});
-  const std::string page = "http://127.0.0.1:18480/tv?code=ABC123&pin=4821";
+  const std::string page = pairing.url("/tv?code=ABC123&pin=4821");
   std::vector<PixelCheck> with_code_checks = welcome_checks;
   with_code_checks.push_back(colour_at(470, 504, kWhite, "the QR code's white margin"));
   // The code sits below the window's lower edge until the screen is scrolled to its end.
