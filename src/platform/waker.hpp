@@ -1,6 +1,8 @@
 #pragma once
 // Repaint requests from any thread. The frame loop installs a poster that wakes its event wait; after
 // shutdown every request is a no-op. Jobs hold a shared handle, never the GUI context itself.
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,16 +21,20 @@ class Waker {
   void set_poster(std::function<void()> post);  // wakes the loop's event wait
   std::optional<double> take_deadline();        // earliest requested time, cleared on read
   bool deadline_pending() const;                // a requested time not yet taken by the loop
+  // Ends posting: returns once no request is inside the poster or the clock any more, so that the
+  // toolkit they call can be shut down right after.
   void shut_down();
   double now() const { return clock_(); }
 
  private:
-  void note_deadline(double at);
+  void note_deadline(double delay);
 
   Clock clock_;
   mutable std::mutex mutex_;
+  std::condition_variable posts_done_;
   std::function<void()> post_;
   std::optional<double> deadline_;
+  size_t posting_ = 0;  // requests calling the poster outside the lock
   bool alive_ = true;
 };
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -24,11 +25,20 @@ constexpr double kIdleWait = 3600.0;
 
 struct LoopState {
   std::atomic<bool> quit_requested{false};
+  // The signal thread may wake the loop only while the window system is up: between glfwInit and
+  // glfwTerminate, a wake from another thread would touch a closed display.
+  std::mutex wake_mutex;
+  bool can_wake = false;
   bool input_seen = true;
   QuickKeys quick_keys;
   QuickClicks quick_clicks;
   int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
 };
+
+void allow_waking(LoopState& state, bool allowed) {
+  std::lock_guard lock(state.wake_mutex);
+  state.can_wake = allowed;
+}
 
 LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGetWindowUserPointer(window)); }
 
@@ -65,7 +75,8 @@ void start_signal_thread(std::shared_ptr<LoopState> state) {
     int signal = 0;
     while (sigwait(&set, &signal) == 0) {
       state->quit_requested = true;
-      glfwPostEmptyEvent();
+      std::lock_guard lock(state->wake_mutex);
+      if (state->can_wake) glfwPostEmptyEvent();
     }
   }).detach();
 }
@@ -153,6 +164,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   start_signal_thread(shared_state);
   ignore_broken_pipes();
   if (!glfwInit()) return "Couldn't start the window system (" + glfw_error + ").";
+  allow_waking(state, true);
 
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -161,6 +173,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_name.c_str());
   GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
   if (!window) {
+    allow_waking(state, false);
     glfwTerminate();
     return "Couldn't open the window (" + glfw_error + ").";
   }
@@ -213,6 +226,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext();
   glfwDestroyWindow(window);
+  allow_waking(state, false);
   glfwTerminate();
   return std::nullopt;
 }

@@ -141,3 +141,35 @@ TEST(AppProgram, TestVariantFindsItsServicesWhereTheEnvironmentSays) {
   EXPECT_TRUE(wait_for([&] { return !services.requests_to("/updates/version.json").empty(); }, 60s));
   EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
 }
+
+// Closing while jobs still run: a load that has just failed on an unreadable account answer, and a load
+// whose catalogue still trickles in. Detached jobs, the signal thread, the player and the window system
+// all meet at exit; every start must end with status 0 and no crash, whatever the moment of the close.
+TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  TempHome home;
+  fake::Provider unreadable;
+  unreadable.set_action_body("", "\x01\x02 not an answer");
+  fake::Provider slow;
+  fake::Catalogue catalogue;
+  catalogue.live = 300;
+  slow.set_catalogue(catalogue);
+  fake::Fault trickle;
+  trickle.slow_piece = 256;
+  trickle.slow_pause = 10ms;
+  slow.set_fault("get_live_streams", trickle);
+
+  constexpr int kStarts = 6;
+  for (int start = 0; start < kStarts; ++start) {
+    const fake::Provider& provider = start % 2 == 0 ? unreadable : slow;
+    Store store;
+    store.playlists = {Playlist{1, "Fake", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
+    store.active = 1;
+    store.save();
+    ProgramRunner program({});
+    ASSERT_TRUE(program.wait_for_window(60s).has_value()) << "start " << start;
+    // Close at a different moment of the load each time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150 * (start / 2)));
+    EXPECT_EQ(program.stop(SIGTERM, 30s), 0) << "start " << start;
+  }
+}
