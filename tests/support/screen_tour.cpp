@@ -97,6 +97,34 @@ void ScreenTour::click_at(int x, int y) {
   std::this_thread::sleep_for(kSettle);
 }
 
+void ScreenTour::right_click_at(int x, int y) {
+  bring_to_front();
+  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(kSettle);
+  xdotool({"mousedown", "3"});
+  std::this_thread::sleep_for(kButtonHold);
+  xdotool({"mouseup", "3"});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::drag(int x0, int y0, int x1, int y1) {
+  bring_to_front();
+  xdotool({"mousemove", "--window", window_, std::to_string(x0), std::to_string(y0)});
+  std::this_thread::sleep_for(kSettle);
+  xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(kButtonHold);
+  xdotool({"mousemove", "--window", window_, std::to_string(x1), std::to_string(y1)});
+  std::this_thread::sleep_for(kButtonHold);
+  xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(kSettle);
+}
+
+void ScreenTour::resize(int width, int height) {
+  bring_to_front();
+  xdotool({"windowsize", "--sync", window_, std::to_string(width), std::to_string(height)});
+  std::this_thread::sleep_for(kSettle);
+}
+
 void ScreenTour::move_to(int x, int y) {
   bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
