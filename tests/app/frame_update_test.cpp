@@ -191,8 +191,8 @@ TEST(FrameDialogs, BackdropClickClosesTheRemovalQuestion) {
 
 namespace {
 
-// The colour the dialog backdrop drawn in the last frame gives a pixel of `under`: the dimming rectangle
-// over the whole display, blended over it as the renderer does, as "r,g,b".
+// The colour the dialog backdrop drawn in the last frame gives a pixel of `under`: the black dimming
+// rectangle over the whole display, blended over it as the renderer does, as "r,g,b".
 std::string backdrop_over(ImU32 under) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const ImDrawData* data = ImGui::GetDrawData();
@@ -200,6 +200,7 @@ std::string backdrop_over(ImU32 under) {
     const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
     for (int i = 0; i + 3 < v.Size; ++i) {
       if (v[i].pos.x != 0 || v[i].pos.y != 0 || v[i + 2].pos.x != display.x || v[i + 2].pos.y != display.y) continue;
+      if ((v[i].col & 0x00ffffff) != 0) continue;  // the backdrop is black, more or less transparent
       const ImVec4 dim = ImGui::ColorConvertU32ToFloat4(v[i].col);
       const ImVec4 base = ImGui::ColorConvertU32ToFloat4(under);
       auto channel = [&](float d, float b) { return std::to_string(static_cast<int>(std::lround((d * dim.w + b * (1 - dim.w)) * 255))); };
@@ -213,6 +214,8 @@ std::string backdrop_over(ImU32 under) {
 
 TEST(FrameDialogs, TheBackdropDarkensFullyWithoutFurtherInput) {
   FramedApp f(two_playlists(1));
+  // The theme's backdrop: black at alpha 170 (the fixture keeps the toolkit's colours otherwise).
+  ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImGui::ColorConvertU32ToFloat4(IM_COL32(0, 0, 0, 170));
   f.app.loading.reset();  // nothing else asks for frames
   f.app.last_pairing_poll = f.h.mono_now;
   f.app.screen = Screen{Screen::Playlists};

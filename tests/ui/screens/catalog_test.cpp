@@ -244,7 +244,7 @@ TEST(RightClickMenus, RowAndPosterMenusKeepTheirInnerMargins) {
     const char* last_entry;
   };
   for (const Case& c : {Case{Kind::Live, "Copy stream link"}, Case{Kind::Movie, "Copy link"}}) {
-    SCOPED_TRACE(kind_title(c.kind));
+    SCOPED_TRACE(c.last_entry);
     ScreenHost host(provider_store(), sample_catalog());
     const ImVec2 padding = ImGui::GetStyle().WindowPadding;
     ASSERT_GT(padding.x, 0.0f);
