@@ -87,25 +87,19 @@ void ScreenTour::xdotool(std::vector<std::string> args) {
   run_and_capture(args);
 }
 
-void ScreenTour::click_at(int x, int y) {
+void ScreenTour::press_at(int x, int y, const std::string& button) {
   bring_to_front();
   xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
   std::this_thread::sleep_for(kSettle);
-  xdotool({"mousedown", "1"});
+  xdotool({"mousedown", button});
   std::this_thread::sleep_for(kButtonHold);
-  xdotool({"mouseup", "1"});
+  xdotool({"mouseup", button});
   std::this_thread::sleep_for(kSettle);
 }
 
-void ScreenTour::right_click_at(int x, int y) {
-  bring_to_front();
-  xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
-  std::this_thread::sleep_for(kSettle);
-  xdotool({"mousedown", "3"});
-  std::this_thread::sleep_for(kButtonHold);
-  xdotool({"mouseup", "3"});
-  std::this_thread::sleep_for(kSettle);
-}
+void ScreenTour::click_at(int x, int y) { press_at(x, y, "1"); }
+
+void ScreenTour::right_click_at(int x, int y) { press_at(x, y, "3"); }
 
 void ScreenTour::drag(int x0, int y0, int x1, int y1) {
   bring_to_front();

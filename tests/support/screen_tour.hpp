@@ -83,6 +83,7 @@ class ScreenTour {
 
  private:
   void xdotool(std::vector<std::string> args);
+  void press_at(int x, int y, const std::string& button);  // X button 1 (left) or 3 (right)
   void bring_to_front();
 
   TempHome home_;
