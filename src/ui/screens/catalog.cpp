@@ -133,7 +133,7 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
   std::optional<std::pair<size_t, ItemAction>> acted;
   ScrollSettings settings;
   settings.id = texts_of(Kind::Live).grid_id;
-  settings.scroll_to_y = state.scroll_to;
+  settings.scroll_to_y = take_scroll_to(state);
   const ScrollOutput out = show_scroll_area(settings, [&] {
     show_visible_rows(positions.size(), kItemRowHeight, kRowSpacing, [&](size_t i) {
       const Item& item = items[positions[i]];
@@ -142,7 +142,6 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
         acted = {positions[i], *action};
     });
   });
-  settle_scroll_to(state, out.offset.y, out.content_size.y, out.inner_max.y - out.inner_min.y, out.appeared);
   record_view(state, out.offset.y, out.inner_max.y - out.inner_min.y);
   if (!acted) return;
   const Item item = items[acted->first];
