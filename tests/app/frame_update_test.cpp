@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
 #include "frame_harness.hpp"
 
 namespace {
@@ -182,4 +187,53 @@ TEST(FrameDialogs, BackdropClickClosesTheRemovalQuestion) {
   f.gui.click(ImVec2(30, 30), [&] { f.app.update(f.h.ctx); });
   EXPECT_FALSE(f.app.confirm_remove);
   EXPECT_EQ(f.app.store.playlists.size(), 2u);
+}
+
+namespace {
+
+// The colour the dialog backdrop drawn in the last frame gives a pixel of `under`: the black dimming
+// rectangle over the whole display, blended over it as the renderer does, as "r,g,b".
+std::string backdrop_over(ImU32 under) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
+    for (int i = 0; i + 3 < v.Size; ++i) {
+      if (v[i].pos.x != 0 || v[i].pos.y != 0 || v[i + 2].pos.x != display.x || v[i + 2].pos.y != display.y) continue;
+      if ((v[i].col & 0x00ffffff) != 0) continue;  // the backdrop is black, more or less transparent
+      const ImVec4 dim = ImGui::ColorConvertU32ToFloat4(v[i].col);
+      const ImVec4 base = ImGui::ColorConvertU32ToFloat4(under);
+      auto channel = [&](float d, float b) { return std::to_string(static_cast<int>(std::lround((d * dim.w + b * (1 - dim.w)) * 255))); };
+      return channel(dim.x, base.x) + "," + channel(dim.y, base.y) + "," + channel(dim.z, base.z);
+    }
+  }
+  return "no backdrop";
+}
+
+}  // namespace
+
+TEST(FrameDialogs, TheBackdropDarkensFullyWithoutFurtherInput) {
+  FramedApp f(two_playlists(1));
+  // The theme's backdrop: black at alpha 170 (the fixture keeps the toolkit's colours otherwise).
+  ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImGui::ColorConvertU32ToFloat4(IM_COL32(0, 0, 0, 170));
+  f.app.loading.reset();  // nothing else asks for frames
+  f.app.last_pairing_poll = f.h.mono_now;
+  f.app.screen = Screen{Screen::Playlists};
+  f.app.form = PlaylistForm{};
+  // The frames the window draws after the click that opened the dialog ...
+  for (int i = 0; i < 3; ++i) f.frame();
+  f.h.ctx.waker->take_deadline();
+  f.frame();
+  // ... then only those the program asks for, over three seconds.
+  double waited = 0;
+  for (int i = 0; i < 600; ++i) {
+    const std::optional<double> asked = f.h.ctx.waker->take_deadline();
+    const double delay = std::max(asked ? *asked - f.h.gui_now : 1e9, 1.0 / 60);
+    if (waited + delay > 3.0) break;
+    waited += delay;
+    f.h.gui_now += delay;
+    f.gui.frame([&] { f.app.update(f.h.ctx); }, static_cast<float>(delay));
+  }
+  EXPECT_EQ(backdrop_over(IM_COL32(20, 13, 40, 255)), "7,4,13");
+  EXPECT_GT(f.next_repaint(), 1.0) << "no more repaints once the backdrop is dark";
 }

@@ -98,11 +98,29 @@ void ScreenTour::send(std::vector<std::string> args, std::chrono::milliseconds l
   frames_->wait(kFramesAfterInput, limit);
 }
 
-void ScreenTour::click_at(int x, int y) {
+void ScreenTour::press_at(int x, int y, const std::string& button) {
   bring_to_front();
   send({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)}, kSettle);
+  send({"mousedown", button}, kButtonHold);
+  send({"mouseup", button}, kSettle);
+}
+
+void ScreenTour::click_at(int x, int y) { press_at(x, y, "1"); }
+
+void ScreenTour::right_click_at(int x, int y) { press_at(x, y, "3"); }
+
+void ScreenTour::drag(int x0, int y0, int x1, int y1) {
+  bring_to_front();
+  send({"mousemove", "--window", window_, std::to_string(x0), std::to_string(y0)}, kSettle);
   send({"mousedown", "1"}, kButtonHold);
+  send({"mousemove", "--window", window_, std::to_string(x1), std::to_string(y1)}, kButtonHold);
   send({"mouseup", "1"}, kSettle);
+}
+
+void ScreenTour::resize(int width, int height) {
+  bring_to_front();
+  xdotool({"windowsize", "--sync", window_, std::to_string(width), std::to_string(height)});
+  std::this_thread::sleep_for(kSettle);
 }
 
 void ScreenTour::move_to(int x, int y) {

@@ -62,6 +62,12 @@ class ScreenTour {
 
   // A left click at window point (x, y): the pointer moves there, the button is held for a few frames.
   void click_at(int x, int y);
+  // A right click at window point (x, y), the pointer left there.
+  void right_click_at(int x, int y);
+  // Presses the left button at window point (x0, y0), moves to (x1, y1) and lets go there.
+  void drag(int x0, int y0, int x1, int y1);
+  // Makes the window's inside `width` x `height`.
+  void resize(int width, int height);
   // Moves the pointer to window point (x, y), out of the way of what a screenshot should show.
   void move_to(int x, int y);
   // Turns the mouse wheel `clicks` notches down (up when negative) with the pointer at window point (x, y).
@@ -80,6 +86,7 @@ class ScreenTour {
 
  private:
   void xdotool(std::vector<std::string> args);
+  void press_at(int x, int y, const std::string& button);  // X button 1 (left) or 3 (right)
   void bring_to_front();
   // Sends an input through xdotool, then waits until the program has drawn the frames that follow it,
   // at most `limit`.

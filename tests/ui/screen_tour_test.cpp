@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -296,6 +297,56 @@ std::vector<TourStop> tour_stops() {
   return stops;
 }
 
+// A catalogue larger than a screen, small enough to load at once: 100 channels, 30 movies (all named
+// "Movie …", so a search for "movie" fills its row past the window), 5 series, the first with 15 seasons.
+constexpr size_t kSeasons = 15;
+
+// The first series' details as the provider answers them: two episodes in season 1 (the second in the
+// history), one in every other season.
+std::string series_info_body() {
+  std::string seasons = R"("1":[{"id":"77","episode_num":1,"title":"Pilot","info":{"duration":"00:45:00"}},)"
+                        R"({"id":"78","episode_num":2,"title":"Storm","info":{"duration":"00:44:00"}}])";
+  for (size_t season = 2; season <= kSeasons; ++season) {
+    seasons += ",\"" + std::to_string(season) + "\":[{\"id\":\"" + std::to_string(77 + season) +
+               "\",\"episode_num\":1,\"title\":\"Return " + std::to_string(season) + "\"}]";
+  }
+  return R"({"info":{"genre":"Mystery","cast":"Di Moon"},"episodes":{)" + seasons + "}}";
+}
+
+// The same seasons as the program holds them once they arrived, for laying the window out headless.
+SeriesInfo series_info() {
+  auto episode = [](uint32_t season, uint32_t number, std::string id, std::string title) {
+    Episode e;
+    e.id = std::move(id);
+    e.season = season;
+    e.episode_num = number;
+    e.title = std::move(title);
+    return e;
+  };
+  SeriesInfo info;
+  info.seasons.push_back({1, {episode(1, 1, "77", "Pilot"), episode(1, 2, "78", "Storm")}});
+  for (uint32_t season = 2; season <= kSeasons; ++season)
+    info.seasons.push_back({season, {episode(season, 1, std::to_string(77 + season), "Return " + std::to_string(season))}});
+  return info;
+}
+
+fake::Catalogue serve_catalogue(fake::Provider& provider) {
+  fake::Catalogue catalogue;
+  catalogue.live = 100;
+  catalogue.movies = 30;
+  catalogue.series = 5;
+  provider.set_catalogue(catalogue);
+  provider.set_action_body("get_vod_info",
+                           R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
+                           R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
+                           R"("releasedate":"2021-03-01"}})");
+  provider.set_action_body("get_series_info", series_info_body());
+  return catalogue;
+}
+
+// A playlist name of 60 characters.
+const char* const kLongPlaylistName = "Fake TV: the family subscription with films, series and news";
+
 // The live channels' MPEG-TS addresses lead to the test picture served without end, so that playback
 // lasts the whole tour; their HLS forms are missing, so the player takes the fallback a provider
 // without HLS gives. One channel has no stream at all.
@@ -313,6 +364,7 @@ void serve_live_channels(fake::Provider& provider, const MediaServer& media, siz
 // Favourites of every kind and a history with a channel, an episode and a movie, so that Favorites
 // and Recently watched show their lists.
 void seed_saved_lists(Store& store) {
+  store.playlists[0].name = kLongPlaylistName;
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   auto item = [](Kind kind, std::string key, std::string name, std::string group) {
     Item made;
@@ -341,20 +393,7 @@ void seed_saved_lists(Store& store) {
 TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;
-  fake::Catalogue catalogue;
-  catalogue.live = 12;
-  catalogue.movies = 8;
-  catalogue.series = 5;
-  provider.set_catalogue(catalogue);
-  provider.set_action_body("get_vod_info",
-                           R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
-                           R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
-                           R"("releasedate":"2021-03-01"}})");
-  provider.set_action_body("get_series_info",
-                           R"({"info":{"genre":"Mystery","cast":"Di Moon"},"episodes":{)"
-                           R"("1":[{"id":"77","episode_num":1,"title":"Pilot","info":{"duration":"00:45:00"}},)"
-                           R"({"id":"78","episode_num":2,"title":"Storm","info":{"duration":"00:44:00"}}],)"
-                           R"("2":[{"id":"79","episode_num":1,"title":"Harbour"}]}})");
+  const fake::Catalogue catalogue = serve_catalogue(provider);
   MediaServer media;
   serve_live_channels(provider, media, catalogue.live);
 
@@ -376,6 +415,145 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
     return std::count(actions.begin(), actions.end(), "get_live_streams");
   };
   EXPECT_EQ(live_lists(), 2) << "the first load and the one the refresh button started";
+}
+
+namespace {
+
+// The window at its smallest size.
+constexpr int kSmallestWidth = 960, kSmallestHeight = 600;
+const ImVec2 kSmallest(kSmallestWidth, kSmallestHeight);
+
+// The window at its smallest laid out headless from the stored library and the stored catalogue.
+std::unique_ptr<WindowLayout> smallest_layout(const std::function<void(App&)>& prepare) {
+  return std::make_unique<WindowLayout>(Store::load(), prepare, kSmallest, true);
+}
+
+int x_of(ImVec2 at) { return static_cast<int>(at.x); }
+int y_of(ImVec2 at) { return static_cast<int>(at.y); }
+
+// The right end of the horizontal bar of the scroll area `area`: the bar is the area's last 8 px
+// rows under the content; its grab sits in their middle.
+ImVec2 bar_end(const WindowLayout::Area& area) { return ImVec2(area.inner.Max.x - 6, area.outer.Max.y - 4); }
+ImVec2 bar_start(const WindowLayout::Area& area) { return ImVec2(area.inner.Min.x + 6, area.outer.Max.y - 4); }
+
+// A stop that drags the bar of the horizontal row `row` to its right end; the grab then fills the bar's
+// right end and has left its start.
+std::vector<PixelCheck> bar_at_end_checks(const WindowLayout::Area& row, const std::string& what) {
+  return {colour_at(x_of(bar_end(row)), y_of(bar_end(row)), rgb_text(0x1f1437), what + ": the bar's grab at its end"),
+          colour_at(x_of(bar_start(row)), y_of(bar_start(row)), kCentralFill, what + ": the grab gone from its start")};
+}
+
+// The right-click menu whose last entry reads `last`, laid out by `layout`: its fill below that entry
+// and right of it (the menu's inner margins).
+std::vector<PixelCheck> menu_checks(WindowLayout& layout, const char* last, const std::string& what) {
+  const ImVec2 entry = layout.where(last).value_or(ImVec2(-1, -1));
+  const std::optional<DrawnText> text = find_drawn(last);
+  const int right = text ? static_cast<int>(text->max.x) + 4 : -1;
+  return {colour_at(x_of(entry), y_of(entry) + 10, kPopupFill, what + ": the menu's fill below its last entry"),
+          colour_at(right, y_of(entry), kPopupFill, what + ": the menu's fill right of its last entry")};
+}
+
+}  // namespace
+
+// Rows and lists longer than the window at its smallest size, as a user meets them: the search results'
+// movie row dragged to its last poster, a series' last season, the right-click menus of a poster and of
+// a channel row, and a dialog's darkened backdrop without a pointer move after it opened.
+TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  serve_catalogue(provider);
+  ScreenTour tour(provider, seed_saved_lists);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
+  tour.resize(kSmallestWidth, kSmallestHeight);
+  const int rest_x = 400, rest_y = kSmallestHeight - 8;  // the central panel's bottom margin
+
+  {  // Search results for "movie": 30 found, 20 posters in a row far wider than the window.
+    SCOPED_TRACE("search-last-poster");
+    const auto searching = [](App& app) { app.search = "movie"; };
+    auto window = smallest_layout(searching);
+    const auto row = window->area("search##movies");
+    ASSERT_TRUE(row.has_value()) << "no movie row in the search results";
+    tour.click_at(layout::kSidebarRowX, layout::kHome);
+    tour.press_key("ctrl+f");
+    tour.type_text("movie");
+    tour.drag(x_of(bar_start(*row)), y_of(bar_start(*row)), x_of(bar_end(*row)) + 60, y_of(bar_end(*row)));
+    tour.move_to(rest_x, rest_y);
+    for (const std::string& failure : tour.look("search-last-poster", bar_at_end_checks(*row, "movie row"), 20s))
+      ADD_FAILURE() << failure;
+    tour.press_key("Escape");
+  }
+  {  // The first series, whose 15 seasons overflow the details window: the last one chosen.
+    SCOPED_TRACE("series-last-season");
+    const auto series_screen = [](App& app) { app.screen = Screen::browse(Kind::Series); };
+    const ImVec2 poster = smallest_layout(series_screen)->where("Series 0").value_or(ImVec2(-1, -1));
+    const auto details = [](App& app) {
+      app.screen = Screen::browse(Kind::Series);
+      app.open_details(app.catalog->series.items.front());
+      app.series_info.insert_or_assign(*app.catalog->series.items.front().series_id,
+                                       FetchState<SeriesInfo>::ready(series_info()));
+    };
+    auto window = smallest_layout(details);
+    const auto seasons = window->area("seasons");
+    ASSERT_TRUE(seasons.has_value()) << "no season row";
+    window->scroll_to_right_end("seasons");
+    const std::string last = "Season " + std::to_string(kSeasons) + "  \xC2\xB7  1";
+    const ImVec2 chip = window->where(last).value_or(ImVec2(-1, -1));
+    tour.click_at(layout::kSidebarRowX, layout::kSeries);
+    tour.click_at(x_of(poster), y_of(poster) - 80);  // on the poster above its title
+    tour.drag(x_of(bar_start(*seasons)), y_of(bar_start(*seasons)), x_of(bar_end(*seasons)) + 60,
+              y_of(bar_end(*seasons)));
+    tour.click_at(x_of(chip), y_of(chip));
+    tour.move_to(rest_x, rest_y);
+    for (const std::string& failure :
+         tour.look("series-last-season", {colour_at(x_of(chip), y_of(chip) - 11, rgb_text(0x5c28be), "the last season chosen")},
+                   20s))
+      ADD_FAILURE() << failure;
+    tour.press_key("Escape");
+  }
+  {  // The first poster's menu in the Movies grid.
+    SCOPED_TRACE("poster-menu");
+    const auto movies = [](App& app) { app.screen = Screen::browse(Kind::Movie); };
+    const ImVec2 title = smallest_layout(movies)->where("Movie 0").value_or(ImVec2(-1, -1));
+    const ImVec2 poster(title.x, title.y - 80);
+    auto window = smallest_layout(movies);
+    window->right_click(poster);
+    const std::vector<PixelCheck> checks = menu_checks(*window, "Copy link", "poster menu");
+    tour.click_at(layout::kSidebarRowX, layout::kMovies);
+    tour.right_click_at(x_of(poster), y_of(poster));
+    for (const std::string& failure : tour.look("poster-menu", checks, 20s)) ADD_FAILURE() << failure;
+    tour.press_key("Escape");
+  }
+  {  // The menu of a channel row in the Live TV list.
+    SCOPED_TRACE("channel-menu");
+    const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
+    const ImVec2 row = smallest_layout(live)->where("Channel 3").value_or(ImVec2(-1, -1));
+    auto window = smallest_layout(live);
+    window->right_click(row);
+    const std::vector<PixelCheck> checks = menu_checks(*window, "Copy stream link", "channel menu");
+    tour.click_at(layout::kSidebarRowX, layout::kLive);
+    tour.right_click_at(x_of(row), y_of(row));
+    for (const std::string& failure : tour.look("channel-menu", checks, 20s)) ADD_FAILURE() << failure;
+    tour.press_key("Escape");
+  }
+  {  // The subscription dialog, opened by a click and then left alone: its backdrop darkens fully.
+    SCOPED_TRACE("dialog-backdrop");
+    const auto playlists = [](App& app) { app.screen = Screen{Screen::Playlists}; };
+    const ImVec2 add = smallest_layout(playlists)->where("Add playlist").value_or(ImVec2(-1, -1));
+    // The sidebar's lower rows keep to its bottom: the row's place in the smaller window.
+    const ImVec2 row = smallest_layout(playlists)->where("Playlists").value_or(ImVec2(-1, -1));
+    tour.click_at(layout::kSidebarRowX, y_of(row));
+    tour.move_to(rest_x, rest_y);
+    for (const std::string& failure :
+         tour.look("dialog-backdrop-before", {colour_at(rest_x, rest_y, kCentralFill, "central panel")}, 20s))
+      ADD_FAILURE() << failure;
+    tour.click_at(x_of(add), y_of(add));
+    std::this_thread::sleep_for(3s);
+    for (const std::string& failure :
+         tour.look("dialog-backdrop", {colour_at(rest_x, rest_y, "4,2,10", "central panel under the backdrop")}, 5s))
+      ADD_FAILURE() << failure;
+  }
+  EXPECT_TRUE(tour.running());
 }
 
 namespace {

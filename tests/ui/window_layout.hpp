@@ -1,7 +1,7 @@
 #pragma once
 // Where things are in the program's window: the same frame laid out headless, from the same library at
-// the window's size (1280 x 740), so that a test driving the real window clicks where a user would see
-// a word. Built afresh for each question, as the library changes between them.
+// the window's size (1280 x 740 unless told), so that a test driving the real window clicks where a
+// user would see a word. Built afresh for each question, as the library changes between them.
 #include <imgui.h>
 
 #include <functional>
@@ -12,22 +12,65 @@
 #include <vector>
 
 #include "app/frame_harness.hpp"
+#include "store/catalog_cache.hpp"
+#include "ui/screens/screen_host.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/widgets/theme.hpp"
 
 class WindowLayout {
  public:
   // `store` as the program holds it; `prepare` sets what is open (screen, form, question) before the
-  // frames are laid out.
-  WindowLayout(Store store, const std::function<void(App&)>& prepare) : f_(std::make_unique<FramedApp>(std::move(store))) {
+  // frames are laid out. With `cached`, the catalogue is the one the program stored for the active
+  // playlist; otherwise an empty one.
+  WindowLayout(Store store, const std::function<void(App&)>& prepare, ImVec2 display = ImVec2(1280, 740),
+               bool cached = false)
+      : f_(std::make_unique<FramedApp>(std::move(store))) {
     apply_style_settings(ImGui::GetStyle());
+    f_->gui.io().DisplaySize = display;
     App& app = f_->app;
     // The catalogue is in memory, as it is in the program once its load ended.
     if (app.store.active) {
-      app.apply(catalog_msg(*app.store.active, std::make_shared<Catalog>(), app.loading ? app.loading->load_seq : 0));
+      std::optional<Catalog> stored = cached ? load_catalog_cache(*app.store.active) : std::nullopt;
+      auto catalog = stored ? std::make_shared<Catalog>(std::move(*stored)) : std::make_shared<Catalog>();
+      app.apply(catalog_msg(*app.store.active, std::move(catalog), app.loading ? app.loading->load_seq : 0));
     }
     prepare(app);
-    for (int i = 0; i < 3; ++i) f_->frame();
+    frames();
+  }
+
+  App& app() { return f_->app; }
+  void frames(int n = 3) {
+    for (int i = 0; i < n; ++i) f_->frame();
+  }
+
+  // The outer rectangle of the scroll area `id` (as `window_with_id` finds it) and the part of it its
+  // content shows in (without its bars).
+  struct Area {
+    ImRect outer, inner;
+  };
+  std::optional<Area> area(std::string_view id) {
+    frames(1);
+    ImGuiWindow* window = window_with_id(id);
+    if (window == nullptr) return std::nullopt;
+    return Area{window->Rect(), window->InnerRect};
+  }
+
+  // Scrolls the area `id` to its right end, as dragging its bar there does.
+  void scroll_to_right_end(std::string_view id) {
+    frames(1);
+    if (ImGuiWindow* window = window_with_id(id)) ImGui::SetScrollX(window, window->ScrollMax.x);
+    frames();
+  }
+
+  // A right click at `at`, with the pointer left there (a menu opens where it is).
+  void right_click(ImVec2 at) {
+    ImGuiIO& io = f_->gui.io();
+    io.MousePos = at;
+    frames(1);
+    io.MouseDown[1] = true;
+    frames(1);
+    io.MouseDown[1] = false;
+    frames();
   }
 
   // The middle of the `occurrence`-th drawn `text` (blanks ignored, also inside longer runs).

@@ -40,6 +40,11 @@ ModalResponse show_modal(const ModalSettings& settings, const std::function<void
   return response;
 }
 
+bool backdrop_fading_in() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  return ImGui::GetTopMostPopupModal() != nullptr && g.DimBgRatio < 1.0f;
+}
+
 void dismiss_modal(const char* id) {
   ImGuiContext& g = *ImGui::GetCurrentContext();
   const ImGuiID popup_id = g.CurrentWindow ? ImGui::GetID(id) : ImHashStr(id);

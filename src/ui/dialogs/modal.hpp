@@ -24,6 +24,10 @@ struct ModalResponse {
 // Shows the modal with `body` this frame (opening it when it is not open yet).
 ModalResponse show_modal(const ModalSettings& settings, const std::function<void()>& body);
 
+// True while a dialog is open and its backdrop is still darkening (the toolkit fades it in over a few
+// frames): the frame asks for repaints until it is done.
+bool backdrop_fading_in();
+
 // Closes the modal `id` when it is still open although its dialog is no longer shown (its window closed
 // from inside, or its record went away), so that it stops taking the pointer.
 void dismiss_modal(const char* id);

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "ui/dialogs/details.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/dialogs/removal.hpp"
 #include "ui/dialogs/subscription.hpp"
 #include "ui/dialogs/update.hpp"
@@ -88,6 +89,7 @@ void show_dialogs(App& app) {
   subscription_window(app);
   removal_window(app);
   update_window(app);
+  if (backdrop_fading_in() && app.ctx.waker) app.ctx.waker->request_repaint();
 }
 
 void close_all_dialogs_shown() {

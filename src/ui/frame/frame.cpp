@@ -63,6 +63,7 @@ void show_toasts(App& app) {
 }  // namespace
 
 void show_frame(App& app) {
+  turn_wheel_sideways();
   if (app.screen.is(Screen::Player)) {
     handle_player_keys(app);
   } else {

@@ -10,6 +10,7 @@
 #include "platform/ascii_case.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
+#include "ui/widgets/input.hpp"
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/screen_title.hpp"
@@ -78,6 +79,9 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 8));
   ImGui::PushStyleColor(ImGuiCol_TextDisabled, palette::muted_text);
   ImGui::SetNextItemWidth(kSearchWidth);
+  // Escape has cleared the search already (a shortcut, read before the bar). The field lets go of the
+  // focus first, or the toolkit's cancel would put back the text it held when it took the focus.
+  if (ImGui::GetActiveID() == ImGui::GetID("##search") && key_pressed(Key::Escape)) ImGui::ClearActiveID();
   const std::string hint = search_hint(app.screen);
   const bool changed = text_field("##search", app.search, hint.c_str());
   ImGui::PopStyleColor();

@@ -15,6 +15,7 @@
 #include "platform/count_text.hpp"
 #include "ui/screens/player_banner.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/card_strip.hpp"
 #include "ui/widgets/cards.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/headers.hpp"
@@ -152,25 +153,15 @@ Response saved_card(ImageCache* images, const Saved& entry, const std::string& c
 void saved_row(App& app, const char* id, const std::vector<Saved>& entries) {
   std::optional<Saved> play;
   std::optional<Item> details;
-  ScrollSettings settings;
-  settings.id = id;
-  settings.vertical = false;
-  settings.horizontal = true;
-  settings.size = ImVec2(0, kSavedCardHeight + ImGui::GetStyle().ScrollbarSize + 4);
-  show_scroll_area(settings, [&] {
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const Saved& entry = entries[i];
-      if (i > 0) ImGui::SameLine(0, 14);
-      ImGui::PushID(static_cast<int>(i));
-      const std::string caption = entry.subtitle.empty() ? kind_word(entry.item.kind) : entry.subtitle;
-      if (saved_card(app.images.get(), entry, caption)) {
-        if (saved_click(entry.item) == SavedClick::Play) {
-          play = entry;
-        } else {
-          details = entry.item;
-        }
+  card_strip(CardStripSettings{id, entries.size(), ImVec2(kSavedCardWidth, kSavedCardHeight), 14}, [&](size_t i) {
+    const Saved& entry = entries[i];
+    const std::string caption = entry.subtitle.empty() ? kind_word(entry.item.kind) : entry.subtitle;
+    if (saved_card(app.images.get(), entry, caption)) {
+      if (saved_click(entry.item) == SavedClick::Play) {
+        play = entry;
+      } else {
+        details = entry.item;
       }
-      ImGui::PopID();
     }
   });
   if (play) app.play_item(play->item, play->subtitle);
@@ -184,20 +175,11 @@ void top_rated_row(App& app, const Section& section, Kind kind, const Positions&
   const std::string word = ascii_lowercase(kind_title(kind));
   if (section_header(title, "All " + word)) app.screen = Screen::browse(kind);
   std::optional<Item> details;
-  ScrollSettings settings;
-  settings.id = title.c_str();
-  settings.vertical = false;
-  settings.horizontal = true;
-  settings.size = ImVec2(0, poster_card_height(kTopRatedCardWidth) + ImGui::GetStyle().ScrollbarSize + 4);
   const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
-  show_scroll_area(settings, [&] {
-    for (size_t i = 0; i < positions.size(); ++i) {
-      const Item& item = section.items[positions[i]];
-      if (i > 0) ImGui::SameLine(0, 16);
-      ImGui::PushID(static_cast<int>(i));
-      if (poster_card(app.images.get(), item, kTopRatedCardWidth, favourites.contains(item.key))) details = item;
-      ImGui::PopID();
-    }
+  const ImVec2 card_size(kTopRatedCardWidth, poster_card_height(kTopRatedCardWidth));
+  card_strip(CardStripSettings{title.c_str(), positions.size(), card_size, 16}, [&](size_t i) {
+    const Item& item = section.items[positions[i]];
+    if (poster_card(app.images.get(), item, kTopRatedCardWidth, favourites.contains(item.key))) details = item;
   });
   if (details) app.open_details(*details);
 }

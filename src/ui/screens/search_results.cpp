@@ -11,6 +11,7 @@
 #include "app/list_filter.hpp"
 #include "platform/count_text.hpp"
 #include "provider/white_space.hpp"
+#include "ui/widgets/card_strip.hpp"
 #include "ui/widgets/cards.hpp"
 #include "ui/widgets/empty_state.hpp"
 #include "ui/widgets/headers.hpp"
@@ -49,22 +50,11 @@ void channel_results(App& app, const Section& section, const Positions& found,
 void poster_results(App& app, Kind kind, const Section& section, const Positions& found,
                     const std::unordered_set<std::string>& favourites) {
   const size_t shown = std::min(found.size(), kSearchPosterCards);
-  const float strip_width = static_cast<float>(shown) * (kCardWidth + kCardSpacing) - kCardSpacing;
-  ScrollSettings settings;
-  settings.id = strip_id(kind);
-  settings.vertical = false;
-  settings.horizontal = true;
-  const bool overflows = strip_width > ImGui::GetContentRegionAvail().x;
-  settings.size = ImVec2(0, poster_card_height(kCardWidth) + (overflows ? ImGui::GetStyle().ScrollbarSize + 4 : 0));
   std::optional<size_t> clicked;
-  show_scroll_area(settings, [&] {
-    for (size_t i = 0; i < shown; ++i) {
-      if (i > 0) ImGui::SameLine(0, kCardSpacing);
-      const Item& item = section.items[found[i]];
-      ImGui::PushID(static_cast<int>(i));
-      if (poster_card(app.images.get(), item, kCardWidth, favourites.contains(item.key))) clicked = found[i];
-      ImGui::PopID();
-    }
+  const ImVec2 card_size(kCardWidth, poster_card_height(kCardWidth));
+  card_strip(CardStripSettings{strip_id(kind), shown, card_size, kCardSpacing}, [&](size_t i) {
+    const Item& item = section.items[found[i]];
+    if (poster_card(app.images.get(), item, kCardWidth, favourites.contains(item.key))) clicked = found[i];
   });
   if (clicked) app.open_details(section.items[*clicked]);
 }

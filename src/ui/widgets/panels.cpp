@@ -3,6 +3,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "ui/widgets/palette.hpp"
 
@@ -53,17 +55,28 @@ PanelPlacement nested_panel(const char* id, const PanelFrame& frame, ImVec2 min,
                             const std::function<void()>& body) {
   ImVec2 size(max.x - min.x, max.y - min.y);
   ImGui::SetCursorScreenPos(min);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 0.0f);
   ImGui::PushStyleColor(ImGuiCol_ChildBg, frame.fill);
   ImGui::BeginChild(id, size, false, kPanelFlags);
   ImGui::PopStyleColor();
+  ImGui::PopStyleVar();
+  // Borderless child windows have no inner margins of their own; the style stays as it was for what the
+  // body opens (a popup's padding comes from it).
   run_body("##body", frame, size, body);
   ImGui::EndChild();
-  ImGui::PopStyleVar(2);
   return PanelPlacement{min, max, ImVec2(min.x + frame.left, min.y + frame.top),
                         ImVec2(max.x - frame.right, max.y - frame.bottom)};
 }
+
+// Areas that scroll sideways only carry this mark in their window's storage.
+ImGuiID sideways_mark() {
+  static const ImGuiID mark = ImHashStr("scrolls sideways");
+  return mark;
+}
+
+void mark_sideways(ImGuiWindow& window) { window.StateStorage.SetBool(sideways_mark(), true); }
+
+bool is_sideways(const ImGuiWindow& window) { return window.StateStorage.GetBool(sideways_mark(), false); }
 
 }  // namespace
 
@@ -119,12 +132,14 @@ PanelPlacement show_central_panel_inside(PanelLayout& layout, const char* id, co
 ScrollOutput show_scroll_area(const ScrollSettings& settings, const std::function<void()>& body) {
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoNavFocus;
   if (settings.horizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
-  if (!settings.vertical) flags |= ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+  // The toolkit's NoScrollbar hides both bars: an area that scrolls in neither direction only.
+  if (!settings.vertical && !settings.horizontal) flags |= ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
   if (settings.auto_shrink) flags |= ImGuiWindowFlags_AlwaysAutoResize;
   if (settings.scroll_to_y) ImGui::SetNextWindowScroll(ImVec2(-1.0f, std::max(0.0f, *settings.scroll_to_y)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::BeginChild(settings.id, settings.size, false, flags);
   ImGui::PopStyleVar();
+  if (settings.horizontal && !settings.vertical) mark_sideways(*ImGui::GetCurrentWindow());
   body();
   ScrollOutput out;
   out.offset = ImVec2(ImGui::GetScrollX(), ImGui::GetScrollY());
@@ -133,6 +148,7 @@ ScrollOutput show_scroll_area(const ScrollSettings& settings, const std::functio
                             window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y);
   out.inner_min = window->InnerRect.Min;
   out.inner_max = window->InnerRect.Max;
+  out.appeared = window->Appearing;
   ImGui::EndChild();
   return out;
 }
@@ -146,4 +162,29 @@ void show_grid(const GridSettings& settings, const std::function<void()>& body) 
     ImGui::EndTable();
   }
   ImGui::PopStyleVar();
+}
+
+void turn_wheel_sideways() {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  const ImGuiIO& io = g.IO;
+  ImGuiWindow* strip = g.WheelingWindow;
+  if (io.MouseWheel == 0.0f || io.KeyShift || io.KeyCtrl || strip == nullptr || !is_sideways(*strip)) return;
+  // A widget that takes the wheel itself keeps it, as the toolkit decided.
+  if ((g.ActiveId != 0 && g.ActiveIdUsingMouseWheel) ||
+      (g.HoveredIdPreviousFrame != 0 && g.HoveredIdPreviousFrameUsingMouseWheel))
+    return;
+  // A notch moves the strip as far as it moves a page, and only while the strip can still move that
+  // way: at its ends the wheel scrolls the page as before.
+  const float step = std::floor(std::min(5 * strip->CalcFontSize(), strip->InnerRect.GetWidth() * 0.67f));
+  const float wanted = std::clamp(strip->Scroll.x - io.MouseWheel * step, 0.0f, strip->ScrollMax.x);
+  if (wanted == strip->Scroll.x) return;
+  ImGui::SetScrollX(strip, wanted);
+  // The toolkit handed the wheel to the first enclosing window that scrolls vertically, as its next
+  // scroll position; that window has not begun yet this frame, so the move is taken back.
+  ImGuiWindow* page = strip;
+  while ((page->Flags & ImGuiWindowFlags_ChildWindow) &&
+         (page->ScrollMax.y == 0.0f ||
+          ((page->Flags & ImGuiWindowFlags_NoScrollWithMouse) && !(page->Flags & ImGuiWindowFlags_NoMouseInputs))))
+    page = page->ParentWindow;
+  if (page != strip && !(page->Flags & ImGuiWindowFlags_NoScrollWithMouse)) page->ScrollTarget.y = FLT_MAX;
 }

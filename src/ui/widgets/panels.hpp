@@ -77,11 +77,17 @@ struct ScrollOutput {
   ImVec2 offset;        // current scroll offset
   ImVec2 content_size;  // size of what the body laid out
   ImVec2 inner_min, inner_max;  // the rectangle shown
+  bool appeared = false;        // first drawn this frame (again, after frames without it)
 };
 
 // A scroll area running `body` as its content. Bodies with many rows use ImGuiListClipper so that only
-// visible rows are laid out.
+// visible rows are laid out. An area that scrolls sideways only shows its horizontal bar when the
+// content is wider, and takes the mouse wheel sideways (see `turn_wheel_sideways`).
 ScrollOutput show_scroll_area(const ScrollSettings& settings, const std::function<void()>& body);
+
+// Called once a frame before any window begins: a plain wheel turned over an area that scrolls
+// sideways only moves that area instead of the page around it.
+void turn_wheel_sideways();
 
 struct GridSettings {
   const char* id;

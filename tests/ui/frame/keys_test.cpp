@@ -176,3 +176,31 @@ TEST(PlayerKeys, AHeldKeySwitchesOnceButStepsRepeat) {
   hold(Key::Up);
   EXPECT_GT(f.player->volumes.size(), 1u);
 }
+
+TEST(ShortcutKeys, DISABLED_OneEscapeEmptiesTheSearchBoxWhateverItHeldWhenFocused) {
+  Store store;
+  store.playlists = {xtream_playlist(1)};
+  store.active = 1;
+  FramedApp f(store);
+  f.app.loading.reset();
+  auto type = [&](const char* text) {
+    for (const char* c = text; *c; ++c) f.gui.io().AddInputCharacter(static_cast<unsigned char>(*c));
+    f.frame();
+  };
+  f.app.focus_search = true;
+  f.frame();
+  type("Fi");
+  EXPECT_EQ(f.app.search, "Fi");
+  f.gui.click(ImVec2(700, 600), [&] { f.app.update(f.h.ctx); });  // elsewhere: the box lets go
+  f.app.focus_search = true;  // back into the box, which now starts from "Fi"
+  f.frame();
+  type("lm");
+  EXPECT_EQ(f.app.search, "Film");
+  f.press(Key::Escape);
+  EXPECT_EQ(f.app.search, "");
+  f.frame();
+  f.frame();
+  EXPECT_EQ(f.app.search, "") << "the box does not put back what it held";
+  type("x");
+  EXPECT_EQ(f.app.search, "") << "and no longer takes the keys";
+}

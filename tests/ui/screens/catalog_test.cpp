@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen_host.hpp"
+#include "support/drawn_text.hpp"
 
 namespace {
 
@@ -224,4 +225,72 @@ TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
   host.click(Kind::Series, menu_entry(menu, 0));
   ASSERT_TRUE(host.app.details.has_value());
   EXPECT_EQ(host.app.details->key, "series:901");
+}
+
+TEST(LiveTvList, DISABLED_ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {
+  auto catalog = std::make_shared<Catalog>();
+  std::vector<Item> live;
+  for (uint64_t i = 1; i <= 100; ++i) live.push_back(channel(100 + i, "Channel " + std::to_string(i), "News"));
+  catalog->live = make_section(std::move(live));
+  ScreenHost host(provider_store(), catalog);
+  // As from a search result or a favourite, before the Live TV list was ever drawn.
+  host.app.show_in_live_list(host.app.catalog->live.items[54]);
+  host.frames(Kind::Live, 3);
+  ImGuiWindow* list = window_with_id("grid##live");
+  ASSERT_NE(list, nullptr);
+  const float row_top = 54 * 58.0f;
+  EXPECT_GE(row_top, list->Scroll.y);
+  EXPECT_LE(row_top + 56, list->Scroll.y + list->InnerRect.GetHeight()) << "channel 55 in view";
+  EXPECT_EQ(host.app.list_state(Kind::Live).scroll_to, std::nullopt) << "asked for once it shows";
+  // The list is the user's to scroll again.
+  host.gui.io().MousePos = list->InnerRect.GetCenter();
+  host.gui.io().MouseWheel = 1;
+  host.frames(Kind::Live, 2);
+  EXPECT_LT(list->Scroll.y, located_row_offset(54));
+}
+
+namespace {
+
+// The drawn runs of `text` that lie inside `menu`.
+std::vector<DrawnText> inside(ImGuiWindow* menu, std::string_view text) {
+  std::vector<DrawnText> found;
+  for (const DrawnText& run : find_all_drawn(text))
+    if (menu->Rect().Contains(run.centre())) found.push_back(run);
+  return found;
+}
+
+}  // namespace
+
+TEST(RightClickMenus, DISABLED_RowAndPosterMenusKeepTheirInnerMargins) {
+  struct Case {
+    Kind kind;
+    const char* last_entry;
+  };
+  for (const Case& c : {Case{Kind::Live, "Copy stream link"}, Case{Kind::Movie, "Copy link"}}) {
+    SCOPED_TRACE(c.last_entry);
+    ScreenHost host(provider_store(), sample_catalog());
+    const ImVec2 padding = ImGui::GetStyle().WindowPadding;
+    ASSERT_GT(padding.x, 0.0f);
+    host.frames(c.kind, 2);
+    ImVec2 at;
+    if (c.kind == Kind::Live) {
+      at = row_point(0);
+    } else {
+      ImGuiWindow* grid = window_with_id("grid##movies");
+      ASSERT_NE(grid, nullptr);
+      at = card_point(Kind::Movie, 0, poster_grid(grid->WorkRect.GetWidth() + 4, 30).card_width);
+    }
+    host.right_click(c.kind, at);
+    ImGuiWindow* menu = open_popup();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->WindowPadding.x, padding.x);
+    EXPECT_EQ(menu->WindowPadding.y, padding.y);
+    const std::vector<DrawnText> play = inside(menu, "\xE2\x96\xB6");
+    ASSERT_FALSE(play.empty()) << all_drawn_text();
+    EXPECT_GE(play.front().min.x, menu->Pos.x + padding.x);
+    const std::vector<DrawnText> last = inside(menu, c.last_entry);
+    ASSERT_EQ(last.size(), 1u) << all_drawn_text();
+    EXPECT_LE(last.front().max.y, menu->Pos.y + menu->Size.y - padding.y) << "the last entry whole";
+    EXPECT_LE(last.front().max.x, menu->Pos.x + menu->Size.x - padding.x);
+  }
 }

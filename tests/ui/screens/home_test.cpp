@@ -143,4 +143,27 @@ TEST_F(HomeScreen, NoCategoriesBlockWithoutLiveGroups) {
   EXPECT_TRUE(drawn("Movies"));
 }
 
+TEST_F(HomeScreen, RowsWiderThanTheWindowShowTheirBarAndTakeTheWheelSideways) {
+  Store store = one_playlist();
+  for (int i = 0; i < 14; ++i) {
+    Item channel = make_item(Kind::Live, "Watched " + std::to_string(i));
+    channel.url = "http://tv.example/live/u/p/" + std::to_string(i) + ".ts";
+    store.recent.push_back(Saved{1, channel, 1, ""});
+  }
+  FramedApp f(store);
+  f.gui.io().DisplaySize = ImVec2(960, 600);
+  load(f);
+  ImGuiWindow* row = window_with_id("recent-row");
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->ScrollbarX);
+  ImGuiIO& io = f.gui.io();
+  io.MousePos = row->InnerRect.GetCenter();
+  f.frame();
+  io.MouseWheel = -1;
+  f.frame();
+  f.frame();
+  EXPECT_GT(row->Scroll.x, 0.0f);
+  EXPECT_EQ(window_with_id("##home")->Scroll.y, 0.0f);
+}
+
 }  // namespace

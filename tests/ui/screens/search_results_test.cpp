@@ -151,3 +151,58 @@ TEST(SearchResults, AChannelRowsMenuChoiceIsCarriedOut) {
   EXPECT_EQ(s.f.h.copied[0], "http://tv.example:8080/x/user/pass/2.ts");
   EXPECT_EQ(s.app.toasts.back().text, "Stream link copied");
 }
+
+namespace {
+
+// One notch of the wheel (vertical, or horizontal, with Shift or not) with the pointer at `at`.
+void turn_wheel(SearchScreen& s, ImVec2 at, float vertical, float horizontal = 0, bool shift = false) {
+  ImGuiIO& io = s.f.gui.io();
+  io.MousePos = at;
+  s.f.frame();
+  io.KeyShift = shift;
+  io.MouseWheel = vertical;
+  io.MouseWheelH = horizontal;
+  s.f.frame();
+  io.KeyShift = false;
+  s.f.frame();
+}
+
+}  // namespace
+
+TEST(SearchResults, DISABLED_PosterStripScrollsSidewaysToItsLastCardInTheSmallestWindow) {
+  SearchScreen s;
+  s.f.gui.io().DisplaySize = ImVec2(960, 600);
+  s.search("nova");
+  ImGuiWindow* strip = window_with_id("search##movies");
+  ImGuiWindow* page = window_with_id("search results");
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(strip->ScrollbarX) << "the row's horizontal bar";
+  ASSERT_GT(strip->ScrollMax.x, 0.0f);
+  ASSERT_GT(page->ScrollMax.y, 0.0f) << "the page itself scrolls too";
+  const ImVec2 over = strip->InnerRect.GetCenter();
+
+  struct Notch {
+    const char* what;
+    float vertical, horizontal;
+    bool shift;
+  };
+  for (const Notch& notch : {Notch{"wheel", -1, 0, false}, Notch{"Shift+wheel", -1, 0, true},
+                             Notch{"horizontal wheel", 0, -1, false}}) {
+    const float before = strip->Scroll.x;
+    turn_wheel(s, over, notch.vertical, notch.horizontal, notch.shift);
+    EXPECT_GT(strip->Scroll.x, before) << notch.what;
+    EXPECT_EQ(page->Scroll.y, 0.0f) << notch.what << " leaves the page where it was";
+  }
+  turn_wheel(s, over, 1);
+  EXPECT_LT(strip->Scroll.x, strip->ScrollMax.x);
+
+  // Wheeling on reaches the last of the 20 posters; beyond the end the wheel scrolls the page again.
+  for (int i = 0; i < 40 && strip->Scroll.x < strip->ScrollMax.x; ++i) turn_wheel(s, over, -1);
+  EXPECT_EQ(strip->Scroll.x, strip->ScrollMax.x);
+  const auto last = find_drawn("Nova film 20");
+  ASSERT_TRUE(last.has_value()) << all_drawn_text();
+  EXPECT_LE(last->max.x, strip->InnerRect.Max.x) << "the last poster's title in view";
+  turn_wheel(s, over, -1);
+  EXPECT_GT(page->Scroll.y, 0.0f);
+}

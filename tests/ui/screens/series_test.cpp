@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/frame_harness.hpp"
+#include "screen_host.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/dialogs/details.hpp"
 
@@ -141,4 +142,28 @@ TEST(SeriesEpisodes, OnlySpecialsAreChosenAndLongSeasonsScroll) {
   EXPECT_TRUE(drawn("Specials  \xC2\xB7  40"));
   EXPECT_TRUE(drawn("Extra 1"));
   EXPECT_FALSE(drawn("Extra 40")) << "the list holds at most 320 px";
+}
+
+TEST(SeriesEpisodes, FifteenSeasonsReachTheLastOneInTheSmallestWindow) {
+  SeriesWindow w;
+  w.f.gui.io().DisplaySize = ImVec2(960, 600);
+  SeriesInfo info;
+  for (uint32_t season = 1; season <= 15; ++season)
+    info.seasons.push_back({season, {episode("e" + std::to_string(season), season, 1, "Opening of " + std::to_string(season))}});
+  w.open(info);
+  ImGuiWindow* chips = window_with_id("seasons");
+  ASSERT_NE(chips, nullptr);
+  EXPECT_TRUE(chips->ScrollbarX) << "the row's horizontal bar";
+  EXPECT_FALSE(drawn("Season 15  \xC2\xB7  1"));
+  ImGuiIO& io = w.f.gui.io();
+  io.MousePos = chips->InnerRect.GetCenter();
+  for (int i = 0; i < 40 && chips->Scroll.x < chips->ScrollMax.x; ++i) {
+    io.MouseWheel = -1;
+    w.frames(2);
+  }
+  ASSERT_GT(chips->ScrollMax.x, 0.0f);
+  EXPECT_EQ(chips->Scroll.x, chips->ScrollMax.x);
+  w.click_text("Season 15  \xC2\xB7  1");
+  EXPECT_EQ(w.app.selected_season, 15u);
+  EXPECT_TRUE(drawn("Opening of 15"));
 }
