@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_harness.hpp"
-#include "app/search_text.hpp"
+#include "app/lists/search_text.hpp"
 #include "bench_timing.hpp"
 
 namespace {

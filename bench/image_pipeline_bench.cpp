@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench_timing.hpp"
-#include "provider/image_cache.hpp"
-#include "provider/image_decode.hpp"
-#include "provider/image_shrink.hpp"
+#include "images/image_cache.hpp"
+#include "images/image_decode.hpp"
+#include "images/image_shrink.hpp"
 #include "support/test_images.hpp"
 
 namespace {

@@ -18,8 +18,8 @@
 
 #include "bench_timing.hpp"
 #include "provider/m3u_import.hpp"
-#include "provider/white_space.hpp"
 #include "support/m3u_sample.hpp"
+#include "text/white_space.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/frame_harness.hpp"
-#include "app/search_text.hpp"
+#include "app/lists/search_text.hpp"
 #include "bench_timing.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/player_settings.hpp"
+#include "app/player/player_settings.hpp"
 
 App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx), services(std::move(app_services)) {
   // 1. Fonts, dark visuals and style.

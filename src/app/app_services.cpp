@@ -10,13 +10,13 @@
 #include <thread>
 #include <utility>
 
+#include "maker/installer.hpp"
+#include "maker/pairing_client.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/desktop_open.hpp"
 #include "platform/pictures_folder.hpp"
 #include "provider/detail_jobs.hpp"
-#include "provider/installer.hpp"
-#include "provider/online_jobs.hpp"
-#include "provider/pairing_client.hpp"
+#include "provider/maker_jobs.hpp"
 #include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
 #include "store/store.hpp"

@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "playback/track.hpp"
-#include "platform/texture.hpp"
-#include "playback/mpv_player.hpp"
-#include "playback/external_players.hpp"
-#include "provider/brand_images.hpp"
-#include "provider/image_cache.hpp"
-#include "provider/load_registry.hpp"
-#include "provider/progress.hpp"
-#include "provider/xtream_client.hpp"
+#include "images/brand_images.hpp"
+#include "images/image_cache.hpp"
+#include "maker/update_records.hpp"
 #include "platform/file_dialog.hpp"
 #include "platform/files.hpp"
 #include "platform/local_time.hpp"
 #include "platform/result.hpp"
+#include "platform/texture.hpp"
 #include "platform/waker.hpp"
-#include "provider/update.hpp"
+#include "playback/external_players.hpp"
+#include "playback/mpv_player.hpp"
+#include "playback/track.hpp"
+#include "provider/load_registry.hpp"
+#include "provider/progress.hpp"
 #include "provider/worker_msg.hpp"
+#include "provider/xtream_client.hpp"
 #include "store/model.hpp"
 
 // What every background job gets besides its inputs: where to answer and how to ask for a repaint.

@@ -7,9 +7,9 @@
 
 #include "app/app.hpp"
 #include "app/app_helpers.hpp"
-#include "provider/white_space.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
+#include "text/white_space.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The steps of the per-frame update that live in files of their own.
-#include "app/now_playing.hpp"
+#include "app/player/now_playing.hpp"
 
 class App;
 class PlayerControl;

@@ -5,7 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
-#include "provider/image_cache.hpp"
+#include "images/image_cache.hpp"
 #include "ui/frame/frame.hpp"
 
 namespace {

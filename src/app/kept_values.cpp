@@ -1,7 +1,7 @@
 // Values every frame reads, computed when what they derive from changes: the favourites' keys, whether
 // a TV guide exists, the playlists and saved lists as drawn, and the player status.
 #include "app/app.hpp"
-#include "app/list_filter.hpp"
+#include "app/lists/list_filter.hpp"
 #include "provider/m3u_import.hpp"
 
 void App::library_changed() { ++library_revision; }

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "app/app.hpp"
+#include "images/brand_images.hpp"
 #include "platform/window.hpp"
 #include "playback/external_players.hpp"
-#include "provider/brand_images.hpp"
 #include "store/data_folder.hpp"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <simdjson.h>
 #include <vector>
 
-#include "platform/ascii_case.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
-#include "provider/utf8_text.hpp"
-#include "provider/white_space.hpp"
+#include "text/ascii_case.hpp"
+#include "text/utf8_text.hpp"
+#include "text/white_space.hpp"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 
 #include "playback/c_string.hpp"
 #include "playback/stream_address.hpp"
-#include "provider/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace {
 

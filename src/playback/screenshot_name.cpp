@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "store/text_chars.hpp"
+#include "text/text_chars.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/ascii_case.hpp"
-#include "provider/white_space.hpp"
 #include "store/search_key.hpp"
+#include "text/ascii_case.hpp"
+#include "text/white_space.hpp"
 
 namespace {
 

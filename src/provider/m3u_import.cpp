@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/ascii_case.hpp"
 #include "platform/huge_pages.hpp"
-#include "provider/white_space.hpp"
 #include "store/search_key.hpp"
+#include "text/ascii_case.hpp"
+#include "text/white_space.hpp"
 
 namespace {
 

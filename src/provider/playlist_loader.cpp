@@ -13,12 +13,12 @@
 #include <system_error>
 #include <utility>
 
+#include "net/http.hpp"
+#include "platform/count_text.hpp"
 #include "platform/files.hpp"
-#include "provider/http.hpp"
 #include "provider/m3u_import.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
-#include "platform/count_text.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "net/http.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
-#include "provider/http.hpp"
 #include "provider/load_registry.hpp"
 #include "provider/progress.hpp"
 #include "provider/worker_msg.hpp"

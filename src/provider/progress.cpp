@@ -9,8 +9,8 @@
 #include <iterator>
 #include <utility>
 
-#include "provider/white_space.hpp"
 #include "store/data_folder.hpp"
+#include "text/white_space.hpp"
 
 namespace {
 

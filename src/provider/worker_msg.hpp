@@ -6,11 +6,11 @@
 #include <variant>
 #include <vector>
 
+#include "maker/pairing_records.hpp"
+#include "maker/update_records.hpp"
 #include "platform/channel.hpp"
 #include "platform/result.hpp"
-#include "provider/details.hpp"
-#include "provider/pairing.hpp"
-#include "provider/update.hpp"
+#include "provider/detail_records.hpp"
 #include "store/model.hpp"
 
 namespace worker {

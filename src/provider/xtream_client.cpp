@@ -6,10 +6,10 @@
 #include <exception>
 #include <thread>
 
-#include "platform/ascii_case.hpp"
 #include "platform/count_text.hpp"
 #include "platform/percent_encoding.hpp"
-#include "provider/white_space.hpp"
+#include "text/ascii_case.hpp"
+#include "text/white_space.hpp"
 
 namespace {
 

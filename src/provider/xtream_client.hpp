@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "net/http.hpp"
+#include "net/json_value.hpp"
 #include "platform/result.hpp"
-#include "provider/details.hpp"
-#include "provider/http.hpp"
-#include "provider/json_value.hpp"
+#include "provider/detail_records.hpp"
 #include "provider/progress_sink.hpp"
 #include "store/model.hpp"
 

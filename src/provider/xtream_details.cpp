@@ -4,8 +4,8 @@
 #include <ctime>
 #include <optional>
 
-#include "provider/white_space.hpp"
 #include "provider/xtream_client.hpp"
+#include "text/white_space.hpp"
 
 namespace {
 

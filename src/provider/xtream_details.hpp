@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "provider/details.hpp"
-#include "provider/json_value.hpp"
+#include "net/json_value.hpp"
+#include "provider/detail_records.hpp"
 
 class XtreamClient;
 

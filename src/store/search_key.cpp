@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "provider/pairing_client.hpp"
+#include "maker/pairing_client.hpp"
 #include "store/data_folder.hpp"
 #include "store/store.hpp"
 #include "support/fake_provider.hpp"

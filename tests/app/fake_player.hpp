@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/player_control.hpp"
+#include "playback/player_control.hpp"
 
 class FakePlayer final : public PlayerControl {
  public:

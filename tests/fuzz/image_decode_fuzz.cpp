@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "provider/image_decode.hpp"
-#include "provider/image_shrink.hpp"
+#include "images/image_decode.hpp"
+#include "images/image_shrink.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A smaller pixel budget than the program's keeps each run fast; the refusal path is the same.

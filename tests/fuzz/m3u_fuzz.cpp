@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "provider/http.hpp"
+#include "net/http.hpp"
 #include "provider/m3u_import.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "provider/json_value.hpp"
+#include "net/json_value.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<JsonDocument> document = JsonDocument::parse(std::string(reinterpret_cast<const char*>(data), size));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/list_filter.hpp"
-#include "app/rating.hpp"
+#include "app/lists/list_filter.hpp"
+#include "app/lists/rating.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"

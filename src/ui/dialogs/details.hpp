@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "provider/details.hpp"
+#include "provider/detail_records.hpp"
 #include "store/model.hpp"
 #include "ui/screens/series.hpp"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "provider/m3u_import.hpp"
-#include "provider/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"

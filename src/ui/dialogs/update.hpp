@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "provider/update.hpp"
+#include "maker/update_records.hpp"
 #include "ui/dialogs/modal.hpp"
 
 inline constexpr const char* kUpdateModalId = "##update_modal";

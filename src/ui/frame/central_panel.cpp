@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "provider/white_space.hpp"
+#include "text/white_space.hpp"
 #include "ui/screens/catalog.hpp"
 #include "ui/screens/catalog_status.hpp"
 #include "ui/screens/home.hpp"

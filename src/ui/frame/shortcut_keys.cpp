@@ -1,7 +1,7 @@
 #include "ui/frame/shortcut_keys.hpp"
 
 #include "app/app.hpp"
-#include "app/channel_keys.hpp"
+#include "app/lists/channel_keys.hpp"
 #include "ui/widgets/input.hpp"
 
 namespace {

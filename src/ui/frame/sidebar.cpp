@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "app/player_status.hpp"
+#include "app/player/player_status.hpp"
 #include "platform/build_config.hpp"
 #include "platform/count_text.hpp"
 #include "ui/screens/playlist_manager.hpp"

@@ -7,7 +7,7 @@
 #include <cfloat>
 
 #include "app/app.hpp"
-#include "platform/ascii_case.hpp"
+#include "text/ascii_case.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/input.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/now_playing.hpp"
+#include "app/player/now_playing.hpp"
 #include "ui/widgets/interaction.hpp"
 
 class App;

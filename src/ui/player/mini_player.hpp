@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/now_playing.hpp"
+#include "app/player/now_playing.hpp"
 #include "store/model.hpp"
 #include "ui/player/player_snapshot.hpp"
 #include "ui/widgets/interaction.hpp"

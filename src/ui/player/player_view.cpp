@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/player_control.hpp"
-#include "app/stream_stats.hpp"
+#include "app/player/stream_stats.hpp"
 #include "playback/mpv_player.hpp"
+#include "playback/player_control.hpp"
 #include "ui/player/control_bar.hpp"
 #include "ui/player/mini_player.hpp"
 #include "ui/player/player_menus.hpp"
@@ -21,8 +21,8 @@
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/panels.hpp"
 #include "ui/widgets/spinner.hpp"
-#include "ui/widgets/text_galley.hpp"
 #include "ui/widgets/text_format.hpp"
+#include "ui/widgets/text_galley.hpp"
 
 namespace {
 

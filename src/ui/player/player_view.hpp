@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/now_playing.hpp"
+#include "app/player/now_playing.hpp"
 
 class App;
 class PlayerControl;

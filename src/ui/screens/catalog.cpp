@@ -7,10 +7,10 @@
 #include <unordered_set>
 
 #include "app/app.hpp"
-#include "app/list_filter.hpp"
-#include "app/search_text.hpp"
+#include "app/lists/list_filter.hpp"
+#include "app/lists/search_text.hpp"
 #include "platform/count_text.hpp"
-#include "provider/white_space.hpp"
+#include "text/white_space.hpp"
 #include "ui/screens/channel_panel.hpp"
 #include "ui/widgets/cards.hpp"
 #include "ui/widgets/empty_state.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "app/guide_times.hpp"
+#include "app/lists/guide_times.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/fonts.hpp"

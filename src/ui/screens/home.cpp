@@ -9,15 +9,15 @@
 #include <unordered_set>
 
 #include "app/app.hpp"
-#include "app/list_filter.hpp"
-#include "platform/ascii_case.hpp"
+#include "app/lists/list_filter.hpp"
 #include "platform/build_config.hpp"
 #include "platform/count_text.hpp"
+#include "text/ascii_case.hpp"
 #include "ui/screens/player_banner.hpp"
 #include "ui/widgets/buttons.hpp"
+#include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/card_strip.hpp"
 #include "ui/widgets/cards.hpp"
-#include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/headers.hpp"
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/labels.hpp"

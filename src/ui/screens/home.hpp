@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/list_order.hpp"
+#include "app/lists/list_order.hpp"
 #include "platform/local_time.hpp"
 #include "store/model.hpp"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/app.hpp"
+#include "maker/pairing_client.hpp"
 #include "platform/build_config.hpp"
-#include "provider/pairing_client.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/copy_chip.hpp"
 #include "ui/widgets/labels.hpp"

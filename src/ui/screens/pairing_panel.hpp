@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "provider/pairing.hpp"
+#include "maker/pairing_records.hpp"
 
 class App;
 

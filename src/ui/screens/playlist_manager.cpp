@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "maker/pairing_client.hpp"
 #include "platform/count_text.hpp"
-#include "provider/pairing_client.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/empty_state.hpp"

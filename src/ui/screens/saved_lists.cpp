@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/list_filter.hpp"
-#include "app/search_text.hpp"
+#include "app/lists/list_filter.hpp"
+#include "app/lists/search_text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/cards.hpp"
 #include "ui/widgets/empty_state.hpp"

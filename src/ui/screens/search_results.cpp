@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "app/app.hpp"
-#include "app/list_filter.hpp"
+#include "app/lists/list_filter.hpp"
 #include "platform/count_text.hpp"
-#include "provider/white_space.hpp"
+#include "text/white_space.hpp"
 #include "ui/widgets/card_strip.hpp"
 #include "ui/widgets/cards.hpp"
 #include "ui/widgets/empty_state.hpp"

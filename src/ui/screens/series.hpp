@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "provider/details.hpp"
+#include "provider/detail_records.hpp"
 #include "store/model.hpp"
 
 class App;

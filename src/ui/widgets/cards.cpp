@@ -1,12 +1,12 @@
 #include "ui/widgets/cards.hpp"
 
-#include "app/rating.hpp"
+#include "app/lists/rating.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/posters.hpp"
 #include "ui/widgets/star.hpp"
-#include "ui/widgets/text_galley.hpp"
 #include "ui/widgets/text_format.hpp"
+#include "ui/widgets/text_galley.hpp"
 
 namespace {
 

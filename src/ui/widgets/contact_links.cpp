@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "maker/pairing_client.hpp"
 #include "platform/build_config.hpp"
-#include "provider/pairing_client.hpp"
 #include "ui/widgets/links.hpp"
 #include "ui/widgets/palette.hpp"
 

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/item_action.hpp"
+#include "app/lists/item_action.hpp"
 #include "store/model.hpp"
 
 // What the poster menu asked for: an action on the item at a position, or its details.

@@ -1,7 +1,7 @@
 #pragma once
 // The player banner: where streams will play. Green when the player can be used, amber with the VLC
 // download link and a "check again" button when it cannot.
-#include "app/player_status.hpp"
+#include "app/player/player_status.hpp"
 
 struct PlayerBannerAnswer {
   bool download_vlc = false;  // the "Download VLC" link was clicked

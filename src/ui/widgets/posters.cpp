@@ -5,7 +5,7 @@
 
 #include <imgui_internal.h>
 
-#include "provider/image_cache.hpp"
+#include "images/image_cache.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/text_format.hpp"

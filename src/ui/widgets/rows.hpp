@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/item_action.hpp"
+#include "app/lists/item_action.hpp"
 #include "store/model.hpp"
 
 class ImageCache;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/list_filter.hpp"
+#include "app/lists/list_filter.hpp"
 #include "ui/player/menu_host.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/widget_host.hpp"

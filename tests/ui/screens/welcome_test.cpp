@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framed_screen.hpp"
-#include "provider/pairing_client.hpp"
+#include "maker/pairing_client.hpp"
 #include "ui/screens/pairing_panel.hpp"
 #include "ui/widgets/contact_links.hpp"
 

@@ -1,7 +1,0 @@
-#include "app/language_match.hpp"
-
-#include "platform/ascii_case.hpp"
-
-bool same_language(std::string_view preferred, std::string_view track_language) {
-  return equals_ascii_nocase(preferred, track_language);
-}

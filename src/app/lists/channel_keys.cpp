@@ -1,0 +1,32 @@
+#include "app/lists/channel_keys.hpp"
+
+#include <algorithm>
+
+ChannelKeyResult channel_keys(std::span<const size_t> list, std::optional<size_t> selected, bool up, bool down,
+                              bool enter, float scroll_offset, float view_height) {
+  ChannelKeyResult result;
+  if (list.empty() || !(up || down || enter)) return result;
+  std::optional<size_t> index;
+  if (selected) {
+    auto found = std::find(list.begin(), list.end(), *selected);
+    if (found != list.end()) index = static_cast<size_t>(found - list.begin());
+  }
+  size_t target = 0;
+  if (index) {
+    if (enter) {
+      result.play = list[*index];
+      return result;
+    }
+    target = up ? (*index > 0 ? *index - 1 : 0) : std::min(*index + 1, list.size() - 1);
+  } else if (enter) {
+    return result;  // nothing of this list is highlighted yet
+  }
+  result.highlight = list[target];
+  const float y = static_cast<float>(target) * kChannelRowPitch;
+  if (y < scroll_offset) {
+    result.scroll_to = y;
+  } else if (y + kChannelRowPitch > scroll_offset + view_height) {
+    result.scroll_to = y + kChannelRowPitch - view_height;
+  }
+  return result;
+}

@@ -1,0 +1,31 @@
+#include "app/lists/list_state.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+void choose_category(ListState& state, std::optional<std::string> category) {
+  state.category = std::move(category);
+  state.scroll_to = 0.0f;
+}
+
+std::optional<float> take_scroll_to(ListState& state) { return std::exchange(state.scroll_to, std::nullopt); }
+
+void settle_scroll_to(ListState& state, float offset, float content_height, float view_height, bool appeared) {
+  if (!state.scroll_to) return;
+  const float reachable = std::clamp(*state.scroll_to, 0.0f, std::max(0.0f, content_height - view_height));
+  if (!appeared || std::abs(offset - reachable) < 1.0f) state.scroll_to.reset();
+}
+
+void record_view(ListState& state, float scroll_offset, float view_height) {
+  state.scroll_offset = scroll_offset;
+  state.view_height = view_height;
+}
+
+void select_after_action(ListState& state, ItemAction action, size_t position) {
+  if (action == ItemAction::Select || action == ItemAction::Play) state.selected = position;
+}
+
+float located_row_offset(size_t index) {
+  return std::max(static_cast<float>(index) * kChannelRowPitch - 120.0f, 0.0f);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Per-kind state of a catalogue list (Live TV, Movies, Series), kept for the whole run, and the small
+// writers the screens, Home and the keyboard share.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "app/lists/item_action.hpp"
+
+// Live TV channel rows are 56 px high and 2 px apart: a row's top lies at its filtered index times this.
+inline constexpr float kChannelRowPitch = 58.0f;
+
+struct ListState {
+  std::optional<size_t> selected;         // the selected position in the section's items (Live TV)
+  std::string category_filter;            // typed into "Filter categories"
+  std::optional<std::string> category;    // none = all categories
+  std::optional<float> scroll_to;         // offset the list moves to at its next drawing, once
+  float scroll_offset = 0;                // the Live TV list's offset as last drawn
+  float view_height = 0;                  // the Live TV list's visible height as last drawn
+};
+
+// A category row or a Home category chip was clicked: that category (none = all) and the list back at
+// its top on the next frame.
+void choose_category(ListState& state, std::optional<std::string> category);
+
+// The pending scroll target, cleared: the item list applies it once.
+std::optional<float> take_scroll_to(ListState& state);
+
+// After the Live TV list was drawn at `offset` with `content_height` of rows in `view_height`: the
+// pending target is dropped once the list shows it (a target beyond the end counts as the end). A list
+// that has just appeared may not know its height yet and cannot scroll, so the target waits for its
+// next drawing; after that it is dropped either way, so that it never holds the list.
+void settle_scroll_to(ListState& state, float offset, float content_height, float view_height, bool appeared);
+
+// Where the Live TV list was drawn this frame.
+void record_view(ListState& state, float scroll_offset, float view_height);
+
+// After a row's action in the Live TV list: a selection or a play selects the row's position.
+void select_after_action(ListState& state, ItemAction action, size_t position);
+
+// The offset that shows the row at filtered index `index` about two rows below the list's top.
+float located_row_offset(size_t index);

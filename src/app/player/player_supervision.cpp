@@ -1,0 +1,193 @@
+// What the built-in player reported since the last frame, applied to what plays; the sleep timer; the
+// track list and property reads; the stalled-video watchdog.
+#include <imgui.h>
+
+#include <array>
+#include <optional>
+
+#include "app/app.hpp"
+#include "app/app_helpers.hpp"
+#include "app/frame_steps.hpp"
+#include "app/player/language_match.hpp"
+#include "app/player/stalled_video.hpp"
+#include "playback/player_control.hpp"
+#include "playback/url_host.hpp"
+
+namespace {
+
+constexpr uint32_t kMaxLiveReloads = 3;
+// A reloaded live channel counts as recovered once its new pictures have come for this long. Every
+// reload paints a few pictures, so a channel that ends after a few seconds each time must not count.
+constexpr double kRecoveredAfterSeconds = 30.0;
+constexpr int kTrackListEveryFrames = 30;
+
+struct AspectProperties {
+  const char* aspect_override;
+  const char* panscan;
+  const char* keepaspect;
+};
+
+AspectProperties aspect_properties(AspectMode mode) {
+  switch (mode) {
+    case AspectMode::Original: return {"-1", "0", "yes"};
+    case AspectMode::Fill: return {"-1", "1.0", "yes"};
+    case AspectMode::Stretch: return {"-1", "0", "no"};
+    case AspectMode::Wide16x9: return {"16:9", "0", "yes"};
+    case AspectMode::Classic4x3: return {"4:3", "0", "yes"};
+  }
+  return {"-1", "0", "yes"};
+}
+
+bool is_live(const NowPlaying& playing) { return playing.item.kind == Kind::Live; }
+
+const Track* first_track(const std::vector<Track>& tracks, std::string_view type, std::string_view language) {
+  for (const Track& track : tracks) {
+    if (track.type == type && same_language(language, track.lang)) return &track;
+  }
+  return nullptr;
+}
+
+void choose_preferred_tracks(const Settings& settings, const std::vector<Track>& tracks, PlayerControl& player) {
+  if (settings.subs_off) {
+    player.set_property("sid", "no");
+  } else if (!settings.sub_lang.empty()) {
+    if (const Track* track = first_track(tracks, "sub", settings.sub_lang)) {
+      player.set_property("sid", format_i64(track->id));
+    }
+  }
+  if (!settings.audio_lang.empty()) {
+    if (const Track* track = first_track(tracks, "audio", settings.audio_lang)) {
+      player.set_property("aid", format_i64(track->id));
+    }
+  }
+}
+
+void on_file_loaded(App& app, PlayerControl& player) {
+  NowPlaying& playing = *app.now_playing;
+  playing.status = PlaybackStatus{PlaybackStatus::Playing};
+  playing.fallback_url.reset();  // the address in use works
+  std::vector<Track> tracks = read_tracks(player);
+  choose_preferred_tracks(app.store.settings, tracks, player);
+  app.tracks = std::move(tracks);
+  apply_aspect_mode(player, app.aspect_mode);
+}
+
+void on_end_of_file(App& app, PlayerControl& player) {
+  NowPlaying& playing = *app.now_playing;
+  if (!is_live(playing)) {
+    playing.status = PlaybackStatus{PlaybackStatus::Ended};
+  } else if (playing.retries < kMaxLiveReloads) {
+    playing.retries += 1;
+    playing.pictures_since.reset();
+    playing.status = PlaybackStatus{PlaybackStatus::Loading};
+    player.play(playing.url, playing.item.name);
+  } else {
+    playing.status = PlaybackStatus::failed("The channel stopped broadcasting.");
+  }
+}
+
+void on_error(App& app, PlayerControl& player, std::string text) {
+  NowPlaying& playing = *app.now_playing;
+  if (!playing.fallback_url) {
+    playing.status = PlaybackStatus::failed(std::move(text));
+    return;
+  }
+  // The HLS form failed: its host plays MPEG-TS from now on, and this channel right away.
+  std::string fallback = std::exchange(playing.fallback_url, std::nullopt).value();
+  app.hls_failed_hosts.insert(url_host(fallback));
+  playing.url = std::move(fallback);
+  player.play(playing.url, playing.item.name);
+}
+
+void apply_events(App& app, PlayerControl& player) {
+  for (PlayerEvent& event : player.drain_events()) {
+    if (!app.now_playing) continue;  // nothing plays: events are dropped unseen
+    switch (event.kind) {
+      case PlayerEvent::StartFile: break;
+      case PlayerEvent::FileLoaded: on_file_loaded(app, player); break;
+      case PlayerEvent::EndOfFile: on_end_of_file(app, player); break;
+      case PlayerEvent::Error: on_error(app, player, std::move(event.error_text)); break;
+    }
+  }
+}
+
+void run_sleep_timer(App& app, PlayerControl& player) {
+  if (!app.sleep_at || app.gui_time() < *app.sleep_at) return;
+  app.sleep_at.reset();
+  player.set_pause(true);
+  if (app.fullscreen) app.set_fullscreen(false);
+  app.toast_str("Sleep timer: playback paused", ToastKind::Info);
+}
+
+void refresh_tracks(App& app, PlayerControl& player) {
+  if (ImGui::GetFrameCount() % kTrackListEveryFrames == 0 || app.tracks.empty() || app.player_menu) {
+    app.tracks = read_tracks(player);
+  }
+}
+
+void read_properties(App& app, PlayerControl& player) {
+  app.time_pos = player.get_double("time-pos").value_or(0);
+  app.duration = player.get_double("duration").value_or(0);
+  app.paused = player.get_flag("pause");
+  app.muted = player.get_flag("mute");
+  if (auto volume = player.get_double("volume")) app.volume = *volume;
+  app.buffering = player.get_flag("paused-for-cache");
+  app.cache_percent = player.get_int64("cache-buffering-state").value_or(0);
+  auto width = player.get_int64("video-params/w");
+  auto height = player.get_int64("video-params/h");
+  app.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
+}
+
+// The live reload count starts over only when the pictures since the last reload have come for a
+// sustained time.
+void note_new_pictures(NowPlaying& playing, double now) {
+  if (!playing.pictures_since) {
+    playing.pictures_since = now;
+  } else if (now - *playing.pictures_since >= kRecoveredAfterSeconds) {
+    playing.retries = 0;
+  }
+}
+
+void run_watchdog(App& app, PlayerControl& player) {
+  NowPlaying& playing = *app.now_playing;
+  const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.time_pos};
+  const bool armed = is_live(playing) && playing.status.is(PlaybackStatus::Playing) && !app.paused &&
+                     !app.buffering && app.video_size.has_value();
+  if (!armed) {
+    app.watchdog = Watchdog{now.frames, now.time, now.position};
+    return;
+  }
+  const WatchdogSample baseline{app.watchdog.frames, app.watchdog.time, app.watchdog.position};
+  switch (judge_stalled_video(baseline, now, player.rendered_recently())) {
+    case WatchdogVerdict::RefreshWithNewPictures:
+      note_new_pictures(playing, now.time);
+      [[fallthrough]];
+    case WatchdogVerdict::Refresh: app.watchdog = Watchdog{now.frames, now.time, now.position}; break;
+    case WatchdogVerdict::Keep: break;
+    case WatchdogVerdict::Reload:
+      app.watchdog.time = now.time;
+      app.watchdog.position = 0;
+      playing.pictures_since.reset();
+      playing.status = PlaybackStatus{PlaybackStatus::Loading};
+      player.play(playing.url, playing.item.name);
+      break;
+  }
+}
+
+}  // namespace
+
+void apply_aspect_mode(PlayerControl& player, AspectMode mode) {
+  const AspectProperties values = aspect_properties(mode);
+  player.set_property("video-aspect-override", values.aspect_override);
+  player.set_property("panscan", values.panscan);
+  player.set_property("keepaspect", values.keepaspect);
+}
+
+void supervise_player(App& app, PlayerControl& player) {
+  apply_events(app, player);
+  if (!app.now_playing) return;
+  run_sleep_timer(app, player);
+  refresh_tracks(app, player);
+  read_properties(app, player);
+  run_watchdog(app, player);
+}

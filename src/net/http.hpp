@@ -1,0 +1,72 @@
+#pragma once
+// Every network request of the program: one GET with a byte limit, a per-read time-out and progress
+// callbacks, thin wrappers returning JSON or text, and the pairing service exchange.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/json_value.hpp"
+#include "platform/result.hpp"
+#include "text/utf8_text.hpp"
+
+using Bytes = std::string;  // raw body bytes
+
+// Which addresses a request may reach. The maker's services (pairing, update feed, installer) are reached
+// over https on every hop, redirects included; plain http is allowed there only to this computer.
+enum class Reach { Anywhere, SecureOrLoopback };
+using ByteCountFn = std::function<void(uint64_t)>;
+
+inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API answers and playlists
+inline constexpr uint64_t kPairingByteLimit = 10485760;         // 10 MiB: pairing answers
+inline constexpr std::chrono::milliseconds kApiReadTimeout{120000};
+inline constexpr std::chrono::milliseconds kPairingReadTimeout{15000};
+
+// GET `url`; the body (decoded, at most `limit` bytes; longer bodies are cut silently) or an error text.
+// `on_total` gets the announced size at most once; `on_progress` the byte count of every read.
+Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
+                       const ByteCountFn& on_total, const ByteCountFn& on_progress,
+                       Reach reach = Reach::Anywhere);
+
+// `http_get` with the API limit and a 120 s read time-out (tests shorten it), decoded as UTF-8 with
+// invalid sequences replaced.
+Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_total,
+                                  const ByteCountFn& on_progress,
+                                  std::chrono::milliseconds read_timeout = kApiReadTimeout);
+
+// `http_get` with the API limit and a 120 s read time-out, then the body parsed as one JSON value.
+Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
+                                const ByteCountFn& on_progress,
+                                std::chrono::milliseconds read_timeout = kApiReadTimeout,
+                                Reach reach = Reach::Anywhere);
+
+// The same, keeping the parsed document so that a long list can be walked entry by entry.
+Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
+                                            const ByteCountFn& on_progress,
+                                            std::chrono::milliseconds read_timeout = kApiReadTimeout);
+
+// A prepared request to the pairing service.
+struct PairingRequest {
+  std::string url;
+  std::string method;         // "GET" or "POST"
+  std::string authorization;  // the whole header value, empty for none
+  std::chrono::milliseconds read_timeout = kPairingReadTimeout;
+  Reach reach = Reach::SecureOrLoopback;
+};
+
+// GET with "Authorization: Bearer {secret}"; the JSON answer or an error text.
+Result<JsonValue> pairing_get(const std::string& url, const std::string& secret);
+// POST of a JSON body; the JSON answer or an error text.
+Result<JsonValue> pairing_post(const std::string& url, const std::string& json_body);
+// The shared second half of both: sends `request` (with `body` as JSON when given) and reads the answer.
+// Failure texts name the host of the request's address, never its path or query.
+Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::optional<std::string>& body);
+
+// The announced size of a Content-Length value: trimmed, an optional "+", decimal digits fitting 64 bits.
+std::optional<uint64_t> parse_content_length(std::string_view value);
+
+// Whether `url` may be reached under `reach`: https, or http to localhost, 127.0.0.0/8 or [::1].
+bool reachable(const std::string& url, Reach reach);
+

@@ -1,7 +1,0 @@
-#include "provider/image_cache.hpp"
-
-Result<Bytes> fetch_image_bytes(const std::string& url) {
-  const ByteCountFn ignore = [](uint64_t) {};
-  return http_get(url, kImageDownloadLimit, kImageReadTimeout, ignore, ignore);
-}
-

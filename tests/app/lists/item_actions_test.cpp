@@ -1,0 +1,211 @@
+// What a click on an item asks for, carried out the same way for every screen, and bringing a channel
+// into view in the Live TV list.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/app_harness.hpp"
+#include "app/fake_player.hpp"
+
+namespace {
+
+Item channel(const std::string& name, const std::string& group, uint64_t stream_id) {
+  Item item = make_item(Kind::Live, name, group);
+  item.key = "live:" + std::to_string(stream_id);
+  item.stream_id = stream_id;
+  item.url = "http://tv.example:8080/live/user/pass/" + std::to_string(stream_id) + ".ts";
+  return item;
+}
+
+// An active provider playlist whose catalogue has 14 channels: "Ch 0" … "Ch 13", the odd ones in
+// "Sport", the even ones in "News".
+struct Fixture {
+  AppHarness h;
+  App* app = nullptr;
+  std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
+
+  explicit Fixture(bool active = true) {
+    Store store = paired_store({xtream_playlist(1)});
+    app = &h.start(store);
+    if (!active) app->store.active.reset();
+    app->player_control = player;
+    std::vector<Item> live;
+    for (uint64_t i = 0; i < 14; ++i) live.push_back(channel("Ch " + std::to_string(i), i % 2 ? "Sport" : "News", 100 + i));
+    auto catalog = std::make_shared<Catalog>();
+    catalog->live = make_section(live);
+    catalog->movies = make_section({make_item(Kind::Movie, "Heat", "Drama")});
+    app->catalog = catalog;
+    app->generation += 1;
+    h.forget_startup();
+    h.guide_jobs.clear();
+    app->toasts.clear();
+  }
+
+  const Item& live(size_t i) const { return app->catalog->live.items[i]; }
+};
+
+}  // namespace
+
+TEST(ItemAction, PlayStartsTheItemWithAnEmptySecondLine) {
+  Fixture f;
+  f.app->item_action(f.live(3), ItemAction::Play, false);
+  ASSERT_EQ(f.player->played.size(), 1u);
+  EXPECT_EQ(f.player->played[0].second, "Ch 3");
+  ASSERT_TRUE(f.app->now_playing);
+  EXPECT_EQ(f.app->now_playing->item.key, "live:103");
+  EXPECT_EQ(f.app->now_playing->subtitle, "");
+}
+
+TEST(ItemAction, FavouriteToggleAnnouncesEachWay) {
+  Fixture f;
+  f.app->item_action(f.live(2), ItemAction::ToggleFavorite, false);
+  ASSERT_EQ(f.app->store.favorites.size(), 1u);
+  EXPECT_EQ(f.app->store.favorites[0].item.key, "live:102");
+  EXPECT_EQ(f.app->store.favorites[0].playlist, 1u);
+  f.app->item_action(f.live(2), ItemAction::ToggleFavorite, true);
+  EXPECT_TRUE(f.app->store.favorites.empty());
+  ASSERT_EQ(f.app->toasts.size(), 2u);
+  EXPECT_EQ(f.app->toasts[0].text, "Added “Ch 2” to favorites");
+  EXPECT_EQ(f.app->toasts[1].text, "Removed “Ch 2” from favorites");
+  EXPECT_EQ(f.app->toasts[0].kind, ToastKind::Info);
+  EXPECT_EQ(f.app->toasts[1].kind, ToastKind::Info);
+}
+
+TEST(ItemAction, FavouriteToggleNeedsAnActivePlaylist) {
+  Fixture f(false);
+  f.app->item_action(f.live(2), ItemAction::ToggleFavorite, false);
+  EXPECT_TRUE(f.app->store.favorites.empty());
+  EXPECT_TRUE(f.app->toasts.empty());
+}
+
+TEST(ItemAction, CopyLinkOnlyForAnItemWithAnAddress) {
+  Fixture f;
+  Item without = f.live(1);
+  without.url.clear();
+  f.app->item_action(without, ItemAction::CopyLink, false);
+  EXPECT_TRUE(f.h.copied.empty());
+  EXPECT_TRUE(f.app->toasts.empty());
+
+  f.app->item_action(f.live(1), ItemAction::CopyLink, false);
+  EXPECT_EQ(f.h.copied, std::vector<std::string>{"http://tv.example:8080/live/user/pass/101.ts"});
+  ASSERT_EQ(f.app->toasts.size(), 1u);
+  EXPECT_EQ(f.app->toasts[0].text, "Stream link copied");
+  EXPECT_EQ(f.app->toasts[0].kind, ToastKind::Info);
+}
+
+TEST(ItemAction, SelectFetchesTheGuideOrLocatesTheChannel) {
+  Fixture f;
+  f.app->screen = Screen::browse(Kind::Live);
+  f.app->item_action(f.live(5), ItemAction::Select, false);
+  ASSERT_EQ(f.h.guide_jobs.size(), 1u);
+  EXPECT_EQ(f.h.guide_jobs[0].item_id, 105u);
+  EXPECT_FALSE(f.app->list_state(Kind::Live).selected) << "the catalogue list selects its row itself";
+
+  f.app->screen = Screen{Screen::Favorites};
+  f.app->item_action(f.live(5), ItemAction::Select, true);
+  EXPECT_EQ(f.app->screen, Screen::browse(Kind::Live));
+  EXPECT_EQ(f.app->list_state(Kind::Live).selected, 5u);
+
+  Item movie = f.app->catalog->movies.items[0];
+  f.app->screen = Screen{Screen::Home};
+  f.h.guide_jobs.clear();
+  f.app->item_action(movie, ItemAction::Select, false);
+  EXPECT_TRUE(f.h.guide_jobs.empty()) << "an item without a stream id fetches nothing";
+  EXPECT_EQ(f.app->screen, Screen{Screen::Home});
+}
+
+TEST(ShowInLiveList, ScrollsTheRowTwoRowsBelowTheTop) {
+  struct Case {
+    size_t position;
+    float scroll_to;
+  };
+  // All categories, no search: the filtered index is the position itself.
+  const Case cases[] = {{0, 0.0f}, {1, 0.0f}, {2, 0.0f}, {3, 54.0f}, {10, 460.0f}, {13, 634.0f}};
+  for (const Case& c : cases) {
+    Fixture f;
+    ListState& state = f.app->list_state(Kind::Live);
+    state.category = "Sport";
+    f.app->search = "ch";
+    f.app->screen = Screen{Screen::Recent};
+    f.app->show_in_live_list(f.live(c.position));
+    EXPECT_EQ(state.category, std::nullopt) << "back to all categories";
+    EXPECT_EQ(state.selected, c.position);
+    EXPECT_EQ(state.scroll_to, c.scroll_to) << c.position;
+    EXPECT_EQ(f.app->search, "");
+    EXPECT_EQ(f.app->screen, Screen::browse(Kind::Live));
+    ASSERT_EQ(f.h.guide_jobs.size(), 1u);
+    EXPECT_EQ(f.h.guide_jobs[0].item_id, 100 + c.position);
+  }
+}
+
+TEST(ShowInLiveList, AChannelOutsideTheCatalogueChangesNothing) {
+  Fixture f;
+  ListState& state = f.app->list_state(Kind::Live);
+  state.category = "Sport";
+  state.selected = 3;
+  f.app->search = "ch";
+  f.app->screen = Screen{Screen::Favorites};
+  f.app->show_in_live_list(channel("Gone", "News", 999));
+  EXPECT_EQ(state.category, "Sport");
+  EXPECT_EQ(state.selected, 3u);
+  EXPECT_FALSE(state.scroll_to);
+  EXPECT_EQ(f.app->search, "ch");
+  EXPECT_EQ(f.app->screen, Screen{Screen::Favorites});
+  EXPECT_TRUE(f.h.guide_jobs.empty());
+
+  f.app->catalog.reset();
+  f.app->show_in_live_list(channel("Ch 1", "Sport", 101));
+  EXPECT_EQ(f.app->screen, Screen{Screen::Favorites}) << "no catalogue, nothing to show";
+}
+
+TEST(ListStateWriters, CategoryChoiceReturnsToTheTopAndScrollIsAppliedOnce) {
+  ListState state;
+  state.scroll_offset = 300.0f;
+  choose_category(state, "News");
+  EXPECT_EQ(state.category, "News");
+  EXPECT_EQ(take_scroll_to(state), 0.0f);
+  EXPECT_EQ(take_scroll_to(state), std::nullopt);
+  choose_category(state, std::nullopt);
+  EXPECT_EQ(state.category, std::nullopt);
+
+  record_view(state, 116.0f, 400.0f);
+  EXPECT_EQ(state.scroll_offset, 116.0f);
+  EXPECT_EQ(state.view_height, 400.0f);
+
+  select_after_action(state, ItemAction::ToggleFavorite, 7);
+  select_after_action(state, ItemAction::CopyLink, 7);
+  EXPECT_FALSE(state.selected);
+  select_after_action(state, ItemAction::Select, 7);
+  EXPECT_EQ(state.selected, 7u);
+  select_after_action(state, ItemAction::Play, 9);
+  EXPECT_EQ(state.selected, 9u);
+}
+
+TEST(DesktopActions, FailuresBecomeErrorToastsAndCancelIsSilent) {
+  Fixture f;
+  f.app->open_link("https://www.kaldora.example/setup");
+  f.app->open_folder("/tmp/shots");
+  EXPECT_EQ(f.h.opened_links, std::vector<std::string>{"https://www.kaldora.example/setup"});
+  EXPECT_EQ(f.h.opened_folders, std::vector<std::filesystem::path>{"/tmp/shots"});
+  EXPECT_TRUE(f.app->toasts.empty());
+
+  f.h.open_failure = "The desktop's opener (xdg-open) couldn't be started: No such file or directory";
+  f.app->open_link("https://www.kaldora.example/setup");
+  ASSERT_EQ(f.app->toasts.size(), 1u);
+  EXPECT_EQ(f.app->toasts[0].text, *f.h.open_failure);
+  EXPECT_EQ(f.app->toasts[0].kind, ToastKind::Error);
+  f.app->toasts.clear();
+
+  const FileDialogRequest request{"Choose a subtitle file", "Subtitles", {"srt", "ass", "ssa", "vtt", "sub"}};
+  EXPECT_EQ(f.app->choose_file(request), std::nullopt);
+  EXPECT_TRUE(f.app->toasts.empty()) << "cancelling is no failure";
+  f.h.file_answer = std::optional<std::string>("/home/you/film.SRT");
+  EXPECT_EQ(f.app->choose_file(request), "/home/you/film.SRT");
+  f.h.file_answer = Result<std::optional<std::string>>::failure("The file dialog couldn't be opened.");
+  EXPECT_EQ(f.app->choose_file(request), std::nullopt);
+  ASSERT_EQ(f.app->toasts.size(), 1u);
+  EXPECT_EQ(f.app->toasts[0].kind, ToastKind::Error);
+  ASSERT_EQ(f.h.file_requests.size(), 3u);
+  EXPECT_EQ(f.h.file_requests[0].title, "Choose a subtitle file");
+  EXPECT_EQ(f.h.file_requests[0].extensions.size(), 5u);
+}

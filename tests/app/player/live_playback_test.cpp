@@ -1,0 +1,166 @@
+// A provider's live channel played by the App with the real libmpv in a real window (Xvfb, Mesa's
+// software renderer): the HLS form of its address answers 404, so the App falls back to the MPEG-TS
+// address, whose picture is then drawn.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/app_harness.hpp"
+#include "playback/mpv_player.hpp"
+#include "playback/real_player.hpp"
+#include "playback/url_host.hpp"
+#include "provider/progress.hpp"
+#include "provider/xtream_client.hpp"
+#include "support/fake_provider.hpp"
+#include "support/gl_window.hpp"
+#include "support/test_media.hpp"
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The App with the system's libmpv as its built-in player (silent audio).
+App& start_with_real_player(AppHarness& h, const Store& store) {
+  AppServices services = h.services(store);
+  services.make_player = system_mpv_players();
+  h.app = std::make_unique<App>(h.ctx, std::move(services));
+  return *h.app;
+}
+
+}  // namespace
+
+TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
+  hold_system_libmpv();
+  GlWindow window(800, 600);
+  ASSERT_TRUE(window.ok()) << window.error();
+
+  // The provider's catalogue as the program loads it, so the channel's address is the provider's own.
+  fake::Provider provider;
+  fake::Catalogue catalogue;
+  catalogue.live = 1;
+  provider.set_catalogue(catalogue);
+  Progress progress;
+  auto synced = XtreamClient(provider.base_url(), "user", "pass").sync(progress);
+  ASSERT_TRUE(synced.ok()) << synced.error();
+  ASSERT_EQ(synced.value().catalog.live.items.size(), 1u);
+  const Item channel = synced.value().catalog.live.items[0];
+  const std::string ts_path = "/live/user/pass/" + std::to_string(fake::kLiveIdBase) + ".ts";
+  ASSERT_EQ(channel.url, provider.base_url() + ts_path);
+
+  auto hls_asks = std::make_shared<std::atomic<int>>(0);
+  auto ts_asks = std::make_shared<std::atomic<int>>(0);
+  const std::string hls_path = "/live/user/pass/" + std::to_string(fake::kLiveIdBase) + ".m3u8";
+  provider.set_route(hls_path, [hls_asks](const httplib::Request&, httplib::Response& response) {
+    ++*hls_asks;
+    response.status = 404;
+  });
+  auto media = std::make_shared<const std::string>(file_bytes(test_media().live_ts));
+  provider.set_route(ts_path, [ts_asks, media](const httplib::Request&, httplib::Response& response) {
+    ++*ts_asks;
+    response.set_content(*media, "video/mp2t");
+  });
+
+  AppHarness h;
+  Store store;
+  store.playlists = {Playlist{1, "Provider", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
+  store.active = 1;
+  store.device_secret = "kept";
+  App& app = start_with_real_player(h, store);
+  ASSERT_TRUE(app.player) << app.player_error.value_or("");
+  app.catalog = std::make_shared<Catalog>(synced.value().catalog);
+
+  window.frame([&] { app.play_item(channel, "Live TV"); });
+  ASSERT_TRUE(app.now_playing);
+  EXPECT_EQ(app.now_playing->url, provider.base_url() + hls_path) << "the HLS form is tried first";
+
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < until && app.player->frames_rendered() < 3) {
+    window.frame([&] { app.update(h.ctx); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GE(app.player->frames_rendered(), 3u) << "the fallback's picture is drawn";
+  EXPECT_GE(hls_asks->load(), 1);
+  EXPECT_GE(ts_asks->load(), 1);
+  ASSERT_TRUE(app.now_playing);
+  EXPECT_EQ(app.now_playing->url, channel.url);
+  EXPECT_FALSE(app.now_playing->fallback_url);
+  EXPECT_TRUE(app.hls_failed_hosts.contains(url_host(channel.url)));
+  EXPECT_TRUE(app.screen.is(Screen::Player));
+
+  app.player->shutdown(true);
+}
+
+// A live channel whose stream ends after about a second every time. Reloads that each paint a second of
+// pictures do not count as recovery: the channel fails after three of them, and asks for no more. One
+// whose pictures came on for half a minute (the GUI clock is moved on while its third load plays) has
+// recovered and gets three fresh reloads.
+TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOnLongEnough) {
+  hold_system_libmpv();
+  GlWindow window(800, 600);
+  ASSERT_TRUE(window.ok()) << window.error();
+  const std::string stream = file_bytes(test_media().ts);
+  auto short_stream = std::make_shared<const std::string>(stream.substr(0, stream.size() / 4 / 188 * 188));
+  fake::Provider provider;
+  auto asks = std::make_shared<std::atomic<int>>(0);
+  provider.set_route("/channel.ts", [asks, short_stream](const httplib::Request&, httplib::Response& response) {
+    ++*asks;
+    response.set_content(*short_stream, "video/mp2t");
+  });
+  Item channel = make_item(Kind::Live, "Ends Soon");
+  channel.url = provider.base_url() + "/channel.ts";
+
+  struct Case {
+    bool plays_on_in_third_load;
+    uint32_t reloads;
+  };
+  for (const Case& c : {Case{false, 3}, Case{true, 5}}) {
+    AppHarness h;
+    App& app = start_with_real_player(h, Store{});
+    ASSERT_TRUE(app.player) << app.player_error.value_or("");
+    window.frame([&] { app.play_item(channel, "Live TV"); });
+    ASSERT_TRUE(app.now_playing);
+
+    uint32_t reloads = 0, retries = 0;
+    bool moved_on = false;
+    auto last = std::chrono::steady_clock::now();
+    const auto until = last + std::chrono::seconds(40);
+    while (std::chrono::steady_clock::now() < until && app.now_playing &&
+           !app.now_playing->status.is(PlaybackStatus::Failed)) {
+      const auto now = std::chrono::steady_clock::now();
+      h.gui_now += std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (c.plays_on_in_third_load && reloads == 2 && !moved_on && app.now_playing->pictures_since) {
+        h.gui_now += 30.0;
+        moved_on = true;
+      }
+      window.frame([&] { app.update(h.ctx); });
+      if (app.now_playing && app.now_playing->retries > retries) ++reloads;
+      if (app.now_playing) retries = app.now_playing->retries;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(app.now_playing);
+    EXPECT_TRUE(app.now_playing->status.is(PlaybackStatus::Failed)) << "still reloading after " << reloads;
+    EXPECT_EQ(app.now_playing->status.error, "The channel stopped broadcasting.");
+    EXPECT_EQ(reloads, c.reloads);
+    EXPECT_EQ(moved_on, c.plays_on_in_third_load);
+
+    // Failed means failed: no more connections to the provider.
+    const int asked = asks->load();
+    for (int frame = 0; frame < 50; ++frame) {
+      window.frame([&] { app.update(h.ctx); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(asks->load(), asked);
+    app.player->shutdown(true);
+  }
+}

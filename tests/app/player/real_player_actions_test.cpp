@@ -1,0 +1,162 @@
+// The player actions against the real libmpv in a real window (Xvfb, Mesa's software renderer): track
+// labels and the preferred languages of a file with two audio and two subtitle tracks, screenshots on
+// disk, and the speed and picture properties as the player reads them back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "app/frame_steps.hpp"
+#include "app/app_harness.hpp"
+#include "playback/mpv_player.hpp"
+#include "playback/real_player.hpp"
+#include "playback/track_label.hpp"
+#include "support/gl_window.hpp"
+#include "support/test_media.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RealPlayerActions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hold_system_libmpv();
+    ASSERT_TRUE(window.ok()) << window.error();
+  }
+  void TearDown() override {
+    if (h.app && h.app->player) h.app->player->shutdown(true);
+  }
+
+  App& start(Settings settings = {}) {
+    Store store;
+    store.settings = std::move(settings);
+    AppServices services = h.services(store);
+    services.make_player = system_mpv_players();
+    h.app = std::make_unique<App>(h.ctx, std::move(services));
+    return *h.app;
+  }
+
+  // Plays the test file and runs frames until it has loaded and its picture is being drawn.
+  void play_file(App& app) {
+    Item film = make_item(Kind::Movie, "Test film");
+    film.url = server.url("/file.mkv");
+    window.frame([&] { app.play_item(film, ""); });
+    ASSERT_TRUE(frames_until(app, [&] {
+      return app.now_playing && app.now_playing->status.is(PlaybackStatus::Playing) &&
+             app.player->frames_rendered() > 0;
+    })) << "the file did not load";
+    app.paused = true;  // holds the picture still while the test looks at it
+    built_in_player(app)->set_pause(true);
+  }
+
+  bool frames_until(App& app, const std::function<bool()>& done, double seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      window.frame([&] { app.update(h.ctx); });
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  static std::string describe(const std::vector<Track>& tracks) {
+    std::string text;
+    for (const Track& t : tracks)
+      text += t.type + ":" + std::to_string(t.id) + ":" + t.lang + (t.selected ? "*" : "") + " ";
+    return text;
+  }
+  static std::optional<Track> selected(const std::vector<Track>& tracks) {
+    for (const Track& track : tracks)
+      if (track.selected) return track;
+    return std::nullopt;
+  }
+
+  GlWindow window{640, 400};
+  MediaServer server;
+  AppHarness h;
+};
+
+}  // namespace
+
+TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
+  Settings settings;
+  settings.audio_lang = "FRA";  // compared without ASCII case
+  settings.sub_lang = "ger";
+  App& app = start(settings);
+  ASSERT_TRUE(app.player) << app.player_error.value_or("");
+  play_file(app);
+  ASSERT_TRUE(frames_until(app, [&] {
+    const std::optional<Track> audio = selected(audio_tracks(app.tracks));
+    const std::optional<Track> sub = selected(subtitle_tracks(app.tracks));
+    return audio && audio->lang == "fra" && sub && sub->lang == "ger";
+  })) << "the preferred tracks were not selected: " << describe(app.tracks);
+
+  const std::vector<Track> audio = audio_tracks(app.tracks);
+  const std::vector<Track> subtitles = subtitle_tracks(app.tracks);
+  const std::vector<Track> video = video_tracks(app.tracks);
+  ASSERT_EQ(audio.size(), 2u);
+  ASSERT_EQ(subtitles.size(), 2u);
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(track_label(audio[0], 0), "English  \u00b7  MP2 mono");
+  EXPECT_EQ(track_label(audio[1], 1), "French  \u00b7  MP2 mono");
+  EXPECT_EQ(track_label(subtitles[0], 0), "English");
+  EXPECT_EQ(track_label(subtitles[1], 1), "German \u00b7 Deutsch");
+  EXPECT_EQ(track_label(video[0], 0).substr(0, 17), "240p  (320\u00d7240)");
+
+  // Cycling audio goes back to the first track and remembers its language.
+  app.cycle_track("audio");
+  EXPECT_EQ(app.toasts.back().text, "Audio: English  \u00b7  MP2 mono");
+  EXPECT_EQ(app.store.settings.audio_lang, "eng");
+  ASSERT_TRUE(frames_until(app, [&] {
+    const std::optional<Track> now = selected(audio_tracks(app.tracks));
+    return now && now->lang == "eng";
+  }));
+  // Subtitles: the last one is selected, so the next is Off.
+  app.cycle_track("sub");
+  EXPECT_EQ(app.toasts.back().text, "Subtitles: Off");
+  EXPECT_EQ(app.player->get_string("sid"), "no");
+}
+
+TEST_F(RealPlayerActions, ScreenshotSpeedAndPictureMode) {
+  h.pictures = h.home.path() / "Pictures";
+  App& app = start();
+  ASSERT_TRUE(app.player) << app.player_error.value_or("");
+  play_file(app);
+
+  app.take_screenshot();
+  ASSERT_FALSE(app.toasts.empty());
+  EXPECT_EQ(app.toasts.back().text, "Screenshot saved to Pictures/KALDORA VIEW");
+  const fs::path folder = *h.pictures / "KALDORA VIEW";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().substr(0, 10), "Test film ");
+  std::ifstream png(files[0], std::ios::binary);
+  char signature[8] = {};
+  png.read(signature, 8);
+  EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
+  app.take_screenshot();
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+  EXPECT_GE(count, 2u) << "a second screenshot keeps the first";
+
+  app.set_speed(1.5);
+  EXPECT_EQ(app.player->get_double("speed"), 1.5);
+  app.set_speed(9);
+  EXPECT_EQ(app.player->get_double("speed"), 4.0);
+
+  app.set_aspect_mode(AspectMode::Wide16x9);
+  EXPECT_NEAR(app.player->get_double("video-aspect-override").value_or(0), 16.0 / 9.0, 0.01);
+  app.set_aspect_mode(AspectMode::Fill);
+  EXPECT_EQ(app.player->get_double("panscan"), 1.0);
+  app.set_aspect_mode(AspectMode::Stretch);
+  EXPECT_FALSE(app.player->get_flag("keepaspect"));
+  EXPECT_EQ(app.player->get_double("panscan"), 0.0);
+
+  app.set_sub_scale(2.0, false);
+  EXPECT_EQ(app.player->get_double("sub-scale"), 2.0);
+  app.player->set_property("audio-delay", "0.25");
+  app.adjust_property("audio-delay", 0.1);
+  EXPECT_NEAR(app.player->get_double("audio-delay").value_or(0), 0.35, 1e-6);
+}
