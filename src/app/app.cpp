@@ -110,5 +110,3 @@ const Playlist* App::active_playlist() const {
 }
 
 bool App::is_active(uint64_t playlist_id) const { return store.active && *store.active == playlist_id; }
-
-std::unique_ptr<GuiApp> create_app(GuiContext& ctx) { return std::make_unique<App>(ctx, default_services()); }

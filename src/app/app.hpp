@@ -2,6 +2,28 @@
 // The application object: owns everything that lives for the whole run and is touched by the GUI
 // thread only. Background jobs get clones of the worker channel's sender and of the repaint handle and
 // answer with `WorkerMsg` values, applied at the start of every frame.
+//
+// Where its methods are defined (paths below src/app/):
+//   app.cpp                        start-up in its fixed order, exit, saving the library, toasts, the
+//                                  active playlist
+//   frame_update.cpp               `update`: the per-frame steps and the repaint schedule
+//   playlist_switch.cpp            switching to a playlist and loading it again
+//   form_submit.cpp                the subscription form's submission
+//   playlist_removal.cpp           removing a playlist
+//   settings_actions.cpp           what the Settings screen changes
+//   desktop_actions.cpp            the clipboard, links, folders, the file dialog, local time
+//   jobs/job_starters.cpp          starting background jobs (loads, details, guides, pairing, updates)
+//   jobs/worker_messages.cpp       the jobs' answers, applied on the GUI thread
+//   lists/app_lists.cpp            the filtered lists and the per-kind list states
+//   lists/channel_keys.cpp         walking the Live TV list with the keys
+//   lists/item_actions.cpp         what a click on an item asks for
+//   lists/history_actions.cpp      the watch history
+//   lists/guide_times.cpp          the programme on the air
+//   player/playback_actions.cpp    playing, stopping, seeking, volume, speed, channels
+//   player/player_adjustments.cpp  tracks, subtitles, timing, the sleep timer, the picture, screenshots
+//   player/player_discovery.cpp    where streams go, and looking for installed players
+// The frame's player steps (supervision, the stalled-video watchdog, track and statistics reads) are
+// free functions in player/, declared in frame_steps.hpp.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -133,6 +155,9 @@ class App final : public GuiApp {
   void spawn_loader(Playlist playlist, bool use_cache, ProgressHandle progress);
   void open_details(const Item& item);
   void fetch_guide(uint64_t stream_id);
+  // The title of the programme on the air on the channel of `stream_id`; none without a loaded guide for
+  // it or when nothing covers the present moment (guide_times.cpp).
+  std::optional<std::string> now_airing_title(std::optional<uint64_t> stream_id) const;
   void poll_pairing(bool register_device);
   void check_updates(bool silent);
   void start_installer_download(const UpdateInfo& info);
@@ -191,6 +216,9 @@ class App final : public GuiApp {
   const ShownPlayerStatus& player_status_shown();
   // Looks at the custom player's file again at the next status (it may have been made executable).
   void recheck_player();
+  // Up and Down move the Live TV highlight (fetching the highlighted channel's guide), Enter plays it;
+  // nothing outside the Live TV list.
+  void walk_live_channels(bool up, bool down, bool enter);
 
   // Writes the library; the first failure of the run shows the error toast `kLibraryNotSaved`.
   void save_store();
@@ -375,6 +403,3 @@ class App final : public GuiApp {
 // One filtered list per kind with the all-categories flag set, in the given order (the search screen).
 std::vector<std::pair<Kind, PositionsHandle>> search_lists(App& app, const Catalog& shown,
                                                            std::initializer_list<Kind> kinds);
-
-// The window's creation function: the application built with the program's services.
-std::unique_ptr<GuiApp> create_app(GuiContext& ctx);

@@ -20,7 +20,6 @@
 #include "provider/playlist_loader.hpp"
 #include "store/data_folder.hpp"
 #include "store/store.hpp"
-#include "ui/widgets/theme.hpp"
 
 namespace {
 
@@ -100,7 +99,6 @@ DesktopServices default_desktop() {
 
 AppServices default_services() {
   AppServices services;
-  services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
   services.load_store = [] { return Store::load(); };
   services.save_store = [](const Store& store) { return save_library(store); };
   services.make_player = [](const WakerHandle& waker, double volume, double sub_scale) {

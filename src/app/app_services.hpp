@@ -28,6 +28,8 @@
 #include "provider/xtream_client.hpp"
 #include "store/model.hpp"
 
+class App;
+
 // What every background job gets besides its inputs: where to answer and how to ask for a repaint.
 struct JobEnv {
   WorkerSender tx;
@@ -87,7 +89,10 @@ struct DesktopServices {
 };
 
 struct AppServices {
+  // The interface: its fonts and visuals, set once, and the window's frame, drawn after the App's own
+  // steps of every frame. The program's entry gives both; without them nothing is drawn.
   std::function<void()> apply_theme;
+  std::function<void(App&)> show_frame;
   std::function<Store()> load_store;
   std::function<Result<Done>(const Store&)> save_store;  // the library written, or why it wasn't
   // The built-in player with the saved volume and subtitle scale, or why there is none.

@@ -6,19 +6,19 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "images/image_cache.hpp"
-#include "ui/frame/frame.hpp"
 
 namespace {
 
-constexpr double kPairingPollSeconds = 60.0;
+// While no pairing panel is open, the pairing service is asked about this device once a minute.
+constexpr double kBackgroundPairingPollSeconds = 60.0;
 constexpr double kToastRepaintSeconds = 0.25;
 
 void run_pairing_timer(App& app) {
   const double now = app.services.monotonic_now();
   // A clock that went backwards counts as no time passed.
-  const double since = app.last_pairing_poll ? std::max(0.0, now - *app.last_pairing_poll) : kPairingPollSeconds;
-  if (!app.last_pairing_poll || std::floor(since) >= kPairingPollSeconds) app.poll_pairing(false);
-  app.ctx.waker->request_repaint_after(kPairingPollSeconds);
+  const double since = app.last_pairing_poll ? std::max(0.0, now - *app.last_pairing_poll) : kBackgroundPairingPollSeconds;
+  if (!app.last_pairing_poll || std::floor(since) >= kBackgroundPairingPollSeconds) app.poll_pairing(false);
+  app.ctx.waker->request_repaint_after(kBackgroundPairingPollSeconds);
 }
 
 }  // namespace
@@ -40,6 +40,6 @@ void App::update(GuiContext&) {
   if (PlayerControl* player = built_in_player(*this)) supervise_player(*this, *player);
   if (images) images->pump();
   if (screen.is(Screen::Player) && !now_playing) screen = Screen{Screen::Home};
-  show_frame(*this);
+  if (services.show_frame) services.show_frame(*this);
   ctx.waker->request_repaint_after(repaint_delay(*this));
 }

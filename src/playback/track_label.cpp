@@ -6,6 +6,7 @@
 
 #include "store/search_key.hpp"
 #include "text/ascii_case.hpp"
+#include "text/case_mapping.hpp"
 #include "text/white_space.hpp"
 
 namespace {

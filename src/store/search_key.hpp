@@ -1,15 +1,11 @@
 #pragma once
-// Search keys: the full Unicode lower case (root locale, final sigma) that searches compare with.
+// Search keys: the full Unicode lower case (text/case_mapping) that searches compare with.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "store/model.hpp"
 
-// Full lower case of UTF-8 text; each character may become several. Ill-formed bytes pass unchanged.
-std::string full_lower_case(std::string_view text);
-// Full upper case of UTF-8 text (root locale): "ß" becomes "SS". Ill-formed bytes pass unchanged.
-std::string full_upper_case(std::string_view text);
 
 // Makes the search keys of many names with one case map (opening one costs more than most names).
 class SearchKeyMaker {

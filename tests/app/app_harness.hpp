@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "support/temp_home.hpp"
+#include "ui/frame/frame.hpp"
 
 struct AppHarness {
   TempHome home;
@@ -62,6 +63,7 @@ struct AppHarness {
   AppServices services(Store initial) {
     AppServices s;
     s.apply_theme = [] {};
+    s.show_frame = show_frame;
     s.load_store = [initial] { return initial; };
     s.save_store = [this](const Store& store) -> Result<Done> {
       ++saves;

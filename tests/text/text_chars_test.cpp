@@ -2,6 +2,7 @@
 
 #include "store/model.hpp"
 #include "store/search_key.hpp"
+#include "text/case_mapping.hpp"
 #include "text/text_chars.hpp"
 
 TEST(SearchKey, FullLowerCase) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/app.hpp"
+
 ChannelKeyResult channel_keys(std::span<const size_t> list, std::optional<size_t> selected, bool up, bool down,
                               bool enter, float scroll_offset, float view_height) {
   ChannelKeyResult result;
@@ -29,4 +31,26 @@ ChannelKeyResult channel_keys(std::span<const size_t> list, std::optional<size_t
     result.scroll_to = y + kChannelRowPitch - view_height;
   }
   return result;
+}
+
+void App::walk_live_channels(bool up, bool down, bool enter) {
+  if (!screen.is(Screen::Browse) || screen.kind != Kind::Live) return;
+  if (!(up || down || enter) || !catalog) return;
+  CatalogHandle shown = catalog;
+  PositionsHandle list = filtered_items(*shown, Kind::Live, false);
+  if (!list || list->empty()) return;
+  ListState& state = list_state(Kind::Live);
+  const ChannelKeyResult result =
+      channel_keys(*list, state.selected, up, down, enter, state.scroll_offset, state.view_height);
+  if (result.play && *result.play < shown->live.items.size()) {
+    const Item item = shown->live.items[*result.play];
+    play_item(item, "");
+    return;
+  }
+  if (!result.highlight) return;
+  state.selected = *result.highlight;
+  if (result.scroll_to) state.scroll_to = *result.scroll_to;
+  if (*result.highlight < shown->live.items.size()) {
+    if (auto stream_id = shown->live.items[*result.highlight].stream_id) fetch_guide(*stream_id);
+  }
 }

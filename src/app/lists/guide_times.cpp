@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/app.hpp"
+
 namespace {
 
 __extension__ using Wide = __int128;
@@ -30,4 +32,15 @@ const GuideEntry* airing_entry(const std::vector<GuideEntry>& entries, int64_t n
   for (const GuideEntry& entry : entries)
     if (entry.start <= now && now < entry.stop) return &entry;
   return nullptr;
+}
+
+std::optional<std::string> App::now_airing_title(std::optional<uint64_t> stream_id) const {
+  if (!stream_id) return std::nullopt;
+  const auto found = guide.find(*stream_id);
+  if (found == guide.end()) return std::nullopt;
+  const std::vector<GuideEntry>* entries = found->second.state.ready_value();
+  if (entries == nullptr) return std::nullopt;
+  const GuideEntry* airing = airing_entry(*entries, services.unix_now());
+  if (airing == nullptr) return std::nullopt;
+  return airing->title;
 }

@@ -1,7 +1,7 @@
 #include "app/lists/list_filter.hpp"
 
 #include "app/lists/search_text.hpp"
-#include "store/search_key.hpp"
+#include "text/case_mapping.hpp"
 
 namespace {
 

@@ -7,8 +7,11 @@
 
 #include "app/lists/item_action.hpp"
 
-// Live TV channel rows are 56 px high and 2 px apart: a row's top lies at its filtered index times this.
-inline constexpr float kChannelRowPitch = 58.0f;
+// Item rows (Live TV channels, search results) are 56 px high and 2 px apart; a Live TV row's top lies at
+// its filtered index times the pitch, which the keyboard and "Show in Live TV" scroll by.
+inline constexpr float kItemRowHeight = 56.0f;
+inline constexpr float kItemRowSpacing = 2.0f;
+inline constexpr float kChannelRowPitch = kItemRowHeight + kItemRowSpacing;
 
 struct ListState {
   std::optional<size_t> selected;         // the selected position in the section's items (Live TV)

@@ -14,7 +14,6 @@
 #include "ui/player/player_menus.hpp"
 #include "ui/player/player_panels.hpp"
 #include "ui/player/stream_stats.hpp"
-#include "ui/screens/channel_panel.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/labels.hpp"
@@ -64,7 +63,7 @@ void player_title(App& app, const NowPlaying& playing, float width) {
     next_on_row();
     live_badge();
     if (item.number != 0) text("Channel " + std::to_string(item.number), default_label());
-    if (std::optional<std::string> programme = now_airing_title(app, item.stream_id)) {
+    if (std::optional<std::string> programme = app.now_airing_title(item.stream_id)) {
       text("\xC2\xB7  " + *programme, default_label());
     }
   } else {

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr float kCategoryRowHeight = 34;
-constexpr float kRowSpacing = 2;
 constexpr float kCardSpacing = 18;
 
 // Per kind: its glyph, its name in lower case and the All row's label; ids keep each kind's scrolling.
@@ -101,7 +100,7 @@ void category_list(App& app, const Section& section, Kind kind) {
   ScrollSettings settings;
   settings.id = texts_of(kind).category_rows_id;
   show_scroll_area(settings, [&] {
-    show_visible_rows(rows.size(), kCategoryRowHeight, kRowSpacing, [&](size_t i) {
+    show_visible_rows(rows.size(), kCategoryRowHeight, kItemRowSpacing, [&](size_t i) {
       if (!rows[i]) {
         if (category_row(texts_of(kind).all, section.items.size(), !state.category)) chosen.emplace(std::nullopt);
         return;
@@ -135,7 +134,7 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
   settings.id = texts_of(Kind::Live).grid_id;
   settings.scroll_to_y = take_scroll_to(state);
   const ScrollOutput out = show_scroll_area(settings, [&] {
-    show_visible_rows(positions.size(), kItemRowHeight, kRowSpacing, [&](size_t i) {
+    show_visible_rows(positions.size(), kItemRowHeight, kItemRowSpacing, [&](size_t i) {
       const Item& item = items[positions[i]];
       const bool selected = state.selected == positions[i];
       if (auto action = item_row(app.images.get(), item, selected, favourites.contains(item.key), show_group))

@@ -153,17 +153,6 @@ GuideCard guide_card(const App& app, std::optional<uint64_t> stream_id) {
   return card;
 }
 
-std::optional<std::string> now_airing_title(const App& app, std::optional<uint64_t> stream_id) {
-  if (!stream_id) return std::nullopt;
-  const auto found = app.guide.find(*stream_id);
-  if (found == app.guide.end()) return std::nullopt;
-  const std::vector<GuideEntry>* entries = found->second.state.ready_value();
-  if (entries == nullptr) return std::nullopt;
-  const GuideEntry* airing = airing_entry(*entries, app.services.unix_now());
-  if (airing == nullptr) return std::nullopt;
-  return airing->title;
-}
-
 void channel_panel(App& app, const Catalog& shown) {
   const std::vector<Item>& live = shown.live.items;
   const std::optional<size_t> selected = app.list_state(Kind::Live).selected;

@@ -31,7 +31,3 @@ struct GuideCard {
   std::vector<Later> later;
 };
 GuideCard guide_card(const App& app, std::optional<uint64_t> stream_id);
-
-// The title of the programme on the air on the channel of `stream_id`; none without a loaded guide for
-// it or when nothing covers the present moment.
-std::optional<std::string> now_airing_title(const App& app, std::optional<uint64_t> stream_id);

@@ -90,7 +90,7 @@ void pairing_frame(App& app) {
 bool pairing_poll_due(std::optional<double> last_poll, double now) {
   if (!last_poll) return true;
   const double passed = std::max(0.0, now - *last_poll);
-  return std::floor(passed) >= kPairingPollSeconds;
+  return std::floor(passed) >= kOpenPanelPairingPollSeconds;
 }
 
 std::string pairing_site_host(std::string_view site) {
@@ -124,6 +124,6 @@ void paint_qr_code(ImDrawList& painter, ImVec2 min, float side, const QrMatrix& 
 void pairing_dialog(App& app) {
   const double now = app.services.monotonic_now();
   if (pairing_poll_due(app.last_pairing_poll, now)) app.poll_pairing(false);
-  if (app.ctx.waker) app.ctx.waker->request_repaint_after(kPairingPollSeconds);
+  if (app.ctx.waker) app.ctx.waker->request_repaint_after(kOpenPanelPairingPollSeconds);
   show_frame(kCardLook, [&] { pairing_frame(app); });
 }

@@ -13,7 +13,8 @@
 
 class App;
 
-inline constexpr double kPairingPollSeconds = 4.0;
+// While the pairing panel shows, it asks the pairing service every 4 seconds.
+inline constexpr double kOpenPanelPairingPollSeconds = 4.0;
 
 // Whether the panel polls now: never polled, or at least 4 whole seconds since the last poll (a clock
 // reading before the stamp counts as no time passed).

@@ -24,7 +24,6 @@ namespace {
 
 constexpr float kCardWidth = 130;
 constexpr float kCardSpacing = 16;
-constexpr float kRowSpacing = 2;
 constexpr float kSectionSpace = 18;
 
 const char* strip_id(Kind kind) { return kind == Kind::Movie ? "search##movies" : "search##series"; }
@@ -32,7 +31,7 @@ const char* strip_id(Kind kind) { return kind == Kind::Movie ? "search##movies" 
 void channel_results(App& app, const Section& section, const Positions& found,
                      const std::unordered_set<std::string>& favourites) {
   std::optional<std::pair<size_t, ItemAction>> acted;
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, kRowSpacing));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, kItemRowSpacing));
   const size_t shown = std::min(found.size(), kSearchChannelRows);
   for (size_t i = 0; i < shown; ++i) {
     const Item& item = section.items[found[i]];

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/app.hpp"
-#include "store/search_key.hpp"
+#include "text/case_mapping.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"

@@ -5,11 +5,10 @@
 #include <optional>
 
 #include "app/lists/item_action.hpp"
+#include "app/lists/list_state.hpp"
 #include "store/model.hpp"
 
 class ImageCache;
-
-inline constexpr float kItemRowHeight = 56;
 
 // Whether `pointer` lies in the 30 × 30 star box centred at (row right − 24, row centre), edges included.
 bool over_row_star(ImVec2 row_min, ImVec2 row_max, ImVec2 pointer);

@@ -94,11 +94,11 @@ TEST(TvGuide, AProgrammeNotStartedYetIsNextWithoutBarOrMinutes) {
 
 TEST(TvGuide, NowAiringTitleOnlyFromALoadedGuideCoveringTheMoment) {
   GuideFixture f;
-  EXPECT_EQ(now_airing_title(f.app, std::nullopt), std::nullopt);
+  EXPECT_EQ(f.app.now_airing_title(std::nullopt), std::nullopt);
   f.app.guide[7].state = FetchState<std::vector<GuideEntry>>::loading();
-  EXPECT_EQ(now_airing_title(f.app, 7), std::nullopt);
+  EXPECT_EQ(f.app.now_airing_title(7), std::nullopt);
   f.answer(7, programmes(f.h.unix_now - 4000, 2));  // the first has ended, the second runs
-  EXPECT_EQ(now_airing_title(f.app, 7), std::optional<std::string>("Show 2"));
+  EXPECT_EQ(f.app.now_airing_title(7), std::optional<std::string>("Show 2"));
   f.answer(7, programmes(f.h.unix_now + 60, 2));
-  EXPECT_EQ(now_airing_title(f.app, 7), std::nullopt);
+  EXPECT_EQ(f.app.now_airing_title(7), std::nullopt);
 }

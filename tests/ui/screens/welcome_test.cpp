@@ -168,7 +168,7 @@ TEST(PairingPanel, PollsEveryFourWholeSecondsWhileShown) {
     }
   }
   FramedScreen screen(without_playlists());
-  EXPECT_NEAR(screen.next_repaint(), kPairingPollSeconds, 1e-9);
+  EXPECT_NEAR(screen.next_repaint(), kOpenPanelPairingPollSeconds, 1e-9);
 }
 
 TEST(PairingPanel, PollDueAndSiteHost) {

@@ -1,4 +1,5 @@
-// The program's entry: window options, then the toolkit's run function with the application.
+// The program's entry: window options, then the toolkit's run function with the application and its
+// interface. The only file that joins the interface to the application object below it.
 #include <unistd.h>
 
 #include <clocale>
@@ -9,6 +10,8 @@
 #include "platform/window.hpp"
 #include "playback/external_players.hpp"
 #include "store/data_folder.hpp"
+#include "ui/frame/frame.hpp"
+#include "ui/widgets/theme.hpp"
 
 namespace {
 
@@ -21,6 +24,14 @@ WindowOptions window_options() {
   options.min_height = 600;
   options.icon = window_icon();
   return options;
+}
+
+// The application with the program's services and its interface.
+std::unique_ptr<GuiApp> create_app(GuiContext& ctx) {
+  AppServices services = default_services();
+  services.apply_theme = [] { apply_theme(ImGui::GetIO(), ImGui::GetStyle()); };
+  services.show_frame = show_frame;
+  return std::make_unique<App>(ctx, std::move(services));
 }
 
 int program_entry() {
