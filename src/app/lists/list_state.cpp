@@ -1,7 +1,6 @@
 #include "app/lists/list_state.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 void choose_category(ListState& state, std::optional<std::string> category) {
@@ -10,12 +9,6 @@ void choose_category(ListState& state, std::optional<std::string> category) {
 }
 
 std::optional<float> take_scroll_to(ListState& state) { return std::exchange(state.scroll_to, std::nullopt); }
-
-void settle_scroll_to(ListState& state, float offset, float content_height, float view_height, bool appeared) {
-  if (!state.scroll_to) return;
-  const float reachable = std::clamp(*state.scroll_to, 0.0f, std::max(0.0f, content_height - view_height));
-  if (!appeared || std::abs(offset - reachable) < 1.0f) state.scroll_to.reset();
-}
 
 void record_view(ListState& state, float scroll_offset, float view_height) {
   state.scroll_offset = scroll_offset;

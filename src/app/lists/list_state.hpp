@@ -29,12 +29,6 @@ void choose_category(ListState& state, std::optional<std::string> category);
 // The pending scroll target, cleared: the item list applies it once.
 std::optional<float> take_scroll_to(ListState& state);
 
-// After the Live TV list was drawn at `offset` with `content_height` of rows in `view_height`: the
-// pending target is dropped once the list shows it (a target beyond the end counts as the end). A list
-// that has just appeared may not know its height yet and cannot scroll, so the target waits for its
-// next drawing; after that it is dropped either way, so that it never holds the list.
-void settle_scroll_to(ListState& state, float offset, float content_height, float view_height, bool appeared);
-
 // Where the Live TV list was drawn this frame.
 void record_view(ListState& state, float scroll_offset, float view_height);
 
