@@ -27,6 +27,9 @@ ChannelKeyResult channel_keys(std::span<const size_t> list, std::optional<size_t
   const float y = static_cast<float>(target) * kChannelRowPitch;
   if (y < scroll_offset) {
     result.scroll_to = y;
+  } else if (view_height <= 0) {
+    // The list has not been drawn yet, so its height is unknown: the row goes to the top edge.
+    if (y > scroll_offset) result.scroll_to = y;
   } else if (y + kChannelRowPitch > scroll_offset + view_height) {
     result.scroll_to = y + kChannelRowPitch - view_height;
   }

@@ -10,6 +10,7 @@ struct ChannelKeyResult {
   std::optional<size_t> play;       // the position to play (Enter on a listed highlight)
   std::optional<size_t> highlight;  // the position to highlight
   std::optional<float> scroll_to;   // the list's new scroll offset, when the row left the view
+                                    // (or the list's height is not known yet)
 };
 
 // `list`: the positions shown in the Live TV list; `selected`: the highlighted position, if any.

@@ -1,14 +1,17 @@
 #include "app/lists/list_state.hpp"
 
 #include <algorithm>
-#include <utility>
+#include <cmath>
 
 void choose_category(ListState& state, std::optional<std::string> category) {
   state.category = std::move(category);
   state.scroll_to = 0.0f;
 }
 
-std::optional<float> take_scroll_to(ListState& state) { return std::exchange(state.scroll_to, std::nullopt); }
+void settle_scroll_to(ListState& state, float offset, bool appeared) {
+  if (state.scroll_to && (!appeared || std::abs(offset - std::max(0.0f, *state.scroll_to)) < 1.0f))
+    state.scroll_to.reset();
+}
 
 void record_view(ListState& state, float scroll_offset, float view_height) {
   state.scroll_offset = scroll_offset;

@@ -17,7 +17,7 @@ struct ListState {
   std::optional<size_t> selected;         // the selected position in the section's items (Live TV)
   std::string category_filter;            // typed into "Filter categories"
   std::optional<std::string> category;    // none = all categories
-  std::optional<float> scroll_to;         // offset the list moves to at its next drawing, once
+  std::optional<float> scroll_to;         // offset the list moves to, kept until the list shows it
   float scroll_offset = 0;                // the Live TV list's offset as last drawn
   float view_height = 0;                  // the Live TV list's visible height as last drawn
 };
@@ -26,8 +26,10 @@ struct ListState {
 // its top on the next frame.
 void choose_category(ListState& state, std::optional<std::string> category);
 
-// The pending scroll target, cleared: the item list applies it once.
-std::optional<float> take_scroll_to(ListState& state);
+// After a list was drawn at `offset`: the pending target is dropped. A list drawn for the first time
+// knows neither its rows nor its height when it begins and cannot scroll yet, so unless it shows the
+// target already, the target waits for its next drawing, which applies it as far as the rows reach.
+void settle_scroll_to(ListState& state, float offset, bool appeared);
 
 // Where the Live TV list was drawn this frame.
 void record_view(ListState& state, float scroll_offset, float view_height);

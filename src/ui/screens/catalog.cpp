@@ -132,7 +132,7 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
   std::optional<std::pair<size_t, ItemAction>> acted;
   ScrollSettings settings;
   settings.id = texts_of(Kind::Live).grid_id;
-  settings.scroll_to_y = take_scroll_to(state);
+  settings.scroll_to_y = state.scroll_to;
   const ScrollOutput out = show_scroll_area(settings, [&] {
     show_visible_rows(positions.size(), kItemRowHeight, kItemRowSpacing, [&](size_t i) {
       const Item& item = items[positions[i]];
@@ -141,6 +141,7 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
         acted = {positions[i], *action};
     });
   });
+  settle_scroll_to(state, out.offset.y, out.appeared);
   record_view(state, out.offset.y, out.inner_max.y - out.inner_min.y);
   if (!acted) return;
   const Item item = items[acted->first];
@@ -155,8 +156,8 @@ void poster_rows(App& app, const Catalog& shown, Kind kind, const Positions& pos
   PosterMenuChoice choice;
   ScrollSettings settings;
   settings.id = texts_of(kind).grid_id;
-  settings.scroll_to_y = take_scroll_to(state);
-  show_scroll_area(settings, [&] {
+  settings.scroll_to_y = state.scroll_to;
+  const ScrollOutput out = show_scroll_area(settings, [&] {
     // Measured inside the list, so that its scroll bar does not cover the last column.
     const PosterGrid grid = poster_grid(ImGui::GetContentRegionAvail().x, positions.size());
     show_visible_rows(grid.rows, grid.row_height, kCardSpacing, [&](size_t row) {
@@ -177,6 +178,7 @@ void poster_rows(App& app, const Catalog& shown, Kind kind, const Positions& pos
       }
     });
   });
+  settle_scroll_to(state, out.offset.y, out.appeared);
   if (choice.details) app.open_details(items[*choice.details]);
   if (choice.action) {
     const Item item = items[choice.action->first];

@@ -148,6 +148,7 @@ ScrollOutput show_scroll_area(const ScrollSettings& settings, const std::functio
                             window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y);
   out.inner_min = window->InnerRect.Min;
   out.inner_max = window->InnerRect.Max;
+  out.appeared = window->Appearing;
   ImGui::EndChild();
   return out;
 }

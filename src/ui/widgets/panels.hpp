@@ -77,6 +77,7 @@ struct ScrollOutput {
   ImVec2 offset;        // current scroll offset
   ImVec2 content_size;  // size of what the body laid out
   ImVec2 inner_min, inner_max;  // the rectangle shown
+  bool appeared = false;        // first drawn this frame (again, after frames without it)
 };
 
 // A scroll area running `body` as its content. Bodies with many rows use ImGuiListClipper so that only

@@ -163,8 +163,9 @@ TEST(ListStateWriters, CategoryChoiceReturnsToTheTopAndScrollIsAppliedOnce) {
   state.scroll_offset = 300.0f;
   choose_category(state, "News");
   EXPECT_EQ(state.category, "News");
-  EXPECT_EQ(take_scroll_to(state), 0.0f);
-  EXPECT_EQ(take_scroll_to(state), std::nullopt);
+  EXPECT_EQ(state.scroll_to, 0.0f);
+  settle_scroll_to(state, 0.0f, false);
+  EXPECT_EQ(state.scroll_to, std::nullopt);
   choose_category(state, std::nullopt);
   EXPECT_EQ(state.category, std::nullopt);
 
@@ -179,6 +180,26 @@ TEST(ListStateWriters, CategoryChoiceReturnsToTheTopAndScrollIsAppliedOnce) {
   EXPECT_EQ(state.selected, 7u);
   select_after_action(state, ItemAction::Play, 9);
   EXPECT_EQ(state.selected, 9u);
+}
+
+TEST(ListStateWriters, AScrollTargetWaitsUntilTheListShowsIt) {
+  struct Case {
+    float target, offset;
+    bool appeared, kept;
+  };
+  const Case cases[] = {
+      {3012, 0, true, true},         // first drawing: the list could not scroll yet
+      {3012, 3012.5f, true, false},  // first drawing that shows it already (within the toolkit's rounding)
+      {0, 0, true, false},
+      {3012, 3012, false, false},    // shown
+      {9000, 5129, false, false},    // drawn with its rows known: as far as they reach
+  };
+  for (const Case& c : cases) {
+    ListState state;
+    state.scroll_to = c.target;
+    settle_scroll_to(state, c.offset, c.appeared);
+    EXPECT_EQ(state.scroll_to.has_value(), c.kept) << c.target << " at " << c.offset;
+  }
 }
 
 TEST(DesktopActions, FailuresBecomeErrorToastsAndCancelIsSilent) {

@@ -84,6 +84,9 @@ TEST(ChannelKeys, MovesThroughTheListAndKeepsTheRowInView) {
   auto above = channel_keys(list, 9, true, false, false, 100, 200);
   EXPECT_FLOAT_EQ(*above.scroll_to, 58.0f);
   EXPECT_FALSE(channel_keys(list, 4, false, true, false, 0, 200).scroll_to);
+  // Before the list was ever drawn its height is unknown: the row goes to the top edge.
+  EXPECT_FALSE(channel_keys(list, std::nullopt, false, true, false, 0, 0).scroll_to);
+  EXPECT_FLOAT_EQ(*channel_keys(list, 7, false, true, false, 0, 0).scroll_to, 2 * 58.0f);
   EXPECT_FALSE(channel_keys({}, std::nullopt, false, true, false, 0, 200).highlight);
 }
 

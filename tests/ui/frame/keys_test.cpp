@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_harness.hpp"
+#include "support/drawn_text.hpp"
+#include "ui/frame/top_bar.hpp"
 
 namespace {
 
@@ -177,25 +179,33 @@ TEST(PlayerKeys, AHeldKeySwitchesOnceButStepsRepeat) {
   EXPECT_GT(f.player->volumes.size(), 1u);
 }
 
-TEST(ShortcutKeys, DISABLED_OneEscapeEmptiesTheSearchBoxWhateverItHeldWhenFocused) {
+TEST(ShortcutKeys, OneEscapeEmptiesTheSearchBoxWhateverItHeldWhenFocused) {
   Store store;
   store.playlists = {xtream_playlist(1)};
   store.active = 1;
   FramedApp f(store);
   f.app.loading.reset();
+  f.frame();
+  const std::optional<DrawnText> hint = find_drawn(search_hint(f.app.screen));
+  ASSERT_TRUE(hint.has_value()) << all_drawn_text();
+  const ImVec2 box = hint->centre();
+  const ImVec2 elsewhere(box.x - 400, box.y);  // the top bar's blank part, left of the box
+  auto click = [&](ImVec2 at) { f.gui.click(at, [&] { f.app.update(f.h.ctx); }); };
   auto type = [&](const char* text) {
-    for (const char* c = text; *c; ++c) f.gui.io().AddInputCharacter(static_cast<unsigned char>(*c));
-    f.frame();
+    for (const char* c = text; *c; ++c) {
+      f.gui.io().AddInputCharacter(static_cast<unsigned char>(*c));
+      f.frame();
+    }
   };
-  f.app.focus_search = true;
-  f.frame();
+  click(box);
   type("Fi");
-  EXPECT_EQ(f.app.search, "Fi");
-  f.gui.click(ImVec2(700, 600), [&] { f.app.update(f.h.ctx); });  // elsewhere: the box lets go
-  f.app.focus_search = true;  // back into the box, which now starts from "Fi"
-  f.frame();
+  ASSERT_EQ(f.app.search, "Fi");
+  click(elsewhere);  // the box lets go
+  type("x");
+  ASSERT_EQ(f.app.search, "Fi");
+  click(box);  // and takes the keys again, starting from "Fi"
   type("lm");
-  EXPECT_EQ(f.app.search, "Film");
+  ASSERT_EQ(f.app.search, "Film");
   f.press(Key::Escape);
   EXPECT_EQ(f.app.search, "");
   f.frame();

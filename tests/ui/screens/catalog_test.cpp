@@ -227,7 +227,7 @@ TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
   EXPECT_EQ(host.app.details->key, "series:901");
 }
 
-TEST(LiveTvList, DISABLED_ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {
+TEST(LiveTvList, ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {
   auto catalog = std::make_shared<Catalog>();
   std::vector<Item> live;
   for (uint64_t i = 1; i <= 100; ++i) live.push_back(channel(100 + i, "Channel " + std::to_string(i), "News"));
@@ -261,7 +261,10 @@ std::vector<DrawnText> inside(ImGuiWindow* menu, std::string_view text) {
 
 }  // namespace
 
-TEST(RightClickMenus, DISABLED_RowAndPosterMenusKeepTheirInnerMargins) {
+TEST(RightClickMenus, RowAndPosterMenusKeepTheirInnerMargins) {
+  // A glyph's drawn box may reach a pixel past the line its text lays out (its ink beyond its advance,
+  // a descender below the line).
+  constexpr float kInk = 1;
   struct Case {
     Kind kind;
     const char* last_entry;
@@ -290,7 +293,7 @@ TEST(RightClickMenus, DISABLED_RowAndPosterMenusKeepTheirInnerMargins) {
     EXPECT_GE(play.front().min.x, menu->Pos.x + padding.x);
     const std::vector<DrawnText> last = inside(menu, c.last_entry);
     ASSERT_EQ(last.size(), 1u) << all_drawn_text();
-    EXPECT_LE(last.front().max.y, menu->Pos.y + menu->Size.y - padding.y) << "the last entry whole";
-    EXPECT_LE(last.front().max.x, menu->Pos.x + menu->Size.x - padding.x);
+    EXPECT_LE(last.front().max.y, menu->Pos.y + menu->Size.y - padding.y + kInk) << "the last entry whole";
+    EXPECT_LE(last.front().max.x, menu->Pos.x + menu->Size.x - padding.x + kInk);
   }
 }

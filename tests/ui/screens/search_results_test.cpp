@@ -169,7 +169,7 @@ void turn_wheel(SearchScreen& s, ImVec2 at, float vertical, float horizontal = 0
 
 }  // namespace
 
-TEST(SearchResults, DISABLED_PosterStripScrollsSidewaysToItsLastCardInTheSmallestWindow) {
+TEST(SearchResults, PosterStripScrollsSidewaysToItsLastCardInTheSmallestWindow) {
   SearchScreen s;
   s.f.gui.io().DisplaySize = ImVec2(960, 600);
   s.search("nova");
@@ -180,6 +180,15 @@ TEST(SearchResults, DISABLED_PosterStripScrollsSidewaysToItsLastCardInTheSmalles
   EXPECT_TRUE(strip->ScrollbarX) << "the row's horizontal bar";
   ASSERT_GT(strip->ScrollMax.x, 0.0f);
   ASSERT_GT(page->ScrollMax.y, 0.0f) << "the page itself scrolls too";
+
+  // The row starts low in the window: the user first wheels the page (over the channel rows) until the
+  // whole row shows.
+  const auto channel = find_drawn("Nova 1");
+  ASSERT_TRUE(channel.has_value()) << all_drawn_text();
+  for (int i = 0; i < 20 && strip->Rect().Max.y > page->InnerRect.Max.y; ++i) turn_wheel(s, channel->centre(), -1);
+  ASSERT_LE(strip->Rect().Max.y, page->InnerRect.Max.y) << "the whole row in view";
+  ASSERT_GE(strip->Rect().Min.y, page->InnerRect.Min.y);
+  const float page_at = page->Scroll.y;
   const ImVec2 over = strip->InnerRect.GetCenter();
 
   struct Notch {
@@ -192,17 +201,22 @@ TEST(SearchResults, DISABLED_PosterStripScrollsSidewaysToItsLastCardInTheSmalles
     const float before = strip->Scroll.x;
     turn_wheel(s, over, notch.vertical, notch.horizontal, notch.shift);
     EXPECT_GT(strip->Scroll.x, before) << notch.what;
-    EXPECT_EQ(page->Scroll.y, 0.0f) << notch.what << " leaves the page where it was";
+    EXPECT_EQ(page->Scroll.y, page_at) << notch.what << " leaves the page where it was";
   }
   turn_wheel(s, over, 1);
   EXPECT_LT(strip->Scroll.x, strip->ScrollMax.x);
 
-  // Wheeling on reaches the last of the 20 posters; beyond the end the wheel scrolls the page again.
+  // Wheeling on reaches the last of the 20 posters. The page is at its own end here: wheeling back to
+  // the row's start and beyond it scrolls the page again.
   for (int i = 0; i < 40 && strip->Scroll.x < strip->ScrollMax.x; ++i) turn_wheel(s, over, -1);
   EXPECT_EQ(strip->Scroll.x, strip->ScrollMax.x);
   const auto last = find_drawn("Nova film 20");
   ASSERT_TRUE(last.has_value()) << all_drawn_text();
   EXPECT_LE(last->max.x, strip->InnerRect.Max.x) << "the last poster's title in view";
-  turn_wheel(s, over, -1);
-  EXPECT_GT(page->Scroll.y, 0.0f);
+  EXPECT_EQ(page->Scroll.y, page_at);
+  for (int i = 0; i < 40 && strip->Scroll.x > 0; ++i) turn_wheel(s, over, 1);
+  EXPECT_EQ(strip->Scroll.x, 0.0f);
+  EXPECT_EQ(page->Scroll.y, page_at);
+  turn_wheel(s, over, 1);
+  EXPECT_LT(page->Scroll.y, page_at);
 }
