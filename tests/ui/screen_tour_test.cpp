@@ -19,6 +19,7 @@
 #include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
 #include "support/test_media.hpp"
+#include "ui/widgets/panels.hpp"
 #include "ui/window_layout.hpp"
 #include "store/model.hpp"
 
@@ -324,6 +325,8 @@ SeriesInfo series_info() {
     return e;
   };
   SeriesInfo info;
+  info.genre = "Mystery";
+  info.cast = "Di Moon";
   info.seasons.push_back({1, {episode(1, 1, "77", "Pilot"), episode(1, 2, "78", "Storm")}});
   for (uint32_t season = 2; season <= kSeasons; ++season)
     info.seasons.push_back({season, {episode(season, 1, std::to_string(77 + season), "Return " + std::to_string(season))}});
@@ -458,8 +461,7 @@ std::vector<PixelCheck> menu_checks(WindowLayout& layout, const char* last, cons
 // Rows and lists longer than the window at its smallest size, as a user meets them: the search results'
 // movie row dragged to its last poster, a series' last season, the right-click menus of a poster and of
 // a channel row, and a dialog's darkened backdrop without a pointer move after it opened.
-// Not yet passing: its headless layout finds no search row at the smallest size (to be looked into).
-TEST(ScreenTour, DISABLED_LongRowsAndMenusInTheSmallestWindow) {
+TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;
   serve_catalogue(provider);
@@ -500,6 +502,9 @@ TEST(ScreenTour, DISABLED_LongRowsAndMenusInTheSmallestWindow) {
     window->scroll_to_right_end("seasons");
     const std::string last = "Season " + std::to_string(kSeasons) + "  \xC2\xB7  1";
     const ImVec2 chip = window->where(last).value_or(ImVec2(-1, -1));
+    // The window fits the chosen season's one episode and comes to rest lower: where the chip is then.
+    window->click(chip);
+    const ImVec2 chosen = window->where(last).value_or(ImVec2(-1, -1));
     tour.click_at(layout::kSidebarRowX, layout::kSeries);
     tour.click_at(x_of(poster), y_of(poster) - 80);  // on the poster above its title
     tour.drag(x_of(bar_start(*seasons)), y_of(bar_start(*seasons)), x_of(bar_end(*seasons)) + 60,
@@ -507,7 +512,8 @@ TEST(ScreenTour, DISABLED_LongRowsAndMenusInTheSmallestWindow) {
     tour.click_at(x_of(chip), y_of(chip));
     tour.move_to(rest_x, rest_y);
     for (const std::string& failure :
-         tour.look("series-last-season", {colour_at(x_of(chip), y_of(chip) - 11, rgb_text(0x5c28be), "the last season chosen")},
+         tour.look("series-last-season",
+                   {colour_at(x_of(chosen), y_of(chosen) - 11, rgb_text(0x5c28be), "the last season chosen")},
                    20s))
       ADD_FAILURE() << failure;
     tour.press_key("Escape");
@@ -523,26 +529,38 @@ TEST(ScreenTour, DISABLED_LongRowsAndMenusInTheSmallestWindow) {
     tour.click_at(layout::kSidebarRowX, layout::kMovies);
     tour.right_click_at(x_of(poster), y_of(poster));
     for (const std::string& failure : tour.look("poster-menu", checks, 20s)) ADD_FAILURE() << failure;
-    tour.press_key("Escape");
+    tour.click_at(rest_x, rest_y);  // a click outside closes the menu
   }
   {  // The menu of a channel row in the Live TV list.
     SCOPED_TRACE("channel-menu");
     const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
-    const ImVec2 row = smallest_layout(live)->where("Channel 3").value_or(ImVec2(-1, -1));
     auto window = smallest_layout(live);
+    // Between the category list and the channel panel the list is too narrow for the names: the fourth
+    // row is found by its place.
+    const auto list = window->area("grid##live");
+    ASSERT_TRUE(list.has_value()) << "no channel list";
+    const ImVec2 row((list->inner.Min.x + list->inner.Max.x) / 2, list->inner.Min.y + 3 * kChannelRowPitch + kItemRowHeight / 2);
     window->right_click(row);
     const std::vector<PixelCheck> checks = menu_checks(*window, "Copy stream link", "channel menu");
     tour.click_at(layout::kSidebarRowX, layout::kLive);
     tour.right_click_at(x_of(row), y_of(row));
     for (const std::string& failure : tour.look("channel-menu", checks, 20s)) ADD_FAILURE() << failure;
-    tour.press_key("Escape");
+    tour.click_at(rest_x, rest_y);
   }
   {  // The subscription dialog, opened by a click and then left alone: its backdrop darkens fully.
     SCOPED_TRACE("dialog-backdrop");
     const auto playlists = [](App& app) { app.screen = Screen{Screen::Playlists}; };
     const ImVec2 add = smallest_layout(playlists)->where("Add playlist").value_or(ImVec2(-1, -1));
-    // The sidebar's lower rows keep to its bottom: the row's place in the smaller window.
-    const ImVec2 row = smallest_layout(playlists)->where("Playlists").value_or(ImVec2(-1, -1));
+    // The sidebar's lower rows keep to its bottom: the row's place in the smaller window (the screen's
+    // title reads "Playlists" too).
+    auto window = smallest_layout(playlists);
+    ImVec2 row(-1, -1);
+    for (size_t n = 0; row.x < 0 || row.x > kSidebarPanel.width; ++n) {
+      const std::optional<ImVec2> found = window->where("Playlists", n);
+      if (!found) break;
+      row = *found;
+    }
+    ASSERT_LT(row.x, kSidebarPanel.width) << "no Playlists row in the sidebar";
     tour.click_at(layout::kSidebarRowX, y_of(row));
     tour.move_to(rest_x, rest_y);
     for (const std::string& failure :

@@ -24,14 +24,14 @@ class WindowLayout {
   // playlist; otherwise an empty one.
   WindowLayout(Store store, const std::function<void(App&)>& prepare, ImVec2 display = ImVec2(1280, 740),
                bool cached = false)
-      : f_(std::make_unique<FramedApp>(std::move(store))) {
+      : stored_(cached && store.active ? load_catalog_cache(*store.active) : std::nullopt),
+        f_(std::make_unique<FramedApp>(std::move(store))) {
     apply_style_settings(ImGui::GetStyle());
     f_->gui.io().DisplaySize = display;
     App& app = f_->app;
     // The catalogue is in memory, as it is in the program once its load ended.
     if (app.store.active) {
-      std::optional<Catalog> stored = cached ? load_catalog_cache(*app.store.active) : std::nullopt;
-      auto catalog = stored ? std::make_shared<Catalog>(std::move(*stored)) : std::make_shared<Catalog>();
+      auto catalog = stored_ ? std::make_shared<Catalog>(std::move(*stored_)) : std::make_shared<Catalog>();
       app.apply(catalog_msg(*app.store.active, std::move(catalog), app.loading ? app.loading->load_seq : 0));
     }
     prepare(app);
@@ -59,6 +59,12 @@ class WindowLayout {
   void scroll_to_right_end(std::string_view id) {
     frames(1);
     if (ImGuiWindow* window = window_with_id(id)) ImGui::SetScrollX(window, window->ScrollMax.x);
+    frames();
+  }
+
+  // A click at `at`, with the pointer left there.
+  void click(ImVec2 at) {
+    f_->gui.click(at, [&] { f_->app.update(f_->h.ctx); });
     frames();
   }
 
@@ -96,5 +102,7 @@ class WindowLayout {
   }
 
  private:
+  // Read from the program's data folder before the layout's own App moves the test into a home of its own.
+  std::optional<Catalog> stored_;
   std::unique_ptr<FramedApp> f_;
 };
