@@ -117,7 +117,7 @@ std::string render_live(const Catalogue& catalogue) {
     list.next() += "{\"num\":" + (s.nulls ? std::string("null") : number_field(i + 1, s)) + "," +
                    name_fields(live_name(i), i, s) +
                    ",\"stream_type\":\"live\",\"stream_id\":" + number_field(kLiveIdBase + i, s) +
-                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string("http://127.0.0.1/logos/" + id + ".png")) +
+                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/logos/" + id + ".png")) +
                    ",\"epg_channel_id\":\"channel" + id + ".example\",\"added\":\"1700000000\",\"category_id\":" +
                    category_field(category_of(i, catalogue, 0), s) + ",\"category_ids\":[" +
                    std::to_string(category_of(i, catalogue, 0)) +
@@ -134,7 +134,7 @@ std::string render_movies(const Catalogue& catalogue) {
     std::string id = std::to_string(kMovieIdBase + i);
     list.next() += "{\"num\":" + number_field(i + 1, s) + "," + name_fields(movie_name(i), i, s) +
                    ",\"stream_type\":\"movie\",\"stream_id\":" + number_field(kMovieIdBase + i, s) +
-                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string("http://127.0.0.1/posters/" + id + ".jpg")) +
+                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/posters/" + id + ".jpg")) +
                    ",\"rating\":" + rating_field(i, s) + ",\"rating_5based\":2.75,\"year\":" + year_field(i, s) +
                    ",\"added\":\"1700000000\",\"category_id\":" + category_field(category_of(i, catalogue, 100), s) +
                    ",\"container_extension\":" + (s.nulls ? "null" : json_string(kExtensions[i % 3])) +
@@ -150,7 +150,7 @@ std::string render_series(const Catalogue& catalogue) {
     std::string id = std::to_string(kSeriesIdBase + i);
     list.next() += "{\"num\":" + number_field(i + 1, s) + "," + name_fields(series_name(i), i, s) +
                    ",\"series_id\":" + number_field(kSeriesIdBase + i, s) +
-                   ",\"cover\":" + (s.nulls ? "null" : json_string("http://127.0.0.1/covers/" + id + ".jpg")) +
+                   ",\"cover\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/covers/" + id + ".jpg")) +
                    ",\"plot\":\"A family keeps a lighthouse through a long winter, episode after episode.\""
                    ",\"cast\":\"Ann Example, Bo Sample\",\"director\":\"Cy Person\",\"genre\":\"Drama\","
                    "\"releaseDate\":\"2019-05-01\",\"last_modified\":\"1700000000\",\"rating\":" +

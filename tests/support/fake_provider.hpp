@@ -36,6 +36,8 @@ struct Catalogue {
   size_t series = 2;
   size_t categories = 3;  // per section; 0 answers an empty category list
   Shape shape;
+  // Where the logos, posters and covers are: "{origin}/logos/{id}.png", "/posters/{id}.jpg", "/covers/{id}.jpg".
+  std::string image_origin = "http://127.0.0.1";
 };
 
 inline constexpr uint64_t kLiveIdBase = 1000;
