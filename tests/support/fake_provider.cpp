@@ -230,6 +230,11 @@ Provider::~Provider() {
     stop_->stopping = true;
   }
   stop_->changed.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    held_.clear();
+  }
+  held_changed_.notify_all();
   server_->stop();
   if (thread_.joinable()) thread_.join();
 }
@@ -296,6 +301,19 @@ void Provider::set_route(const std::string& path, Handler handler) {
   handlers_["route:" + path] = std::move(handler);
 }
 
+void Provider::hold(const std::string& action) {
+  std::lock_guard lock(mutex_);
+  held_.insert(action);
+}
+
+void Provider::release(const std::string& action) {
+  {
+    std::lock_guard lock(mutex_);
+    held_.erase(action);
+  }
+  held_changed_.notify_all();
+}
+
 std::vector<std::string> Provider::requested_actions() const {
   std::lock_guard lock(mutex_);
   return requested_;
@@ -346,6 +364,10 @@ void Provider::serve_api(const httplib::Request& request, httplib::Response& res
     } else {
       body = std::make_shared<const std::string>("[]");
     }
+  }
+  {
+    std::unique_lock lock(mutex_);
+    held_changed_.wait(lock, [&] { return !held_.contains(action); });
   }
   if (handler) {
     handler(request, response);
