@@ -208,6 +208,10 @@ class App final : public GuiApp {
   std::shared_ptr<const std::vector<Playlist>> playlists_shown();
   // The active playlist's favourites, in list order.
   const std::vector<Saved>& active_favourites();
+  // Home's "Continue watching" and "Your favorites" rows: the first `kRecentRowLength` entries of the
+  // active playlist in the history and in the favourites.
+  const std::vector<Saved>& home_recent_row();
+  const std::vector<Saved>& home_favourites_row();
   // Those of `tab` whose search key contains `filter` (already as `search_text` makes it).
   const std::vector<Saved>& favourites_shown(Kind tab, const std::string& filter);
   // (position in the history, entry) of the active playlist's watched entries matching `filter`.
@@ -317,6 +321,8 @@ class App final : public GuiApp {
   mutable KeptValue<LibraryStamp, bool> kept_guide_source;
   KeptValue<LibraryStamp, std::shared_ptr<const std::vector<Playlist>>> kept_playlists;
   KeptValue<LibraryStamp, std::vector<Saved>> kept_active_favourites;
+  KeptValue<LibraryStamp, std::vector<Saved>> kept_home_recent;
+  KeptValue<LibraryStamp, std::vector<Saved>> kept_home_favourites;
   KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> kept_favourites_shown;
   KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> kept_history;
   std::unordered_map<uint64_t, FetchState<SeriesInfo>> series_info;

@@ -1,5 +1,6 @@
 // Values every frame reads, computed when what they derive from changes: the favourites' keys, whether
-// a TV guide exists, the playlists and saved lists as drawn, and the player status.
+// a TV guide exists, the playlists and saved lists as drawn (Home's rows among them), and the player
+// status.
 #include "app/app.hpp"
 #include "app/lists/list_filter.hpp"
 #include "provider/m3u_import.hpp"
@@ -33,6 +34,18 @@ std::shared_ptr<const std::vector<Playlist>> App::playlists_shown() {
 const std::vector<Saved>& App::active_favourites() {
   return kept_active_favourites.get(library_stamp(store.favorites.data(), store.favorites.size()),
                                     [&] { return saved_of_playlist(store.favorites, store.active); });
+}
+
+const std::vector<Saved>& App::home_recent_row() {
+  return kept_home_recent.get(library_stamp(store.recent.data(), store.recent.size()), [&] {
+    return saved_of_playlist_first(store.recent, store.active, kRecentRowLength);
+  });
+}
+
+const std::vector<Saved>& App::home_favourites_row() {
+  return kept_home_favourites.get(library_stamp(store.favorites.data(), store.favorites.size()), [&] {
+    return saved_of_playlist_first(store.favorites, store.active, kRecentRowLength);
+  });
 }
 
 const std::vector<Saved>& App::favourites_shown(Kind tab, const std::string& filter) {

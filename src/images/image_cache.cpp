@@ -11,10 +11,7 @@
 
 namespace {
 
-bool is_web_url(const std::string& url) {
-  const std::string_view text(url);
-  return text.starts_with("http://") || text.starts_with("https://");
-}
+bool is_web_url(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 std::optional<RgbaImage> fetch_and_prepare(const std::string& url, const ImageFetch& fetch, PixelBudget& budget) {
   Result<Bytes> body = fetch(url);
@@ -84,15 +81,16 @@ ImageCache::ImageCache(WakerHandle waker, TextureStoreHandle textures, ImageCach
 
 ImageCache::~ImageCache() { queue_->close(); }
 
-TextureHandle ImageCache::request(const std::string& url) {
+TextureHandle ImageCache::request(std::string_view url) {
   if (!is_web_url(url)) return nullptr;
+  // Asked for by every visible card of every frame: a known address is looked up without a copy.
   if (auto found = entries_.find(url); found != entries_.end()) {
     if (found->second.state != ImageSlotState::Ready) return nullptr;
     found->second.last_used = frame_;
     return found->second.texture;
   }
-  entries_.emplace(url, ImageSlot{});
-  for (const std::string& dropped : queue_->push(url)) entries_.erase(dropped);
+  entries_.emplace(std::string(url), ImageSlot{});
+  for (const std::string& dropped : queue_->push(std::string(url))) entries_.erase(dropped);
   return nullptr;
 }
 

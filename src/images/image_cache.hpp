@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -45,7 +46,13 @@ struct ImageSlot {
   uint64_t last_used = 0;  // Ready only: frame of the upload, then of the latest request that returned it
 };
 
-using ImageEntries = std::unordered_map<std::string, ImageSlot>;
+// Hashes any text the same way, so that entries are found by a std::string_view without a copy.
+struct UrlHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view url) const noexcept { return std::hash<std::string_view>{}(url); }
+};
+
+using ImageEntries = std::unordered_map<std::string, ImageSlot, UrlHash, std::equal_to<>>;
 
 struct ImageCacheOptions {
   int threads = kImageThreads;
@@ -78,7 +85,7 @@ class ImageCache {
   ImageCache& operator=(const ImageCache&) = delete;
 
   // GUI thread. The texture when ready; otherwise none, queueing the download on the first request.
-  TextureHandle request(const std::string& url);
+  TextureHandle request(std::string_view url);
   // GUI thread, once per frame before the layout.
   void pump();
 

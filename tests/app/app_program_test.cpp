@@ -2,11 +2,13 @@
 // start, its catalogue and load sizes are cached, the account is stored, a second start shows the
 // cached catalogue without asking the provider, and SIGTERM saves and exits cleanly.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +67,17 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   catalogue.live = 12;
   catalogue.movies = 5;
   catalogue.series = 4;
+  catalogue.image_origin = provider.base_url();
   provider.set_catalogue(catalogue);
+  // The posters Home draws are asked of the provider: the sign that the window shows a catalogue.
+  auto pictures_asked = std::make_shared<std::atomic<int>>(0);
+  for (size_t i = 0; i < catalogue.movies; ++i) {
+    provider.set_route("/posters/" + std::to_string(fake::kMovieIdBase + i) + ".jpg",
+                       [pictures_asked](const httplib::Request&, httplib::Response& response) {
+                         ++*pictures_asked;
+                         response.status = 404;
+                       });
+  }
 
   Store store;
   store.playlists = {Playlist{1, "Fake", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
@@ -93,10 +105,14 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   {
     // The second start reads the cache; only after that has happened does "no request" mean anything.
     ReadWatch cache_read(cache_file);
+    const int pictures_before = pictures_asked->load();
     ProgramRunner program({});
     ASSERT_TRUE(program.wait_for_window(60s).has_value());
     ASSERT_TRUE(cache_read.wait(60s)) << "the cached catalogue was never read";
-    std::this_thread::sleep_for(1s);  // a rejected cache would send the loader to the provider at once
+    // A rejected cache would send the loader to the provider, and only the catalogue it downloaded
+    // would be shown: once the window has drawn a catalogue's posters, such requests have been served.
+    ASSERT_TRUE(wait_for([&] { return pictures_asked->load() > pictures_before; }, 60s))
+        << "the window never drew the cached catalogue's posters";
     EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
   }
   EXPECT_EQ(provider.requested_actions().size(), requests);

@@ -95,6 +95,35 @@ TEST(KeptValues, SavedListsAndPlaylistsAreCopiedOnlyWhenTheyChange) {
   EXPECT_EQ(held->size(), 2u) << "a held copy stays whole";
 }
 
+TEST(KeptValues, HomeRowsAreCopiedOnlyWhenTheLibraryChanges) {
+  Showing f;
+  f.app.screen = Screen{Screen::Home};
+  f.frames(2);
+  const uint64_t recent = f.app.kept_home_recent.computations();
+  const uint64_t favourites = f.app.kept_home_favourites.computations();
+  EXPECT_GE(recent, 1u) << "Home draws the history row";
+  EXPECT_GE(favourites, 1u) << "Home draws the favourites row";
+  f.frames(3);
+  EXPECT_EQ(f.app.kept_home_recent.computations(), recent) << "no change, no new copy";
+  EXPECT_EQ(f.app.kept_home_favourites.computations(), favourites);
+
+  // What was played or starred shows at once, first in its row.
+  Item film = f.app.catalog->movies.items[2];
+  film.url = "http://tv.example/movie/u/p/3.mkv";
+  f.app.play_item(film, "");
+  ASSERT_EQ(f.app.home_recent_row().size(), 2u);
+  EXPECT_EQ(f.app.home_recent_row().front().item.name, "Film 3");
+  f.app.item_action(f.app.catalog->movies.items[2], ItemAction::ToggleFavorite, false);
+  ASSERT_EQ(f.app.home_favourites_row().size(), 2u);
+  EXPECT_EQ(f.app.home_favourites_row().front().item.name, "Film 3");
+
+  // Another playlist has rows of its own.
+  f.app.switch_playlist(2, true);
+  EXPECT_TRUE(f.app.home_recent_row().empty());
+  ASSERT_EQ(f.app.home_favourites_row().size(), 1u);
+  EXPECT_EQ(f.app.home_favourites_row().front().item.name, "Film 2");
+}
+
 TEST(KeptValues, GuideSourceIsLookedUpOncePerPlaylist) {
   Showing f;
   f.app.screen = Screen::browse(Kind::Live);

@@ -1,20 +1,26 @@
 #pragma once
-// Finds text in what the last ImGui frame drew, by the glyph quads in its draw lists, so headless tests
-// can find widgets by the words they show and click them. Blanks draw nothing and are ignored when
-// matching.
+// Finds text in what the last ImGui frame drew, by the glyph quads in its draw lists (in any baked font
+// and size), so headless tests can find widgets by the words they show and click them. Blanks draw
+// nothing and are ignored when matching.
 #include <imgui.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "support/headless_imgui.hpp"
+
 struct DrawnText {
   std::string text;  // UTF-8, without blanks
   ImVec2 min, max;
+  std::string window;  // the name of the window that drew it ("" for the foreground and background)
+  const ImFont* font = nullptr;  // the baked font of its first glyph
   std::vector<std::pair<size_t, ImVec2>> glyph_boxes;  // byte offset in `text`, and the glyph's min; max
   std::vector<ImVec2> glyph_ends;
+  std::vector<const ImFont*> glyph_fonts;
   ImVec2 centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
 };
 
@@ -27,14 +33,21 @@ std::string without_blanks(std::string_view text);
 // Every run of consecutive glyphs drawn in the last rendered frame, in drawing order.
 std::vector<DrawnText> drawn_texts();
 
-// The rectangle of the first drawn occurrence of `text` (blanks ignored); none when not drawn.
-std::optional<DrawnText> find_drawn(std::string_view text);
+// The rectangle of the first drawn occurrence of `text` (blanks ignored) in a window whose name begins
+// with `window_prefix`; none when not drawn.
+std::optional<DrawnText> find_drawn(std::string_view text, std::string_view window_prefix = "");
 
-// Every drawn occurrence of `text` (blanks ignored), in drawing order.
-std::vector<DrawnText> find_all_drawn(std::string_view text);
+// Every drawn occurrence of `text` (blanks ignored) in windows whose names begin with `window_prefix`,
+// in drawing order.
+std::vector<DrawnText> find_all_drawn(std::string_view text, std::string_view window_prefix = "");
 
 // All drawn runs, one a line (for failure messages).
 std::string all_drawn_text();
 
 // Whether `text` was drawn in the last frame.
 inline bool drawn(std::string_view text) { return find_drawn(text).has_value(); }
+
+// Clicks the middle of the first place where the last frame drew `text`, running `frame` for the
+// frames of the click and one more after it; false, with a failure that lists what was drawn, when
+// it was not drawn.
+bool click_text(HeadlessImGui& gui, std::string_view text, const std::function<void()>& frame);

@@ -117,7 +117,7 @@ std::string render_live(const Catalogue& catalogue) {
     list.next() += "{\"num\":" + (s.nulls ? std::string("null") : number_field(i + 1, s)) + "," +
                    name_fields(live_name(i), i, s) +
                    ",\"stream_type\":\"live\",\"stream_id\":" + number_field(kLiveIdBase + i, s) +
-                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string("http://127.0.0.1/logos/" + id + ".png")) +
+                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/logos/" + id + ".png")) +
                    ",\"epg_channel_id\":\"channel" + id + ".example\",\"added\":\"1700000000\",\"category_id\":" +
                    category_field(category_of(i, catalogue, 0), s) + ",\"category_ids\":[" +
                    std::to_string(category_of(i, catalogue, 0)) +
@@ -134,7 +134,7 @@ std::string render_movies(const Catalogue& catalogue) {
     std::string id = std::to_string(kMovieIdBase + i);
     list.next() += "{\"num\":" + number_field(i + 1, s) + "," + name_fields(movie_name(i), i, s) +
                    ",\"stream_type\":\"movie\",\"stream_id\":" + number_field(kMovieIdBase + i, s) +
-                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string("http://127.0.0.1/posters/" + id + ".jpg")) +
+                   ",\"stream_icon\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/posters/" + id + ".jpg")) +
                    ",\"rating\":" + rating_field(i, s) + ",\"rating_5based\":2.75,\"year\":" + year_field(i, s) +
                    ",\"added\":\"1700000000\",\"category_id\":" + category_field(category_of(i, catalogue, 100), s) +
                    ",\"container_extension\":" + (s.nulls ? "null" : json_string(kExtensions[i % 3])) +
@@ -150,7 +150,7 @@ std::string render_series(const Catalogue& catalogue) {
     std::string id = std::to_string(kSeriesIdBase + i);
     list.next() += "{\"num\":" + number_field(i + 1, s) + "," + name_fields(series_name(i), i, s) +
                    ",\"series_id\":" + number_field(kSeriesIdBase + i, s) +
-                   ",\"cover\":" + (s.nulls ? "null" : json_string("http://127.0.0.1/covers/" + id + ".jpg")) +
+                   ",\"cover\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/covers/" + id + ".jpg")) +
                    ",\"plot\":\"A family keeps a lighthouse through a long winter, episode after episode.\""
                    ",\"cast\":\"Ann Example, Bo Sample\",\"director\":\"Cy Person\",\"genre\":\"Drama\","
                    "\"releaseDate\":\"2019-05-01\",\"last_modified\":\"1700000000\",\"rating\":" +
@@ -230,6 +230,11 @@ Provider::~Provider() {
     stop_->stopping = true;
   }
   stop_->changed.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    held_.clear();
+  }
+  held_changed_.notify_all();
   server_->stop();
   if (thread_.joinable()) thread_.join();
 }
@@ -296,6 +301,19 @@ void Provider::set_route(const std::string& path, Handler handler) {
   handlers_["route:" + path] = std::move(handler);
 }
 
+void Provider::hold(const std::string& action) {
+  std::lock_guard lock(mutex_);
+  held_.insert(action);
+}
+
+void Provider::release(const std::string& action) {
+  {
+    std::lock_guard lock(mutex_);
+    held_.erase(action);
+  }
+  held_changed_.notify_all();
+}
+
 std::vector<std::string> Provider::requested_actions() const {
   std::lock_guard lock(mutex_);
   return requested_;
@@ -346,6 +364,10 @@ void Provider::serve_api(const httplib::Request& request, httplib::Response& res
     } else {
       body = std::make_shared<const std::string>("[]");
     }
+  }
+  {
+    std::unique_lock lock(mutex_);
+    held_changed_.wait(lock, [&] { return !held_.contains(action); });
   }
   if (handler) {
     handler(request, response);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,8 @@ struct Catalogue {
   size_t series = 2;
   size_t categories = 3;  // per section; 0 answers an empty category list
   Shape shape;
+  // Where the logos, posters and covers are: "{origin}/logos/{id}.png", "/posters/{id}.jpg", "/covers/{id}.jpg".
+  std::string image_origin = "http://127.0.0.1";
 };
 
 inline constexpr uint64_t kLiveIdBase = 1000;
@@ -93,6 +96,11 @@ class Provider {
   // Any other path, for tests of the HTTP layer.
   void set_route(const std::string& path, Handler handler);
 
+  // Answers to `action` wait from now until `release(action)` or until the server stops; the requests
+  // are counted in `requested_actions` as they arrive.
+  void hold(const std::string& action);
+  void release(const std::string& action);
+
   // Actions requested so far, in order ("" for account checks).
   std::vector<std::string> requested_actions() const;
   const std::string& body_of(const std::string& action) const;  // a rendered or set answer
@@ -114,6 +122,8 @@ class Provider {
   std::map<std::string, Handler> handlers_;
   std::map<std::string, Fault> faults_;
   std::vector<std::string> requested_;
+  std::set<std::string> held_;
+  std::condition_variable held_changed_;
 
   // Stalled answers wait here until the server stops.
   std::shared_ptr<struct StopSignal> stop_;

@@ -94,7 +94,10 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
     EXPECT_NE(std::find(asked.begin(), asked.end(), action), asked.end()) << "no request for '" << action << "'";
   }
 
-  // Renamed: only the name changes, so nothing is loaded again.
+  // Renamed: only the name changes, so nothing is loaded again. A refresh runs meanwhile, held at the
+  // provider's account check: a load the rename started would be newer than it, and only a playlist's
+  // newest load writes its cache, once all its answers have come. So when the cache has been written
+  // again, the requests of any load the rename started have been served.
   tour.click_at(kSidebarRowX, kPlaylistsRowY);
   {
     // The cards are shown once the load has ended: the new playlist's tile in the active fill.
@@ -111,9 +114,19 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
       ADD_FAILURE() << failure;
     }
   }
-  window.click_word("\xE2\x9C\x8F", playlists_screen, 1);
-  tour.look("flow-edit", {}, 1s);
   const Playlist second_playlist = *playlist_named(added, "KALDORA VIEW");
+  const size_t requests_before = second.requested_actions().size();
+  const auto cache_written = std::filesystem::last_write_time(cache_path(second_playlist.id));
+  second.hold("");
+  tour.press_key("F5");
+  ASSERT_TRUE(eventually([&] { return second.requested_actions().size() > requests_before; }))
+      << "the refresh asked nothing";
+  const auto refreshing = [&](App& app) {
+    playlists_screen(app);
+    app.refresh_playlist();  // its button reads "Updating…" meanwhile
+  };
+  window.click_word("\xE2\x9C\x8F", refreshing, 1);
+  tour.look("flow-edit", {}, 1s);
   {
     // The name field lies under its caption; a click at its right end puts the cursor after the name.
     const Store store = Store::load();
@@ -128,11 +141,19 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   tour.type_text(" Evening");
   tour.look("flow-rename", {}, 1s);
   tour.press_key("Return");
-  const size_t requests_before = second.requested_actions().size();
   ASSERT_TRUE(eventually([] { return playlist_named(Store::load(), "KALDORA VIEW Evening") != nullptr; }))
       << "the new name was not saved";
-  std::this_thread::sleep_for(1s);
-  EXPECT_EQ(second.requested_actions().size(), requests_before) << "a new name alone loads nothing";
+  second.release("");
+  ASSERT_TRUE(eventually([&] {
+    std::error_code unreadable;
+    const auto written = std::filesystem::last_write_time(cache_path(second_playlist.id), unreadable);
+    return !unreadable && written != cache_written;
+  })) << "the refresh never wrote the cache";
+  // The refresh's own requests, as many as the first load's, and no more.
+  const std::vector<std::string> after = second.requested_actions();
+  EXPECT_EQ(std::count(after.begin() + static_cast<std::ptrdiff_t>(requests_before), after.end(), ""), 1)
+      << "a new name alone loads nothing";
+  EXPECT_EQ(after.size(), requests_before + asked.size()) << "a new name alone loads nothing";
 
   // Deleted: gone from the library with its saved catalogue.
   window.click_word("\xF0\x9F\x97\x91", playlists_screen, 1);

@@ -123,7 +123,8 @@ void details_body(App& app, const DetailsTexts& texts, const Item& item, bool lo
   const ImVec2 min = ImGui::GetCursorScreenPos();
   const ImVec2 max(min.x + kPosterWidth, min.y + kPosterHeight);
   ImGui::Dummy(ImVec2(kPosterWidth, kPosterHeight));
-  poster_image(app.images.get(), min, max, texts.poster.empty() ? item.logo.str() : texts.poster, item.name, 12, false);
+  poster_image(app.images.get(), min, max, texts.poster.empty() ? item.logo.view() : std::string_view(texts.poster),
+               item.name, 12, false);
   ImGui::SameLine(0, kPosterGap);
   ImGui::BeginGroup();
   const bool favourite = app.favourite_item_keys().contains(item.key);

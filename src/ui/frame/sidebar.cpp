@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -179,28 +180,48 @@ void playlist_chooser(App& app) {
   }
 }
 
+// The footer from the top down: its rows, a gap, the player status line. Its height is taken from
+// these values, so what is kept free above the window's bottom is what is drawn.
+struct FooterRow {
+  const char* glyph;
+  const char* label;
+  Screen screen;
+  bool counts_playlists;
+};
+constexpr std::array<FooterRow, 2> kFooterRows = {{
+    {"\xF0\x9F\x93\x82", "Playlists", Screen{Screen::Playlists}, true},
+    {"\xE2\x9A\x99", "Settings", Screen{Screen::Settings}, false},
+}};
+constexpr float kFooterGap = 6;
+constexpr float kStatusLineHeight = 16;
+constexpr float kStatusDotCell = 10;
+
 void player_status_line(const ShownPlayerStatus& shown) {
   const bool ready = shown.status.ready;
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImVec2 cell = window->DC.CursorPos;
-  ImGui::Dummy(ImVec2(10, 16));
-  window->DrawList->AddCircleFilled(ImVec2(cell.x + 5, cell.y + 8), 3.5f, ready ? palette::success : palette::warning);
+  ImGui::Dummy(ImVec2(kStatusDotCell, kStatusLineHeight));
+  window->DrawList->AddCircleFilled(ImVec2(cell.x + kStatusDotCell / 2, cell.y + kStatusLineHeight / 2), 3.5f,
+                                    ready ? palette::success : palette::warning);
   ImGui::SameLine();
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 2);
   label(shown.line, TextStyle{12, palette::muted_text});
 }
 
 float sidebar_footer_height() {
+  // Each row is an item followed by the item spacing; the gap is bare space; the status line ends it.
   const float spacing = ImGui::GetStyle().ItemSpacing.y;
-  return kRowHeight + spacing + kRowHeight + 6 + spacing + 16;
+  return static_cast<float>(kFooterRows.size()) * (kRowHeight + spacing) + kFooterGap + kStatusLineHeight;
 }
 
 void sidebar_footer(App& app) {
   const float bottom = ImGui::GetWindowPos().y + ImGui::GetWindowContentRegionMax().y;
   ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, bottom - sidebar_footer_height()));
-  nav_row(app, "\xF0\x9F\x93\x82", "Playlists", Screen{Screen::Playlists}, count_text(app.store.playlists.size()));
-  nav_row(app, "\xE2\x9A\x99", "Settings", Screen{Screen::Settings}, std::nullopt);
-  add_space(6);
+  for (const FooterRow& row : kFooterRows) {
+    nav_row(app, row.glyph, row.label, row.screen,
+            row.counts_playlists ? count_text(app.store.playlists.size()) : std::nullopt);
+  }
+  add_space(kFooterGap);
   player_status_line(app.player_status_shown());
 }
 

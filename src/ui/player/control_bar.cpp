@@ -136,8 +136,10 @@ void volume_slider(App& app) {
   if (ImGui::SliderFloat("##volume", &value, 0.0f, 150.0f, "", ImGuiSliderFlags_NoInput)) {
     app.set_volume(std::clamp(static_cast<double>(value), 0.0, 150.0));
   }
-  if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-  hover_text(volume_hover(app.volume));
+  if (ImGui::IsItemHovered()) {
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    hover_text(volume_hover(app.volume));  // written only while shown
+  }
   if (ImGui::IsItemDeactivatedAfterEdit()) app.save_store();  // once a drag, not every frame of it
 }
 
@@ -180,7 +182,8 @@ void draw_tool(App& app, const ToolbarItem& item) {
   }
 }
 
-// Lays the toolbar out leftwards from `right`.
+}  // namespace
+
 void player_toolbar(App& app, float right, float centre_y) {
   float x = right;
   const Toolbar bar = toolbar_items(app);
@@ -194,6 +197,8 @@ void player_toolbar(App& app, float right, float centre_y) {
     x -= kItemGap;
   }
 }
+
+namespace {
 
 // --- transport ---------------------------------------------------------------------------------------
 

@@ -23,5 +23,9 @@ std::optional<float> strip_fraction(std::optional<float> pointer_x, float left, 
 // Draws the bar into `min`..`max` of the current window and acts on the `App` at once.
 void control_bar(App& app, ImVec2 min, ImVec2 max);
 
+// The toolbar laid out leftwards from `right`, its items centred on `centre_y`: fullscreen, the menu
+// buttons, the volume slider and mute. Its texts are literals, so drawing it copies no text.
+void player_toolbar(App& app, float right, float centre_y);
+
 // A toolbar button that opens `menu`, or closes it when it is the open one.
 Response menu_toggle_button(App& app, PlayerMenu menu, std::string_view icon, std::string_view hover);

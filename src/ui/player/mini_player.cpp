@@ -65,7 +65,7 @@ void paint_picture_state(ImDrawList& painter, const MiniPlayerInput& input, ImVe
       paint_centred_text(painter, centre, FontFamily::Proportional, 15, palette::text, "Finished");
       break;
     case PlaybackStatus::Failed:
-      poster_image(input.images, ImVec2(min.x + 40, min.y + 40), ImVec2(max.x - 40, max.y - 40), std::string(input.logo),
+      poster_image(input.images, ImVec2(min.x + 40, min.y + 40), ImVec2(max.x - 40, max.y - 40), input.logo,
                    input.name, 8, true);
       paint_centred_text(painter, ImVec2(centre.x, max.y - 14), FontFamily::Proportional, 13, palette::warning,
                          "Couldn't play this stream");
@@ -146,6 +146,12 @@ MiniPlayerRequests mini_player(const MiniPlayerInput& input) {
   return requests;
 }
 
+MiniPlayerInput mini_player_input(App& app, const Item& item, const PlaybackStatus& status,
+                                  const PlayerSnapshot& values) {
+  return MiniPlayerInput{status,    app.player, values.buffering, values.paused, item.kind,
+                         item.name, item.logo,  app.images.get()};
+}
+
 MiniPlayerRequests mini_player_window(App& app, const Item& item, const PlaybackStatus& status,
                                       const PlayerSnapshot& values) {
   anchor_next_window(ImVec2(1, 1), ImVec2(-kCorner, -kCorner));
@@ -164,9 +170,7 @@ MiniPlayerRequests mini_player_window(App& app, const Item& item, const Playback
   painter.AddRectFilled(frame_min, frame_max, palette::window_fill, kRounding);
   // The picture's top corners follow the frame's.
   painter.PushClipRect(frame_min, frame_max, true);
-  MiniPlayerInput input{status,         app.player, values.buffering, values.paused, item.kind,
-                        item.name,      item.logo,  app.images.get()};
-  MiniPlayerRequests requests = mini_player(input);
+  MiniPlayerRequests requests = mini_player(mini_player_input(app, item, status, values));
   painter.PopClipRect();
   painter.AddRect(frame_min, frame_max, palette::stroke, kRounding, 0, 1.0f);
   ImGui::End();

@@ -39,6 +39,10 @@ struct MiniPlayerInput {
   ImageCache* images = nullptr;
 };
 
+// What the body draws for `item`: its name and logo are viewed in place, never copied per frame.
+MiniPlayerInput mini_player_input(App& app, const Item& item, const PlaybackStatus& status,
+                                  const PlayerSnapshot& values);
+
 // The body: picture, hover controls and title row at the cursor.
 MiniPlayerRequests mini_player(const MiniPlayerInput& input);
 

@@ -238,13 +238,14 @@ void home_content(App& app, const Catalog& shown) {
 
   show_player_banner(app, false);
 
-  const std::vector<Saved> recent = saved_of_playlist_first(app.store.recent, app.store.active, kRecentRowLength);
+  // Kept between frames; a click in a row changes the library only after the row has been drawn.
+  const std::vector<Saved>& recent = app.home_recent_row();
   if (!recent.empty()) {
     add_space(10);
     if (section_header("Continue watching", "History")) app.screen = Screen{Screen::Recent};
     saved_row(app, "recent-row", recent);
   }
-  const std::vector<Saved> favourites = saved_of_playlist_first(app.store.favorites, app.store.active, kRecentRowLength);
+  const std::vector<Saved>& favourites = app.home_favourites_row();
   if (!favourites.empty()) {
     add_space(14);
     if (section_header("Your favorites", "All favorites")) app.screen = Screen{Screen::Favorites};

@@ -73,7 +73,7 @@ bool rect_visible(ImVec2 min, ImVec2 max) {
   return ImGui::IsRectVisible(min, max);
 }
 
-void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, const std::string& url, std::string_view title,
+void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, std::string_view url, std::string_view title,
                   uint8_t rounding, bool contain) {
   if (!rect_visible(min, max)) return;
   ImDrawList& painter = *ImGui::GetWindowDrawList();

@@ -38,5 +38,5 @@ bool rect_visible(ImVec2 min, ImVec2 max);
 // Paints the picture of `url` (cover, or contain for logos) or the placeholder of `title` into [min, max]
 // with corner radius `rounding`. Nothing is painted or asked for when the rectangle is not visible; a
 // missing cache (tests without images) always gives the placeholder.
-void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, const std::string& url, std::string_view title,
+void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, std::string_view url, std::string_view title,
                   uint8_t rounding, bool contain);

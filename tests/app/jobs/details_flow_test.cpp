@@ -58,11 +58,7 @@ struct ProviderApp {
     }
     return false;
   }
-  void click_text(std::string_view text) {
-    auto hits = find_all_drawn(text);
-    ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
-    gui.click(hits.front().centre(), [&] { app->update(h.ctx); });
-  }
+  void click_text(std::string_view text) { ::click_text(gui, text, [&] { app->update(h.ctx); }); }
   size_t requests(const std::string& action) {
     const auto all = provider.requested_actions();
     return static_cast<size_t>(std::count(all.begin(), all.end(), action));

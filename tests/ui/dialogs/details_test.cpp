@@ -40,11 +40,7 @@ struct DetailsWindow {
     for (int i = 0; i < n; ++i) f.frame();
   }
   // Clicks the middle of the first place where `text` is drawn.
-  void click_text(std::string_view text) {
-    auto hits = find_all_drawn(text);
-    ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
-    click_at(hits.front().centre());
-  }
+  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
   void click_at(ImVec2 at) {
     f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();

@@ -71,8 +71,7 @@ void click_at(FramedApp& f, std::optional<ImVec2> at, std::string_view text) {
 void click_text(FramedApp& f, std::string_view text) {
   f.frame();
   f.frame();
-  const std::optional<DrawnText> found = find_drawn(text);
-  click_at(f, found ? std::optional<ImVec2>(found->centre()) : std::nullopt, text);
+  click_text(f.gui, text, [&] { f.app.update(f.h.ctx); });
 }
 
 void click_in_sidebar(FramedApp& f, std::string_view text) {

@@ -109,15 +109,15 @@ TEST(ChannelList, FiltersOnlyWhenItsTextOrTheCatalogueChanges) {
 
 TEST(ChannelList, ClickPlaysMarksSelectsAndKeepsTheListOpen) {
   ListHost host(6);
-  EXPECT_TRUE(painted_behind(*drawn_text("Channel 1", kRows), palette::highlight_fill)) << "the playing channel";
-  EXPECT_GT(painted(kMarkDot, drawn_text("Channel 1", kRows)->window->Name).count, 0);
+  EXPECT_TRUE(painted_behind(*find_drawn("Channel 1", kRows), palette::highlight_fill)) << "the playing channel";
+  EXPECT_GT(painted(kMarkDot, find_drawn("Channel 1", kRows)->window.c_str()).count, 0);
   ASSERT_TRUE(host.click_text("Channel 4", kRows));
   ASSERT_TRUE(host.app.now_playing);
   EXPECT_EQ(host.app.now_playing->item.name, "Channel 4");
   EXPECT_EQ(host.app.player_menu, PlayerMenu::ChannelList);
   EXPECT_EQ(host.app.list_state(Kind::Live).selected, 3u);
-  EXPECT_TRUE(painted_behind(*drawn_text("Channel 4", kRows), palette::highlight_fill));
-  EXPECT_FALSE(painted_behind(*drawn_text("Channel 1", kRows), palette::highlight_fill));
+  EXPECT_TRUE(painted_behind(*find_drawn("Channel 4", kRows), palette::highlight_fill));
+  EXPECT_FALSE(painted_behind(*find_drawn("Channel 1", kRows), palette::highlight_fill));
 
   const size_t plays = host.player->played.size();
   ASSERT_TRUE(host.click_text("Channel 4", kRows));
@@ -126,29 +126,29 @@ TEST(ChannelList, ClickPlaysMarksSelectsAndKeepsTheListOpen) {
 
 TEST(ChannelList, HoverFillsOtherRowsButNotTheMarkedOne) {
   ListHost host(4);
-  host.move_to(drawn_text("Channel 1", kRows)->centre());
+  host.move_to(find_drawn("Channel 1", kRows)->centre());
   host.frame();
-  EXPECT_TRUE(painted_behind(*drawn_text("Channel 1", kRows), palette::highlight_fill));
-  EXPECT_EQ(painted(palette::raised_fill, drawn_text("Channel 1", kRows)->window->Name).count, 0);
-  host.move_to(drawn_text("Channel 3", kRows)->centre());
+  EXPECT_TRUE(painted_behind(*find_drawn("Channel 1", kRows), palette::highlight_fill));
+  EXPECT_EQ(painted(palette::raised_fill, find_drawn("Channel 1", kRows)->window.c_str()).count, 0);
+  host.move_to(find_drawn("Channel 3", kRows)->centre());
   host.frame();
-  EXPECT_TRUE(painted_behind(*drawn_text("Channel 3", kRows), palette::raised_fill));
+  EXPECT_TRUE(painted_behind(*find_drawn("Channel 3", kRows), palette::raised_fill));
 }
 
 TEST(ChannelList, OnlyVisibleRowsAreLaidOutAtBothEnds) {
   ListHost host(5000);
-  const size_t at_top = drawn_texts("Channel ", kRows).size();
+  const size_t at_top = find_all_drawn("Channel ", kRows).size();
   EXPECT_GT(at_top, 5u);
   EXPECT_LT(at_top, 20u) << "480 px of 46 px rows";
   EXPECT_TRUE(host.shows("Channel 1", kRows));
-  host.move_to(drawn_text("Channel 2", kRows)->centre());
+  host.move_to(find_drawn("Channel 2", kRows)->centre());
   for (int i = 0; i < 40; ++i) {
     host.gui.io().MouseWheel = -100;
     host.frame();
   }
   EXPECT_TRUE(host.shows("Channel 5000", kRows)) << "scrolled to the end";
   EXPECT_FALSE(host.shows("Channel 1", kRows) && host.shows("Channel 10 ", kRows));
-  EXPECT_EQ(drawn_texts("Channel ", kRows).size(), at_top) << "the range keeps its length at the end";
+  EXPECT_EQ(find_all_drawn("Channel ", kRows).size(), at_top) << "the range keeps its length at the end";
 }
 
 }  // namespace

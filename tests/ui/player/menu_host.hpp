@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/frame_harness.hpp"
-#include "ui/player/drawn_text.hpp"
+#include "support/drawn_text.hpp"
 #include "ui/widgets/theme.hpp"
 #include "ui/widgets/widget_host.hpp"
 
@@ -21,7 +21,7 @@ inline constexpr std::string_view kChannelList = "##channel list";
 
 // Whether `fill` is painted behind the middle of `text` in the window that drew it.
 inline bool painted_behind(const DrawnText& text, ImU32 fill) {
-  const Painted area = painted(fill, text.window->Name);
+  const Painted area = painted(fill, text.window.c_str());
   const ImVec2 c = text.centre();
   return area.count > 0 && area.min.x <= c.x && c.x <= area.max.x && area.min.y <= c.y && c.y <= area.max.y;
 }
@@ -83,12 +83,12 @@ struct MenuHost : FramedApp {
   // Clicks the text where the last frame drew it in the window named after `window`; false when absent.
   bool click_text(std::string_view text, std::string_view window) {
     settle();
-    std::optional<DrawnText> at = drawn_text(text, window);
+    std::optional<DrawnText> at = find_drawn(text, window);
     if (!at) return false;
     click(at->centre());
     return true;
   }
   bool shows(std::string_view text, std::string_view window) {
     settle();
-    return drawn_text(text, window).has_value(); }
+    return find_drawn(text, window).has_value(); }
 };

@@ -40,8 +40,8 @@ TEST(MenuWidgets, OptionRowCutsLongTextAndKeepsItsHeight) {
   host.frame(body);
   EXPECT_FLOAT_EQ(row.max.y - row.min.y, 32);
   EXPECT_FLOAT_EQ(row.max.x - row.min.x, 330);
-  EXPECT_TRUE(drawn_text("x\xE2\x80\xA6", "host")) << "the text ends in an ellipsis";
-  EXPECT_FALSE(drawn_text(long_text, "host"));
+  EXPECT_TRUE(find_drawn("x\xE2\x80\xA6", "host")) << "the text ends in an ellipsis";
+  EXPECT_FALSE(find_drawn(long_text, "host"));
 }
 
 TEST(MenuWidgets, OptionRowHighlightsOnHoverAndMarksTheSelectedOne) {
@@ -54,12 +54,12 @@ TEST(MenuWidgets, OptionRowHighlightsOnHoverAndMarksTheSelectedOne) {
   host.frame(body);
   EXPECT_EQ(painted(palette::raised_fill).count, 0) << "no fill at rest";
   EXPECT_GT(painted(palette::highlight_fill).count, 0);
-  EXPECT_TRUE(drawn_text("\xE2\x9C\x94", "host")) << "the selected row's check mark";
+  EXPECT_TRUE(find_drawn("\xE2\x9C\x94", "host")) << "the selected row's check mark";
 
-  const DrawnText english = *drawn_text("English", "host");
+  const DrawnText english = *find_drawn("English", "host");
   host.hover(english.centre(), body);
   EXPECT_GT(painted(palette::raised_fill).count, 0) << "a hovered row is highlighted";
-  const DrawnText french = *drawn_text("French", "host");
+  const DrawnText french = *find_drawn("French", "host");
   host.hover(french.centre(), body);
   EXPECT_EQ(painted(palette::raised_fill).count, 0) << "a selected row keeps its own fill when hovered";
   EXPECT_GT(painted(palette::highlight_fill).count, 0);
@@ -84,10 +84,10 @@ TEST(MenuWidgets, DelayAdjusterShowsTheDelayAndSendsSteps) {
 
   host.player->doubles["audio-delay"] = 0.3;
   host.frame();
-  const std::optional<DrawnText> value = drawn_text("+0.3 s", kAudioMenu);
+  const std::optional<DrawnText> value = find_drawn("+0.3 s", kAudioMenu);
   ASSERT_TRUE(value);
   std::optional<ImVec2> plus;  // the " + " button right of the value (the value has a "+" of its own)
-  for (const DrawnText& hit : drawn_texts("+", kAudioMenu))
+  for (const DrawnText& hit : find_all_drawn("+", kAudioMenu))
     if (hit.min.x > value->max.x) plus = hit.centre();
   ASSERT_TRUE(plus);
   host.click(*plus);

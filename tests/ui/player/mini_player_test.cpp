@@ -5,6 +5,7 @@
 
 #include "ui/player/mini_player.hpp"
 #include "ui/player/player_host.hpp"
+#include "ui/player/player_snapshot.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/widget_host.hpp"
 
@@ -96,6 +97,17 @@ TEST(MiniPlayer, LiveBadgeOnlyForChannels) {
   EXPECT_GT(painted_count(badge, kMiniPlayer), 0);
   MiniHost film(Kind::Movie);
   EXPECT_EQ(painted_count(badge, kMiniPlayer), 0);
+}
+
+// The mini player is drawn on every frame of every screen while something plays: it shows the playing
+// item's own name and logo in place rather than copies made per frame.
+TEST(MiniPlayer, DrawsThePlayingItemsOwnTexts) {
+  MiniHost host(Kind::Live, "A channel whose name is longer than a string keeps inside itself");
+  NowPlaying& playing = *host.app.now_playing;
+  playing.item.logo = "https://images.example/logos/a-channel-with-a-long-logo-address.png";
+  const MiniPlayerInput input = mini_player_input(host.app, playing.item, playing.status, player_snapshot(host.app));
+  EXPECT_EQ(input.name.data(), playing.item.name.data());
+  EXPECT_EQ(input.logo.data(), playing.item.logo.data());
 }
 
 TEST(MiniPlayer, LongNameStaysOnOneRowInsideTheFrame) {

@@ -59,9 +59,9 @@ TEST(PlayerMenus, LiveChannelPlaybackMenuStartsAtPicture) {
   host.open(PlayerMenu::Playback);
   EXPECT_FALSE(host.shows("Speed", kPlaybackMenu));
   EXPECT_FALSE(host.shows("1.5\xC3\x97", kPlaybackMenu));
-  const std::optional<DrawnText> picture = host.app.player_menu ? drawn_text("Picture", kPlaybackMenu) : std::nullopt;
+  const std::optional<DrawnText> picture = host.app.player_menu ? find_drawn("Picture", kPlaybackMenu) : std::nullopt;
   ASSERT_TRUE(picture);
-  const std::optional<DrawnText> title = drawn_text("Playback", kPlaybackMenu);
+  const std::optional<DrawnText> title = find_drawn("Playback", kPlaybackMenu);
   ASSERT_TRUE(title);
   EXPECT_LT(picture->min.y - title->max.y, 40) << "Picture comes right under the header";
 }
@@ -77,10 +77,10 @@ TEST(PlayerMenus, SpeedChipsShowTheCurrentSpeedAndSetIt) {
   host.play(Kind::Movie);
   host.player->doubles["speed"] = 1.004;
   host.open(PlayerMenu::Playback);
-  const std::optional<DrawnText> one = drawn_text("1\xC3\x97", kPlaybackMenu);
+  const std::optional<DrawnText> one = find_drawn("1\xC3\x97", kPlaybackMenu);
   ASSERT_TRUE(one);
   EXPECT_TRUE(painted_behind(*one, palette::button)) << "1.004 highlights 1×";
-  EXPECT_FALSE(painted_behind(*drawn_text("1.25\xC3\x97", kPlaybackMenu), palette::button));
+  EXPECT_FALSE(painted_behind(*find_drawn("1.25\xC3\x97", kPlaybackMenu), palette::button));
   ASSERT_TRUE(host.click_text("1.5\xC3\x97", kPlaybackMenu));
   EXPECT_EQ(host.player->written("speed"), "1.5");
 }
@@ -95,7 +95,7 @@ TEST(PlayerMenus, StretchSetsItsThreePictureProperties) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"video-aspect-override", "-1"}, {"panscan", "0"}, {"keepaspect", "no"}};
   EXPECT_EQ(host.player->set, expected);
-  EXPECT_TRUE(painted_behind(*drawn_text("Stretch", kPlaybackMenu), palette::button));
+  EXPECT_TRUE(painted_behind(*find_drawn("Stretch", kPlaybackMenu), palette::button));
 }
 
 TEST(PlayerMenus, QualityOnlyWithMoreThanOneVideoTrack) {
@@ -124,14 +124,14 @@ TEST(PlayerMenus, SleepTimerChipsAndCountdown) {
   MenuHost host;
   host.play(Kind::Movie);
   host.open(PlayerMenu::Playback);
-  EXPECT_TRUE(painted_behind(*drawn_text("Off", kPlaybackMenu), palette::button)) << "Off while not armed";
+  EXPECT_TRUE(painted_behind(*find_drawn("Off", kPlaybackMenu), palette::button)) << "Off while not armed";
   EXPECT_FALSE(host.shows("Pausing in", kPlaybackMenu));
   ASSERT_TRUE(host.click_text("15 min", kPlaybackMenu));
   ASSERT_TRUE(host.app.sleep_at);
   EXPECT_DOUBLE_EQ(*host.app.sleep_at - host.h.gui_now, 900);
   EXPECT_TRUE(host.shows("\xF0\x9F\x92\xA4  Pausing in 15:00", kPlaybackMenu));
-  EXPECT_FALSE(painted_behind(*drawn_text("Off", kPlaybackMenu), palette::button));
-  EXPECT_FALSE(painted_behind(*drawn_text("15 min", kPlaybackMenu), palette::button)) << "never shown selected";
+  EXPECT_FALSE(painted_behind(*find_drawn("Off", kPlaybackMenu), palette::button));
+  EXPECT_FALSE(painted_behind(*find_drawn("15 min", kPlaybackMenu), palette::button)) << "never shown selected";
   host.h.gui_now += 61.5;
   host.frame();
   EXPECT_TRUE(host.shows("Pausing in 13:58", kPlaybackMenu));
@@ -172,13 +172,13 @@ TEST(PlayerMenus, SubtitleTracksOffAndTheirAbsence) {
   host.play(Kind::Movie);
   host.open(PlayerMenu::Subtitles);
   EXPECT_TRUE(host.shows("This stream has no built-in subtitles.", kSubtitlesMenu));
-  EXPECT_TRUE(painted_behind(*drawn_text("Off", kSubtitlesMenu), palette::highlight_fill));
+  EXPECT_TRUE(painted_behind(*find_drawn("Off", kSubtitlesMenu), palette::highlight_fill));
   EXPECT_TRUE(host.shows("Your choice of language is remembered for other videos.", kSubtitlesMenu));
 
   two_tracks(*host.player, 0, "sub", "eng", "ger");
   host.frame();
   EXPECT_FALSE(host.shows("This stream has no built-in subtitles.", kSubtitlesMenu));
-  EXPECT_FALSE(painted_behind(*drawn_text("Off", kSubtitlesMenu), palette::highlight_fill));
+  EXPECT_FALSE(painted_behind(*find_drawn("Off", kSubtitlesMenu), palette::highlight_fill));
   ASSERT_TRUE(host.click_text("German", kSubtitlesMenu));
   EXPECT_EQ(host.player->written("sid"), "2");
   ASSERT_TRUE(host.click_text("Off", kSubtitlesMenu));
@@ -191,7 +191,7 @@ TEST(PlayerMenus, SubtitleSizeFollowsADragAndIsSavedOnceAtItsEnd) {
   host.play(Kind::Movie);
   host.open(PlayerMenu::Subtitles);
   host.settle();
-  const std::optional<DrawnText> value = drawn_text("100%", kSubtitlesMenu);
+  const std::optional<DrawnText> value = find_drawn("100%", kSubtitlesMenu);
   ASSERT_TRUE(value);
   const int saves = host.h.saves;
   ImGuiIO& io = host.gui.io();

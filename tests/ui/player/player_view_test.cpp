@@ -3,6 +3,8 @@
 // menu buttons, a double click on the picture, and the error and ended panels' buttons.
 #include <gtest/gtest.h>
 
+#include "support/heap_count.hpp"
+#include "ui/player/control_bar.hpp"
 #include "ui/player/player_host.hpp"
 #include "ui/player/player_view.hpp"
 #include "ui/widgets/palette.hpp"
@@ -134,6 +136,28 @@ TEST(PlayerView, VolumeSliderChangesContinuouslyAndSavesOnceWhenTheDragEnds) {
   EXPECT_EQ(host.h.saves, saves_before + 1);
   EXPECT_DOUBLE_EQ(host.h.last_saved.settings.volume, host.app.volume);
   EXPECT_LT(host.app.volume, 100);
+}
+
+// The toolbar is drawn on every frame while the bars show: frames in which nothing changes copy no
+// text and build no list for it, whichever buttons it holds.
+TEST(PlayerView, ToolbarTakesNothingFromTheHeapOnUnchangedFrames) {
+  for (const bool muted : {false, true}) {
+    PlayerHost host;
+    host.play(Kind::Live);  // with the channel list's button
+    host.loaded();
+    if (muted) host.app.toggle_mute();
+    uint64_t blocks = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+      host.gui.frame([&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(1280, 100));
+        ImGui::Begin("toolbar", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        blocks = heap_blocks_taken_by([&] { player_toolbar(host.app, 1250, 50); });
+        ImGui::End();
+      });
+    }
+    EXPECT_EQ(blocks, 0u) << (muted ? "muted" : "sound on");
+  }
 }
 
 TEST(PlayerView, MenuButtonsOpenCloseAndSwitch) {

@@ -13,7 +13,7 @@
 #include "support/gl_window.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/test_media.hpp"
-#include "ui/player/drawn_text.hpp"
+#include "support/drawn_text.hpp"
 #include "ui/player/menu_host.hpp"
 #include "ui/widgets/theme.hpp"
 
@@ -78,17 +78,17 @@ TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTra
   app().player->set_pause(true);
 
   open(PlayerMenu::Subtitles);
-  EXPECT_TRUE(drawn_text("English", kSubtitlesMenu));
-  EXPECT_TRUE(drawn_text("German \xC2\xB7 Deutsch", kSubtitlesMenu));
-  EXPECT_TRUE(drawn_text("Timing", kSubtitlesMenu));
+  EXPECT_TRUE(find_drawn("English", kSubtitlesMenu));
+  EXPECT_TRUE(find_drawn("German \xC2\xB7 Deutsch", kSubtitlesMenu));
+  EXPECT_TRUE(find_drawn("Timing", kSubtitlesMenu));
   open(PlayerMenu::Playback);
-  EXPECT_TRUE(drawn_text("1\xC3\x97", kPlaybackMenu));
-  EXPECT_TRUE(drawn_text("Picture", kPlaybackMenu));
-  EXPECT_FALSE(drawn_text("Quality", kPlaybackMenu)) << "one video track";
+  EXPECT_TRUE(find_drawn("1\xC3\x97", kPlaybackMenu));
+  EXPECT_TRUE(find_drawn("Picture", kPlaybackMenu));
+  EXPECT_FALSE(find_drawn("Quality", kPlaybackMenu)) << "one video track";
 
   open(PlayerMenu::Audio);
   EXPECT_EQ(app().player->get_string("aid"), "1");
-  const std::optional<DrawnText> french = drawn_text("French  \xC2\xB7  MP2 mono", kAudioMenu);
+  const std::optional<DrawnText> french = find_drawn("French  \xC2\xB7  MP2 mono", kAudioMenu);
   ASSERT_TRUE(french) << "the second audio track is not in the menu";
   click(french->centre());
   EXPECT_EQ(app().player->get_string("aid"), "2");

@@ -28,13 +28,13 @@ TEST(StreamStatsOverlay, RowsAtTheTopRightInMonospaceAndNoInput) {
   EXPECT_FLOAT_EQ(window->Pos.y, 100);
   EXPECT_TRUE(host.shows("Bitrate", kStats));
   EXPECT_TRUE(host.shows("Decoding", kStats));
-  const std::optional<DrawnText> value = drawn_text("4.50 Mb/s", kStats);
+  const std::optional<DrawnText> value = find_drawn("4.50 Mb/s", kStats);
   ASSERT_TRUE(value);
-  const std::optional<DrawnText> software = drawn_text("Software", kStats);
+  const std::optional<DrawnText> software = find_drawn("Software", kStats);
   ASSERT_TRUE(software);
   EXPECT_FLOAT_EQ(value->min.x, software->min.x) << "values line up in their column";
   EXPECT_EQ(value->font, font(FontFamily::Monospace, 12.5f));
-  EXPECT_EQ(drawn_text("Bitrate", kStats)->font, font(FontFamily::Proportional, 12.5f));
+  EXPECT_EQ(find_drawn("Bitrate", kStats)->font, font(FontFamily::Proportional, 12.5f));
 
   host.move_to(value->centre());
   host.frame();

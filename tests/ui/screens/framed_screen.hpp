@@ -12,9 +12,6 @@ struct FramedScreen : FramedApp {
   // Clicks the middle of `text` as the last frame drew it; false when it was not drawn.
   bool click_text(std::string_view text) {
     frame();
-    const auto at = find_drawn(text);
-    if (!at) return false;
-    gui.click(at->centre(), [&] { app.update(h.ctx); });
-    return true;
+    return ::click_text(gui, text, [&] { app.update(h.ctx); });
   }
 };

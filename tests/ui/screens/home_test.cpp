@@ -37,10 +37,7 @@ void load(FramedApp& f, CatalogHandle catalog = catalog_with_groups()) {
 }
 
 void click_text(FramedApp& f, std::string_view text) {
-  const std::optional<DrawnText> found = find_drawn(text);
-  ASSERT_TRUE(found.has_value()) << "not drawn: " << text;
-  f.gui.click(found->centre(), [&] { f.app.update(f.h.ctx); });
-  f.frame();
+  click_text(f.gui, text, [&] { f.app.update(f.h.ctx); });
 }
 
 class HomeScreen : public ::testing::Test {

@@ -40,11 +40,7 @@ struct SavedScreen {
     f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
   }
-  void click_text(std::string_view text) {
-    auto hits = find_all_drawn(text);
-    ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
-    click_at(hits.front().centre());
-  }
+  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
 };
 
 }  // namespace

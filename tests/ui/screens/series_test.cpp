@@ -41,12 +41,7 @@ struct SeriesWindow {
   void frames(int n = 3) {
     for (int i = 0; i < n; ++i) f.frame();
   }
-  void click_text(std::string_view text) {
-    auto hits = find_all_drawn(text);
-    ASSERT_FALSE(hits.empty()) << "no " << text << " in\n" << all_drawn_text();
-    f.gui.click(hits.front().centre(), [&] { app.update(f.h.ctx); });
-    f.frame();
-  }
+  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
 };
 
 }  // namespace

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
+#include "images/image_cache.hpp"
+#include "store/shared_text.hpp"
+#include "support/heap_count.hpp"
+#include "support/test_images.hpp"
 #include "ui/widgets/star.hpp"
+#include "ui/widgets/widget_host.hpp"
 
 TEST(Placeholder, ColourFollowsTheLowBitsOfTheTitlesHash) {
   struct Case {
@@ -71,4 +78,50 @@ TEST(Star, TipsAtTheRadiusInnerCornersAtFortyFivePercentFromTheTopClockwise) {
     EXPECT_NEAR(distance, i % 2 == 0 ? 10 : 4.5, 1e-4) << i;
   }
   EXPECT_GT(points[2].x, 100);  // the second tip lies to the right: clockwise on screen
+}
+
+// Every visible card asks for its picture on every frame: an address already in the cache is found
+// without a copy of it, whether its picture came or failed.
+TEST(PosterPicture, KnownAddressesAreLookedUpWithoutCopies) {
+  const std::string png = test_images::png(test_images::gradient(40, 30));
+  ImageCacheOptions options;
+  options.threads = 1;
+  options.fetch = [&](const std::string& url) -> Result<Bytes> {
+    if (url.ends_with("ready.png")) return png;
+    return Result<Bytes>::failure("not found");
+  };
+  uint64_t next_name = 1;
+  ImageCache cache(nullptr,
+                   std::make_shared<TextureStore>(TextureBackend{
+                       [&](const RgbaImage&, std::string_view) { return next_name++; }, [](uint64_t) {}}),
+                   options);
+  // Shared texts as a catalogue holds them, too long for a string's own small buffer.
+  const SharedText ready("https://images.example/posters/a-long-poster-address/ready.png");
+  const SharedText missing("https://images.example/logos/a-long-logo-address/missing.png");
+  cache.request(ready);
+  cache.request(missing);
+  auto settled = [&] {
+    for (const auto& [url, slot] : cache.entries())
+      if (slot.state == ImageSlotState::Loading) return false;
+    return true;
+  };
+  for (int i = 0; i < 3000 && !settled(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cache.pump();
+  }
+  ASSERT_TRUE(cache.request(ready)) << "the picture never arrived";
+
+  WidgetHost host;
+  uint64_t blocks = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    host.frame([&] {
+      blocks = heap_blocks_taken_by([&] {
+        poster_image(&cache, ImVec2(20, 20), ImVec2(160, 220), ready, "Film", 6, false);
+        poster_image(&cache, ImVec2(180, 20), ImVec2(250, 60), missing, "News", 6, true);
+      });
+    });
+  }
+  EXPECT_EQ(blocks, 0u);
+  EXPECT_EQ(cache.entries().size(), 2u);
+  EXPECT_TRUE(cache.request(std::string_view(ready)));
 }
