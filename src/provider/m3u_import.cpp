@@ -1,5 +1,6 @@
 #include "provider/m3u_import.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -219,10 +220,27 @@ class M3uImport {
   }
 
   Catalog finish() && {
-    // Imported into one list, then moved into sections of exactly their size.
+    // Imported into one list. The kind with the most items stays in that list, moved together in place;
+    // the others move into lists of exactly their size. A second copy of the largest part of a big
+    // catalogue would otherwise be made while the first is still held.
+    const size_t largest = static_cast<size_t>(std::max_element(counts_.begin(), counts_.end()) - counts_.begin());
     std::array<std::vector<Item>, 3> by_kind;
-    for (size_t kind = 0; kind < by_kind.size(); ++kind) reserve_in_huge_pages(by_kind[kind], counts_[kind]);
-    for (Item& item : items_) by_kind[kind_index(item.kind)].push_back(std::move(item));
+    for (size_t kind = 0; kind < by_kind.size(); ++kind)
+      if (kind != largest) reserve_in_huge_pages(by_kind[kind], counts_[kind]);
+    size_t kept = 0;
+    for (Item& item : items_) {
+      const size_t kind = kind_index(item.kind);
+      if (kind != largest) {
+        by_kind[kind].push_back(std::move(item));
+        continue;
+      }
+      Item& slot = items_[kept++];
+      if (&slot != &item) slot = std::move(item);
+    }
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
+    // The room the moved items leave behind goes back to the system.
+    release_pages(items_.data() + kept, (items_.capacity() - kept) * sizeof(Item));
+    by_kind[largest] = std::move(items_);
     items_ = {};
     Catalog catalog;
     catalog.live = Section::build(std::move(by_kind[kind_index(Kind::Live)]), {});
