@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -250,6 +251,35 @@ TEST(ParseM3u, NumbersCountPerKind) {
   EXPECT_EQ(catalog.movies.items[1].number, 2u);
   ASSERT_EQ(catalog.series.items.size(), 1u);
   EXPECT_EQ(catalog.series.items[0].number, 1u);
+}
+
+// Whichever kind has the most entries, interleaved with the others, every section keeps the file's order.
+TEST(ParseM3u, SectionsKeepTheFileOrderWhicheverKindIsLargest) {
+  const std::string live = "http://h/live/", movie = "http://h/movie/", series = "http://h/series/";
+  for (const std::string& most : {live, movie, series}) {
+    std::string text = "#EXTM3U\n";
+    std::vector<std::string> expected_most, expected_live;
+    for (int i = 0; i < 7; ++i) {
+      const std::string address = most + "m" + std::to_string(i) + (most == movie ? ".mkv" : "");
+      text += address + "\n";
+      expected_most.push_back(address);
+      if (i % 3 == 0 && most != live) {
+        text += live + "l" + std::to_string(i) + "\n";
+        expected_live.push_back(live + "l" + std::to_string(i));
+      }
+      if (i % 3 == 1) text += (most == series ? movie + "x" + std::to_string(i) + ".mkv" : series + "x" + std::to_string(i)) + "\n";
+    }
+    const Catalog catalog = parse_m3u(text);
+    const Section& largest = most == live ? catalog.live : most == movie ? catalog.movies : catalog.series;
+    std::vector<std::string> keys;
+    for (const Item& item : largest.items) keys.emplace_back(item.key);
+    EXPECT_EQ(keys, expected_most) << most;
+    keys.clear();
+    if (most != live)
+      for (const Item& item : catalog.live.items) keys.emplace_back(item.key);
+    EXPECT_EQ(keys, expected_live) << most;
+    for (size_t i = 0; i < largest.items.size(); ++i) EXPECT_EQ(largest.items[i].number, i + 1) << most;
+  }
 }
 
 TEST(ParseM3u, UnicodeWhiteSpaceIsTrimmed) {
