@@ -107,7 +107,7 @@ class PlaylistLoad {
       progress.update_step_str(0, StepState::Failed, kDownloadFailed);
       return ErrorText{text.error()};
     }
-    Catalog catalog = parse_m3u(text.value());
+    Catalog catalog = parse_m3u_consuming(text.value());
     progress.update_step(0, StepState::Done, format_count(item_count(catalog)) + " items");
     return catalog;
   }
@@ -117,8 +117,10 @@ class PlaylistLoad {
     if (!bytes.ok()) return ErrorText{bytes.error()};
     std::string& raw = bytes.value();
     // Most files are valid UTF-8 already; the byte-wise repair runs only for those that are not.
-    if (simdjson::validate_utf8(raw.data(), raw.size())) return parse_m3u(raw);
-    return parse_m3u(utf8_lossy(raw));
+    if (simdjson::validate_utf8(raw.data(), raw.size())) return parse_m3u_consuming(raw);
+    std::string repaired = utf8_lossy(raw);
+    std::string().swap(raw);
+    return parse_m3u_consuming(repaired);
   }
 
   // Writes the cache and load-size files, unless a newer load of the playlist (or its removal or edit)

@@ -1,5 +1,7 @@
 #include "provider/m3u_import.hpp"
 
+#include "support/m3u_sample.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -280,6 +282,25 @@ TEST(ParseM3u, SectionsKeepTheFileOrderWhicheverKindIsLargest) {
     EXPECT_EQ(keys, expected_live) << most;
     for (size_t i = 0; i < largest.items.size(); ++i) EXPECT_EQ(largest.items[i].number, i + 1) << most;
   }
+}
+
+// A playlist large enough that its text is given back while it is read, with addresses and groups that
+// come again far behind their first occurrence: the same catalogue as from a text that stays.
+TEST(ParseM3u, AConsumedTextGivesTheSameCatalogue) {
+  std::string text = make_m3u_sample(60000);
+  // Entries from the first megabytes again, where the text is given back by the time they come.
+  for (size_t from : {text.find('\n') + 1, text.find("#EXTINF", 6'000'000)})
+    text += text.substr(from, text.rfind('\n', from + 40000) + 1 - from);
+  text += "\n#EXTINF:-1 group-title=\"Late group\",Late\nhttp://h/late.ts\n";
+  const Catalog kept = parse_m3u(text);
+  std::string consumed_text = text;
+  const Catalog consumed = parse_m3u_consuming(consumed_text);
+  EXPECT_TRUE(consumed_text.empty());
+  EXPECT_EQ(consumed.live, kept.live);
+  EXPECT_EQ(consumed.movies, kept.movies);
+  EXPECT_EQ(consumed.series, kept.series);
+  EXPECT_EQ(consumed.live.items.size() + consumed.movies.items.size() + consumed.series.items.size(), 60001u)
+      << "entries that come again are imported once";
 }
 
 TEST(ParseM3u, UnicodeWhiteSpaceIsTrimmed) {
