@@ -16,6 +16,7 @@
 #include "net/http.hpp"
 #include "platform/count_text.hpp"
 #include "platform/files.hpp"
+#include "platform/huge_pages.hpp"
 #include "provider/m3u_import.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
@@ -176,6 +177,7 @@ Result<std::string> read_playlist_file(const std::string& path, uint64_t limit) 
                                : 0;
   std::string bytes;
   bytes.reserve(announced + kProbe);
+  advise_huge_pages(bytes.data(), bytes.capacity());  // far fewer first touches for a big file
   bytes.resize(announced);
   size_t filled = 0;
   while (filled < limit) {
