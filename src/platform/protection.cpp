@@ -225,6 +225,94 @@ Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_
   return text;
 }
 
+namespace {
+
+// Reads exactly `size` bytes; false at an error or an early end.
+bool read_exactly(int fd, void* into, size_t size) {
+  auto* at = static_cast<char*>(into);
+  while (size > 0) {
+    const ssize_t got = ::read(fd, at, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// True when nothing follows: the file did not grow after its size was taken.
+bool at_end_of_file(int fd) {
+  char extra = 0;
+  ssize_t got = 0;
+  do got = ::read(fd, &extra, 1);
+  while (got < 0 && errno == EINTR);
+  return got == 0;
+}
+
+struct ClosedAtEnd {
+  int fd;
+  ~ClosedAtEnd() { ::close(fd); }
+};
+
+// The ciphertext of `size` bytes read into `out` and decrypted there piece by piece, then checked
+// against the tag that follows it.
+bool read_and_decrypt(int fd, const Key& key, const unsigned char* nonce, size_t size, unsigned char* out) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  Cipher context(EVP_CIPHER_CTX_new());
+  int length = 0;
+  if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) != 1 ||
+      EVP_DecryptUpdate(context.get(), nullptr, &length, marker_bytes(), static_cast<int>(kProtectionMarker.size())) != 1) {
+    return false;
+  }
+  for (size_t done = 0; done < size;) {
+    const size_t piece = std::min(kPiece, size - done);
+    if (!read_exactly(fd, out + done, piece) ||
+        EVP_DecryptUpdate(context.get(), out + done, &length, out + done, static_cast<int>(piece)) != 1) {
+      return false;
+    }
+    done += piece;
+  }
+  std::array<unsigned char, kTagSize> tag{};
+  return read_exactly(fd, tag.data(), tag.size()) && at_end_of_file(fd) &&
+         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1 &&
+         EVP_DecryptFinal_ex(context.get(), out + size, &length) == 1;
+}
+
+}  // namespace
+
+Result<Done> read_stored_file(const std::filesystem::path& path, const std::function<char*(size_t)>& room_for) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Result<Done>::failure("Could not open " + path.string() + ": " + std::strerror(errno));
+  ClosedAtEnd closed{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Result<Done>::failure("Could not read " + path.string());
+  const auto size = static_cast<size_t>(info.st_size);
+  std::array<unsigned char, kProtectionMarker.size() + kNonceSize> header{};
+  const size_t head = std::min(size, header.size());
+  if (!read_exactly(fd, header.data(), head)) return Result<Done>::failure("Could not read " + path.string());
+  const bool marked = head == header.size() && std::equal(kProtectionMarker.begin(), kProtectionMarker.end(), header.begin());
+  if (!marked) {  // plain text, as written before protection
+    char* room = room_for(size);
+    if (!room) return Result<Done>::failure("Out of memory");
+    std::memcpy(room, header.data(), head);
+    if (!read_exactly(fd, room + head, size - head) || !at_end_of_file(fd))
+      return Result<Done>::failure("Could not read " + path.string());
+    return Done{};
+  }
+  if (size < header.size() + kTagSize || size - header.size() - kTagSize > static_cast<size_t>(INT32_MAX))
+    return Result<Done>::failure("Protected data is damaged");
+  auto key = read_key(storage_key_path().value_or(std::filesystem::path()));
+  if (!key) return Result<Done>::failure("The storage key could not be read");
+  const size_t text_size = size - header.size() - kTagSize;
+  char* room = room_for(text_size);
+  if (!room) return Result<Done>::failure("Out of memory");
+  if (!read_and_decrypt(fd, *key, header.data() + kProtectionMarker.size(), text_size, reinterpret_cast<unsigned char*>(room))) {
+    std::memset(room, 0, text_size);  // no unverified text is left behind
+    return Result<Done>::failure("Protected data could not be verified");
+  }
+  return Done{};
+}
+
 Result<Done> unprotect_stored_bytes_in_place(std::string& bytes) {
   if (std::string_view(bytes).substr(0, kProtectionMarker.size()) != kProtectionMarker) return Done{};
   const size_t overhead = kProtectionMarker.size() + kNonceSize + kTagSize;

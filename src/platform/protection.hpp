@@ -6,6 +6,7 @@
 // folder, so that a copied data folder does not carry its key. A key file of the wrong size is moved
 // aside (storage.key.damaged-{unix seconds}) by the next protect, which then makes a new key.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,14 @@ Result<std::string> unprotect_stored_bytes(std::string_view bytes, size_t spare_
 // The same in place: `bytes` become the text, keeping their capacity; on failure they are left as
 // they were or cleared. Saves a second buffer of the file's size.
 Result<Done> unprotect_stored_bytes_in_place(std::string& bytes);
+
+// A stored file read and unprotected in one pass, without a copy of the file besides its text:
+// `room_for(size)` is called once with the size of the text and returns where to put exactly that many
+// bytes (the caller may reserve more behind them). The ciphertext is read there and decrypted where it
+// lies, piece by piece while each piece is still in the processor's caches. Fails as
+// unprotect_stored_bytes does, when the file cannot be read, or when `room_for` returns null; text that
+// fails its check is wiped from the room.
+Result<Done> read_stored_file(const std::filesystem::path& path, const std::function<char*(size_t)>& room_for);
 
 // Protects a text handed over in pieces, so that a large text (a whole catalogue) never needs to be
 // held twice. The bytes are those protect_stored_text gives for the pieces joined: `header`, then the

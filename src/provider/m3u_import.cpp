@@ -1,7 +1,9 @@
 #include "provider/m3u_import.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 #include <functional>
@@ -171,6 +173,10 @@ class AddressSet {
     return true;
   }
 
+  // The address inserted last is read from `kept` from now on: the same bytes held elsewhere, so that
+  // the playlist text may go while the import goes on.
+  void keep_last_in(std::string_view kept) { addresses_.back() = kept; }
+
  private:
   struct Slot {
     uint32_t hash_high = 0;
@@ -200,13 +206,16 @@ class AddressSet {
   }
 
   std::vector<Slot> slots_;
-  std::vector<std::string_view> addresses_;  // views into the playlist text, in import order
+  std::vector<std::string_view> addresses_;  // in import order
 };
 
 class M3uImport {
  public:
   // Common playlists spend a few hundred bytes per entry; sizing by that avoids most regrowth.
   explicit M3uImport(size_t text_size) : imported_(text_size / 200) { reserve_in_huge_pages(items_, text_size / 200); }
+
+  // Whether the import still reads lines already taken: an entry's attributes wait for its address.
+  bool reads_taken_lines() const { return pending_.has_value(); }
 
   void take_line(std::string_view line) {
     if (line.starts_with(kExtinf)) {
@@ -219,10 +228,27 @@ class M3uImport {
   }
 
   Catalog finish() && {
-    // Imported into one list, then moved into sections of exactly their size.
+    // Imported into one list. The kind with the most items stays in that list, moved together in place;
+    // the others move into lists of exactly their size. A second copy of the largest part of a big
+    // catalogue would otherwise be made while the first is still held.
+    const size_t largest = static_cast<size_t>(std::max_element(counts_.begin(), counts_.end()) - counts_.begin());
     std::array<std::vector<Item>, 3> by_kind;
-    for (size_t kind = 0; kind < by_kind.size(); ++kind) reserve_in_huge_pages(by_kind[kind], counts_[kind]);
-    for (Item& item : items_) by_kind[kind_index(item.kind)].push_back(std::move(item));
+    for (size_t kind = 0; kind < by_kind.size(); ++kind)
+      if (kind != largest) reserve_in_huge_pages(by_kind[kind], counts_[kind]);
+    size_t kept = 0;
+    for (Item& item : items_) {
+      const size_t kind = kind_index(item.kind);
+      if (kind != largest) {
+        by_kind[kind].push_back(std::move(item));
+        continue;
+      }
+      Item& slot = items_[kept++];
+      if (&slot != &item) slot = std::move(item);
+    }
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
+    // The room the moved items leave behind goes back to the system.
+    release_pages(items_.data() + kept, (items_.capacity() - kept) * sizeof(Item));
+    by_kind[largest] = std::move(items_);
     items_ = {};
     Catalog catalog;
     catalog.live = Section::build(std::move(by_kind[kind_index(Kind::Live)]), {});
@@ -246,6 +272,7 @@ class M3uImport {
     Item& item = items_.emplace_back();
     item.kind = kind;
     item.key = texts_.make(line);
+    imported_.keep_last_in(item.key);
     item.url = item.key;  // the same text, not a copy
     const std::string_view name = name_of(entry, line);
     item.name = texts_.make(name);
@@ -272,9 +299,10 @@ class M3uImport {
 
   // The items of one group share its text.
   SharedText group_text(std::string_view group) {
-    auto [entry, inserted] = groups_.try_emplace(group);
-    if (inserted) entry->second = texts_.make(group);
-    return entry->second;
+    if (auto found = groups_.find(group); found != groups_.end()) return found->second;
+    SharedText text = texts_.make(group);
+    groups_.emplace(text.view(), text);  // keyed by the kept copy, not by the playlist text
+    return text;
   }
 
   std::optional<PendingEntry> pending_;
@@ -283,23 +311,44 @@ class M3uImport {
   std::array<size_t, 3> counts_{};  // imported items by Kind
   TextArena texts_;
   SearchKeyMaker search_keys_;
-  std::unordered_map<std::string_view, SharedText> groups_;  // keys are views into the playlist text
+  std::unordered_map<std::string_view, SharedText> groups_;  // keys are views into their own texts
   std::string derived_name_;
 };
 
 }  // namespace
 
-Catalog parse_m3u(std::string_view text) {
+namespace {
+
+// Memory of the text that is read is given back in steps of this size at least.
+constexpr size_t kReleaseStep = size_t{8} << 20;
+
+Catalog import_lines(std::string_view text, bool release) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   M3uImport import(text.size());
+  const char* released_up_to = text.data();
   while (!text.empty()) {
     const size_t end = text.find('\n');
     const std::string_view line = trim_white_space(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (!line.empty()) import.take_line(line);
+    if (release && text.data() - released_up_to >= static_cast<std::ptrdiff_t>(kReleaseStep) &&
+        !import.reads_taken_lines()) {
+      release_pages(const_cast<char*>(released_up_to), static_cast<size_t>(text.data() - released_up_to));
+      released_up_to = text.data() - (reinterpret_cast<uintptr_t>(text.data()) % kHugePageBytes);
+    }
   }
   return std::move(import).finish();
+}
+
+}  // namespace
+
+Catalog parse_m3u(std::string_view text) { return import_lines(text, false); }
+
+Catalog parse_m3u_consuming(std::string& text) {
+  Catalog catalog = import_lines(text, true);
+  std::string().swap(text);
+  return catalog;
 }
 
 std::optional<XtreamSource> parse_xtream_link(std::string_view link) {

@@ -16,6 +16,7 @@
 #include "net/http.hpp"
 #include "platform/count_text.hpp"
 #include "platform/files.hpp"
+#include "platform/huge_pages.hpp"
 #include "provider/m3u_import.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
@@ -107,7 +108,7 @@ class PlaylistLoad {
       progress.update_step_str(0, StepState::Failed, kDownloadFailed);
       return ErrorText{text.error()};
     }
-    Catalog catalog = parse_m3u(text.value());
+    Catalog catalog = parse_m3u_consuming(text.value());
     progress.update_step(0, StepState::Done, format_count(item_count(catalog)) + " items");
     return catalog;
   }
@@ -117,8 +118,10 @@ class PlaylistLoad {
     if (!bytes.ok()) return ErrorText{bytes.error()};
     std::string& raw = bytes.value();
     // Most files are valid UTF-8 already; the byte-wise repair runs only for those that are not.
-    if (simdjson::validate_utf8(raw.data(), raw.size())) return parse_m3u(raw);
-    return parse_m3u(utf8_lossy(raw));
+    if (simdjson::validate_utf8(raw.data(), raw.size())) return parse_m3u_consuming(raw);
+    std::string repaired = utf8_lossy(raw);
+    std::string().swap(raw);
+    return parse_m3u_consuming(repaired);
   }
 
   // Writes the cache and load-size files, unless a newer load of the playlist (or its removal or edit)
@@ -174,6 +177,7 @@ Result<std::string> read_playlist_file(const std::string& path, uint64_t limit) 
                                : 0;
   std::string bytes;
   bytes.reserve(announced + kProbe);
+  advise_huge_pages(bytes.data(), bytes.capacity());  // far fewer first touches for a big file
   bytes.resize(announced);
   size_t filled = 0;
   while (filled < limit) {

@@ -1,9 +1,12 @@
 #include "store/catalog_cache.hpp"
 
+#include <cstring>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/huge_pages.hpp"
 #include "platform/protection.hpp"
 #include "store/catalog_json.hpp"
 #include "store/catalog_reader.hpp"
@@ -64,6 +67,28 @@ std::optional<Catalog> load_catalog_cache(uint64_t playlist_id) {
 
 namespace {
 
+// A cache file's text in memory of its own, with the parser's padding behind it.
+struct CacheText {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+};
+
+// Read and decrypted into memory that is written once: no zeroing beforehand, no second copy.
+std::optional<CacheText> read_cache_text(uint64_t playlist_id) {
+  CacheText text;
+  auto read = read_stored_file(cache_path(playlist_id), [&](size_t size) -> char* {
+    const size_t padding = catalog_text_padding();
+    text.bytes.reset(new (std::nothrow) char[size + padding]);
+    if (!text.bytes) return nullptr;
+    std::memset(text.bytes.get() + size, 0, padding);
+    advise_huge_pages(text.bytes.get(), size);
+    text.size = size;
+    return text.bytes.get();
+  });
+  if (!read) return std::nullopt;
+  return text;
+}
+
 std::optional<std::string> cache_text(uint64_t playlist_id) {
   auto text = read_whole_file(cache_path(playlist_id), catalog_text_padding());
   if (!text || !unprotect_stored_bytes_in_place(text.value())) return std::nullopt;
@@ -76,10 +101,14 @@ std::optional<Catalog> load_catalog_cache(uint64_t playlist_id, CatalogReader& r
   // One buffer throughout: the file is decrypted where it was read and parsed where it was decrypted,
   // and its memory goes back as the catalogue is built. Only a file in another form than the one
   // written here is read a second time, for the strict reader.
+  {
+    auto text = read_cache_text(playlist_id);
+    if (!text) return std::nullopt;
+    auto catalog = reader.read_written_form(std::span<char>(text->bytes.get(), text->size),
+                                            text->size + catalog_text_padding());
+    if (catalog) return catalog;
+  }
   auto text = cache_text(playlist_id);
-  if (!text) return std::nullopt;
-  if (auto catalog = reader.read_written_form(*text)) return catalog;
-  text = cache_text(playlist_id);
   if (!text) return std::nullopt;
   auto catalog = reader.read(*text);
   if (!catalog) return std::nullopt;

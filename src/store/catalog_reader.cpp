@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "platform/huge_pages.hpp"
 #include "store/catalog_json.hpp"
@@ -43,13 +44,13 @@ constexpr std::string_view kItemBoundary = R"(},{"key":")";
 // Swaps one byte of the text while a piece of it is parsed as a document of its own.
 class ByteSwap {
  public:
-  ByteSwap(std::string& text, size_t at, char value) : text_(text), at_(at), old_(text[at]) { text_[at_] = value; }
+  ByteSwap(std::span<char> text, size_t at, char value) : text_(text), at_(at), old_(text[at]) { text_[at_] = value; }
   ~ByteSwap() { text_[at_] = old_; }
   ByteSwap(const ByteSwap&) = delete;
   ByteSwap& operator=(const ByteSwap&) = delete;
 
  private:
-  std::string& text_;
+  std::span<char> text_;
   size_t at_;
   char old_;
 };
@@ -68,13 +69,14 @@ std::optional<int64_t> exact_integer(std::string_view text) {
 // then decides). Every value read is checked as the strict reader checks it.
 class WrittenFormRead {
  public:
+  // `capacity`: the readable bytes from the text's start, at least the parser's padding beyond its end.
   // `release`: the memory of the text already read goes back to the system as the items are read, and
   // the text is lost (also when it turns out not to be in the written form).
-  WrittenFormRead(ondemand::parser& parser, std::string& text, bool release)
-      : parser_(parser), text_(text), release_(release) {
-    const size_t capacity = std::min(text.size(), kParserBytes);
+  WrittenFormRead(ondemand::parser& parser, std::span<char> text, size_t capacity, bool release)
+      : parser_(parser), text_(text), capacity_(capacity), release_(release) {
+    const size_t parser_bytes = std::min(text.size(), kParserBytes);
     // A failure here shows again, as an error, when the first piece is parsed.
-    if (parser_.capacity() < capacity) [[maybe_unused]] const auto failed = parser_.allocate(capacity);
+    if (parser_.capacity() < parser_bytes) [[maybe_unused]] const auto failed = parser_.allocate(parser_bytes);
   }
 
   std::optional<Catalog> run() {
@@ -84,20 +86,22 @@ class WrittenFormRead {
       return std::nullopt;
     }
     if (text_.empty() || text_.back() != '}' || cursor_ >= text_.size()) return std::nullopt;
-    const auto fetched_at = exact_integer(std::string_view(text_).substr(cursor_, text_.size() - 1 - cursor_));
+    const auto fetched_at = exact_integer(view().substr(cursor_, text_.size() - 1 - cursor_));
     if (!fetched_at) return std::nullopt;
     catalog.fetched_at = *fetched_at;
     return catalog;
   }
 
  private:
+  std::string_view view() const { return {text_.data(), text_.size()}; }
+
   bool expect(std::string_view literal) {
-    if (std::string_view(text_).substr(cursor_, literal.size()) != literal) return false;
+    if (view().substr(cursor_, literal.size()) != literal) return false;
     cursor_ += literal.size();
     return true;
   }
 
-  size_t find(std::string_view literal, size_t from) const { return std::string_view(text_).find(literal, from); }
+  size_t find(std::string_view literal, size_t from) const { return view().find(literal, from); }
 
   // One section from the cursor up to and including `after`: the groups and counts first, so that the
   // item list is allocated once at its size, then the items run by run.
@@ -105,7 +109,7 @@ class WrittenFormRead {
     if (!expect(kItemsStart)) return false;
     const size_t items_begin = cursor_;
     const size_t items_end = text_[items_begin] == ']' ? items_begin : find(kGroupsAfterItems, items_begin);
-    if (items_end == std::string::npos || text_.compare(items_end, kGroupsAfterItems.size(), kGroupsAfterItems) != 0 ||
+    if (items_end == std::string::npos || view().compare(items_end, kGroupsAfterItems.size(), kGroupsAfterItems) != 0 ||
         (items_end > items_begin && text_[items_end - 1] != '}')) {
       return false;
     }
@@ -284,7 +288,7 @@ class WrittenFormRead {
   }
 
   simdjson::simdjson_result<ondemand::document> iterate(size_t begin, size_t end) {
-    return parser_.iterate(text_.data() + begin, end - begin, text_.capacity() - begin);
+    return parser_.iterate(text_.data() + begin, end - begin, capacity_ - begin);
   }
 
   // Whether the whole piece was read: nothing follows the value.
@@ -293,7 +297,8 @@ class WrittenFormRead {
   }
 
   ondemand::parser& parser_;
-  std::string& text_;
+  std::span<char> text_;
+  size_t capacity_;
   bool release_ = false;
   size_t cursor_ = 0;
   TextArena texts_;
@@ -307,14 +312,19 @@ CatalogReader::~CatalogReader() = default;
 
 std::optional<Catalog> CatalogReader::read_written_form(std::string& text) {
   if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-  std::optional<Catalog> catalog = WrittenFormRead(parser_->parser, text, true).run();
+  std::optional<Catalog> catalog = read_written_form(std::span<char>(text), text.capacity());
   std::string().swap(text);
   return catalog;
 }
 
+std::optional<Catalog> CatalogReader::read_written_form(std::span<char> text, size_t capacity) {
+  return WrittenFormRead(parser_->parser, text, capacity, true).run();
+}
+
 Result<Catalog> CatalogReader::read(std::string& text) {
   if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-  if (auto catalog = WrittenFormRead(parser_->parser, text, false).run()) return std::move(*catalog);
+  if (auto catalog = WrittenFormRead(parser_->parser, std::span<char>(text), text.capacity(), false).run())
+    return std::move(*catalog);
   Result<Catalog> catalog = catalog_from_padded_json(text);
   if (catalog) catalog.value().fill_search_keys();
   return catalog;

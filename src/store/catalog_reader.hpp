@@ -5,6 +5,7 @@
 // (catalog_json.hpp) is read by that reader, with the same result. One reader serves one thread.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/result.hpp"
@@ -26,6 +27,9 @@ class CatalogReader {
   // it is read and dropping the text in the end; none when the text is in any other form (the caller
   // then reads it again for `read`).
   std::optional<Catalog> read_written_form(std::string& text);
+  // The same for a text in memory the caller owns, readable for `capacity` bytes from its start (at
+  // least catalog_text_padding() beyond its end); its bytes are lost as they are read.
+  std::optional<Catalog> read_written_form(std::span<char> text, size_t capacity);
 
  private:
   struct Parser;

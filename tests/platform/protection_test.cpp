@@ -8,6 +8,7 @@
 
 #include "platform/protection.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 TEST(Protection, RoundTripAndPlainText) {
   TempHome home;
@@ -158,4 +159,34 @@ TEST(Protection, InPlaceReadingMatchesTheCopy) {
   EXPECT_EQ(altered.find("hunter2"), std::string::npos) << "no unverified text is left behind";
   std::string short_bytes = protect_stored_text(text).value().substr(0, 10);
   EXPECT_FALSE(unprotect_stored_bytes_in_place(short_bytes).ok());
+}
+
+TEST(Protection, StoredFilesAreReadIntoTheCallersRoom) {
+  TempHome home;
+  const std::string text = "{\"password\": \"hunter2\"}";
+  const std::string stored = protect_stored_text(text).value();
+  const std::filesystem::path file = home.path() / "stored";
+  auto read = [&](const std::string& bytes) {
+    write_file(file, bytes);
+    std::string room;
+    auto result = read_stored_file(file, [&](size_t size) {
+      room.assign(size, '#');
+      return room.data();
+    });
+    return std::pair(result.ok(), room);
+  };
+  EXPECT_EQ(read(stored), std::pair(true, text));
+  EXPECT_EQ(read(protect_stored_text("").value()), std::pair(true, std::string()));
+  EXPECT_EQ(read(text), std::pair(true, text)) << "plain text comes back unchanged";
+  EXPECT_EQ(read("KV"), std::pair(true, std::string("KV"))) << "shorter than the marker: plain";
+
+  std::string altered = stored;
+  altered[20] ^= 1;
+  const std::string damaged[] = {altered, stored.substr(0, stored.size() - 1), stored + "x", stored.substr(0, 20)};
+  for (const std::string& bytes : damaged) {
+    auto [ok, room] = read(bytes);
+    EXPECT_FALSE(ok) << bytes.size();
+    EXPECT_EQ(room.find("hunter2"), std::string::npos) << "no unverified text is left behind";
+  }
+  EXPECT_FALSE(read_stored_file(home.path() / "missing", [](size_t) -> char* { return nullptr; }).ok());
 }

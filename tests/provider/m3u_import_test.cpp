@@ -1,9 +1,12 @@
 #include "provider/m3u_import.hpp"
 
+#include "support/m3u_sample.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -250,6 +253,54 @@ TEST(ParseM3u, NumbersCountPerKind) {
   EXPECT_EQ(catalog.movies.items[1].number, 2u);
   ASSERT_EQ(catalog.series.items.size(), 1u);
   EXPECT_EQ(catalog.series.items[0].number, 1u);
+}
+
+// Whichever kind has the most entries, interleaved with the others, every section keeps the file's order.
+TEST(ParseM3u, SectionsKeepTheFileOrderWhicheverKindIsLargest) {
+  const std::string live = "http://h/live/", movie = "http://h/movie/", series = "http://h/series/";
+  for (const std::string& most : {live, movie, series}) {
+    std::string text = "#EXTM3U\n";
+    std::vector<std::string> expected_most, expected_live;
+    for (int i = 0; i < 7; ++i) {
+      const std::string address = most + "m" + std::to_string(i) + (most == movie ? ".mkv" : "");
+      text += address + "\n";
+      expected_most.push_back(address);
+      if (i % 3 == 0 && most != live) {
+        text += live + "l" + std::to_string(i) + "\n";
+        expected_live.push_back(live + "l" + std::to_string(i));
+      }
+      if (i % 3 == 1) text += (most == series ? movie + "x" + std::to_string(i) + ".mkv" : series + "x" + std::to_string(i)) + "\n";
+    }
+    const Catalog catalog = parse_m3u(text);
+    const Section& largest = most == live ? catalog.live : most == movie ? catalog.movies : catalog.series;
+    std::vector<std::string> keys;
+    for (const Item& item : largest.items) keys.emplace_back(item.key);
+    EXPECT_EQ(keys, expected_most) << most;
+    keys.clear();
+    if (most != live)
+      for (const Item& item : catalog.live.items) keys.emplace_back(item.key);
+    EXPECT_EQ(keys, expected_live) << most;
+    for (size_t i = 0; i < largest.items.size(); ++i) EXPECT_EQ(largest.items[i].number, i + 1) << most;
+  }
+}
+
+// A playlist large enough that its text is given back while it is read, with addresses and groups that
+// come again far behind their first occurrence: the same catalogue as from a text that stays.
+TEST(ParseM3u, AConsumedTextGivesTheSameCatalogue) {
+  std::string text = make_m3u_sample(60000);
+  // Entries from the first megabytes again, where the text is given back by the time they come.
+  for (size_t from : {text.find('\n') + 1, text.find("#EXTINF", 6'000'000)})
+    text += text.substr(from, text.rfind('\n', from + 40000) + 1 - from);
+  text += "\n#EXTINF:-1 group-title=\"Late group\",Late\nhttp://h/late.ts\n";
+  const Catalog kept = parse_m3u(text);
+  std::string consumed_text = text;
+  const Catalog consumed = parse_m3u_consuming(consumed_text);
+  EXPECT_TRUE(consumed_text.empty());
+  EXPECT_EQ(consumed.live, kept.live);
+  EXPECT_EQ(consumed.movies, kept.movies);
+  EXPECT_EQ(consumed.series, kept.series);
+  EXPECT_EQ(consumed.live.items.size() + consumed.movies.items.size() + consumed.series.items.size(), 60001u)
+      << "entries that come again are imported once";
 }
 
 TEST(ParseM3u, UnicodeWhiteSpaceIsTrimmed) {
