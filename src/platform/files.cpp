@@ -236,13 +236,32 @@ Result<bool> create_file_once(const std::filesystem::path& target, std::string_v
   return true;  // the temporary name is removed by its destructor; the linked name stays
 }
 
-void remove_abandoned_temporaries(const std::filesystem::path& folder) {
+namespace {
+
+// Removes the abandoned temporary files in `folder` whose name passes `wanted`.
+void remove_abandoned_temporaries_named(const std::filesystem::path& folder,
+                                        const std::function<bool(std::string_view)>& wanted) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::filesystem::path& file = entry->path();
-    if (is_temporary_name(file.filename().string()) && is_abandoned_temporary(file)) ::unlink(file.c_str());
+    const std::string name = file.filename().string();
+    if (is_temporary_name(name) && wanted(name) && is_abandoned_temporary(file)) ::unlink(file.c_str());
   }
+}
+
+}  // namespace
+
+void remove_abandoned_temporaries(const std::filesystem::path& folder) {
+  remove_abandoned_temporaries_named(folder, [](std::string_view) { return true; });
+}
+
+void remove_abandoned_temporaries_of(const std::filesystem::path& target) {
+  const std::string stem = target.filename().string() + std::string(kTemporaryMark);
+  constexpr size_t kRandom = 6;
+  remove_abandoned_temporaries_named(target.parent_path(), [&stem](std::string_view name) {
+    return name.size() == stem.size() + kRandom && name.starts_with(stem);
+  });
 }
 
 bool exists_or_is_link(const std::filesystem::path& path) {
