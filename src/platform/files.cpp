@@ -105,6 +105,7 @@ void make_owned_folder_private(const std::filesystem::path& folder) {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";  // then six random letters and digits
+constexpr size_t kRandomLetters = 6;
 
 // A new file beside `target` with a name nobody else holds (mode 0600, never through a link), open for
 // writing; removed again unless `keep` is called. It stays locked while it exists here, so that a start
@@ -153,10 +154,9 @@ bool is_random_letter(char c) {
 
 // A name the safe replace makes: "{target}.tmp-" and six random letters and digits.
 bool is_temporary_name(std::string_view name) {
-  constexpr size_t kRandom = 6;
-  if (name.size() <= kTemporaryMark.size() + kRandom) return false;
-  const std::string_view random = name.substr(name.size() - kRandom);
-  return name.substr(name.size() - kRandom - kTemporaryMark.size(), kTemporaryMark.size()) == kTemporaryMark &&
+  if (name.size() <= kTemporaryMark.size() + kRandomLetters) return false;
+  const std::string_view random = name.substr(name.size() - kRandomLetters);
+  return name.substr(name.size() - kRandomLetters - kTemporaryMark.size(), kTemporaryMark.size()) == kTemporaryMark &&
          std::all_of(random.begin(), random.end(), is_random_letter);
 }
 
@@ -258,9 +258,8 @@ void remove_abandoned_temporaries(const std::filesystem::path& folder) {
 
 void remove_abandoned_temporaries_of(const std::filesystem::path& target) {
   const std::string stem = target.filename().string() + std::string(kTemporaryMark);
-  constexpr size_t kRandom = 6;
   remove_abandoned_temporaries_named(target.parent_path(), [&stem](std::string_view name) {
-    return name.size() == stem.size() + kRandom && name.starts_with(stem);
+    return name.size() == stem.size() + kRandomLetters && name.starts_with(stem);
   });
 }
 
