@@ -9,6 +9,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -153,7 +155,7 @@ TEST(AppProgram, TestVariantFindsItsServicesWhereTheEnvironmentSays) {
 }
 
 // Closing while jobs still run: a load that has just failed on an unreadable account answer, a load
-// whose catalogue still trickles in, and channel logos still on their way. Detached jobs, the image
+// whose catalogue still trickles in, and posters still on their way. Detached jobs, the image
 // threads, the signal thread, the player and the window system all meet at exit; every start must end
 // with status 0 and no crash, whatever the moment of the close.
 TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
@@ -169,32 +171,40 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
   trickle.slow_piece = 256;
   trickle.slow_pause = 10ms;
   slow.set_fault("get_live_streams", trickle);
-  // Home shows the channels' logos at once; each comes from the provider's own port a piece at a time.
-  fake::Provider logos;
+  // Home shows the top-rated movies' posters at once; each comes from the provider's own port.
+  fake::Provider posters;
   fake::Catalogue small;
-  small.live = 12;
-  logos.set_catalogue(small);
-  std::string live = logos.body_of("get_live_streams");
-  const std::string fixed_host = "http://127.0.0.1/logos/";
-  for (size_t at = live.find(fixed_host); at != std::string::npos; at = live.find(fixed_host, at))
-    live.replace(at, fixed_host.size(), logos.base_url() + "/logos/");
-  logos.set_action_body("get_live_streams", live);
-  const std::string picture = test_images::png(test_images::gradient(160, 160));
-  fake::Fault slow_picture;
-  slow_picture.slow_piece = 512;
-  slow_picture.slow_pause = 40ms;
-  for (size_t i = 0; i < small.live; ++i)
-    logos.set_route_body("/logos/" + std::to_string(fake::kLiveIdBase + i) + ".png", picture, "image/png",
-                         slow_picture);
+  small.movies = 12;
+  posters.set_catalogue(small);
+  std::string movies = posters.body_of("get_vod_streams");
+  const std::string fixed_host = "http://127.0.0.1/posters/";
+  for (size_t at = movies.find(fixed_host); at != std::string::npos; at = movies.find(fixed_host, at))
+    movies.replace(at, fixed_host.size(), posters.base_url() + "/posters/");
+  posters.set_action_body("get_vod_streams", movies);
+  // Each poster comes a small piece at a time, so that its fetch is still running at the close.
+  // Shared with the server's threads, which may outlive this test's locals by a piece.
+  const auto picture = std::make_shared<const std::string>(test_images::png(test_images::gradient(160, 160)));
+  const auto poster_requests = std::make_shared<std::atomic<int>>(0);
+  for (size_t i = 0; i < small.movies; ++i)
+    posters.set_route("/posters/" + std::to_string(fake::kMovieIdBase + i) + ".jpg",
+                      [poster_requests, picture](const httplib::Request&, httplib::Response& response) {
+                        ++*poster_requests;
+                        response.set_content_provider(
+                            picture->size(), "image/png",
+                            [picture](size_t offset, size_t length, httplib::DataSink& sink) {
+                              std::this_thread::sleep_for(60ms);
+                              return sink.write(picture->data() + offset, std::min<size_t>(length, 128));
+                            });
+                      });
 
   struct Case {
     const char* what;
     const fake::Provider& provider;
-    bool after_load;  // the close waits for the catalogue's cache file first
+    bool after_posters;  // the close waits for the first poster request
   };
   const std::vector<Case> cases = {{"a load that has just failed", unreadable, false},
                                    {"a load still running", slow, false},
-                                   {"logos still coming", logos, true}};
+                                   {"posters still coming", posters, true}};
   constexpr int kStartsPerCase = 3;
   for (const Case& with : cases) {
     for (int start = 0; start < kStartsPerCase; ++start) {
@@ -205,9 +215,10 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
           Playlist{1, "Fake", XtreamSource{with.provider.base_url(), "user", "pass"}, 1, std::nullopt}};
       store.active = 1;
       store.save();
+      *poster_requests = 0;
       ProgramRunner program({});
       ASSERT_TRUE(program.wait_for_window(60s).has_value());
-      if (with.after_load) EXPECT_TRUE(wait_for([] { return std::filesystem::exists(cache_path(1)); }, 60s));
+      if (with.after_posters) EXPECT_TRUE(wait_for([&] { return *poster_requests > 0; }, 60s));
       // Close at a different moment each time.
       std::this_thread::sleep_for(std::chrono::milliseconds(150 * start));
       EXPECT_EQ(program.stop(SIGTERM, 30s), 0);

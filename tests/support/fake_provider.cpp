@@ -296,13 +296,6 @@ void Provider::set_route(const std::string& path, Handler handler) {
   handlers_["route:" + path] = std::move(handler);
 }
 
-void Provider::set_route_body(const std::string& path, std::string body, std::string type, Fault fault) {
-  auto shared = std::make_shared<const std::string>(std::move(body));
-  set_route(path, [this, shared, type = std::move(type), fault](const httplib::Request&, httplib::Response& response) {
-    send(*shared, fault, response, type);
-  });
-}
-
 std::vector<std::string> Provider::requested_actions() const {
   std::lock_guard lock(mutex_);
   return requested_;
@@ -361,8 +354,7 @@ void Provider::serve_api(const httplib::Request& request, httplib::Response& res
   send(*body, fault, response);
 }
 
-void Provider::send(const std::string& body, const Fault& fault, httplib::Response& response,
-                    const std::string& type) {
+void Provider::send(const std::string& body, const Fault& fault, httplib::Response& response) {
   if (fault.status != 0) {
     response.status = fault.status;
     response.set_content(fault.html ? kHtmlPage : "{\"error\":\"refused\"}",
@@ -376,12 +368,12 @@ void Provider::send(const std::string& body, const Fault& fault, httplib::Respon
   }
   bool streamed = fault.cut_after != SIZE_MAX || fault.stall_after != SIZE_MAX || fault.slow_piece > 0;
   if (!streamed) {
-    response.set_content(*payload, type);
+    response.set_content(*payload, kJsonType);
     return;
   }
   std::shared_ptr<StopSignal> stop = stop_;
   response.set_content_provider(
-      payload->size(), type,
+      payload->size(), kJsonType,
       [payload, fault, stop](size_t offset, size_t length, httplib::DataSink& sink) {
         size_t end = offset + length;
         end = std::min(end, fault.cut_after);

@@ -92,8 +92,6 @@ class Provider {
   void set_fault(const std::string& action, Fault fault);  // "" = the account check
   // Any other path, for tests of the HTTP layer.
   void set_route(const std::string& path, Handler handler);
-  // Any other path answered with `body` of content type `type`, going wrong as `fault` says.
-  void set_route_body(const std::string& path, std::string body, std::string type, Fault fault = {});
 
   // Actions requested so far, in order ("" for account checks).
   std::vector<std::string> requested_actions() const;
@@ -101,8 +99,7 @@ class Provider {
 
  private:
   void serve_api(const httplib::Request& request, httplib::Response& response);
-  void send(const std::string& body, const Fault& fault, httplib::Response& response,
-            const std::string& type = "application/json; charset=utf-8");
+  void send(const std::string& body, const Fault& fault, httplib::Response& response);
   std::string account_body() const;
 
   std::unique_ptr<httplib::Server> server_;
