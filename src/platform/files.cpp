@@ -105,6 +105,7 @@ void make_owned_folder_private(const std::filesystem::path& folder) {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";  // then six random letters and digits
+constexpr size_t kRandomLetters = 6;
 
 // A new file beside `target` with a name nobody else holds (mode 0600, never through a link), open for
 // writing; removed again unless `keep` is called. It stays locked while it exists here, so that a start
@@ -153,10 +154,9 @@ bool is_random_letter(char c) {
 
 // A name the safe replace makes: "{target}.tmp-" and six random letters and digits.
 bool is_temporary_name(std::string_view name) {
-  constexpr size_t kRandom = 6;
-  if (name.size() <= kTemporaryMark.size() + kRandom) return false;
-  const std::string_view random = name.substr(name.size() - kRandom);
-  return name.substr(name.size() - kRandom - kTemporaryMark.size(), kTemporaryMark.size()) == kTemporaryMark &&
+  if (name.size() <= kTemporaryMark.size() + kRandomLetters) return false;
+  const std::string_view random = name.substr(name.size() - kRandomLetters);
+  return name.substr(name.size() - kRandomLetters - kTemporaryMark.size(), kTemporaryMark.size()) == kTemporaryMark &&
          std::all_of(random.begin(), random.end(), is_random_letter);
 }
 
@@ -236,13 +236,31 @@ Result<bool> create_file_once(const std::filesystem::path& target, std::string_v
   return true;  // the temporary name is removed by its destructor; the linked name stays
 }
 
-void remove_abandoned_temporaries(const std::filesystem::path& folder) {
+namespace {
+
+// Removes the abandoned temporary files in `folder` whose name passes `wanted`.
+void remove_abandoned_temporaries_named(const std::filesystem::path& folder,
+                                        const std::function<bool(std::string_view)>& wanted) {
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::filesystem::path& file = entry->path();
-    if (is_temporary_name(file.filename().string()) && is_abandoned_temporary(file)) ::unlink(file.c_str());
+    const std::string name = file.filename().string();
+    if (is_temporary_name(name) && wanted(name) && is_abandoned_temporary(file)) ::unlink(file.c_str());
   }
+}
+
+}  // namespace
+
+void remove_abandoned_temporaries(const std::filesystem::path& folder) {
+  remove_abandoned_temporaries_named(folder, [](std::string_view) { return true; });
+}
+
+void remove_abandoned_temporaries_of(const std::filesystem::path& target) {
+  const std::string stem = target.filename().string() + std::string(kTemporaryMark);
+  remove_abandoned_temporaries_named(target.parent_path(), [&stem](std::string_view name) {
+    return name.size() == stem.size() + kRandomLetters && name.starts_with(stem);
+  });
 }
 
 bool exists_or_is_link(const std::filesystem::path& path) {

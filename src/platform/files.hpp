@@ -51,6 +51,9 @@ Result<Done> write_atomic_pieces(const std::filesystem::path& target,
 // an ended program left behind, such as one killed between writing and renaming: files of this user
 // with such a name that no running program is still writing. Nothing else is touched; best effort.
 void remove_abandoned_temporaries(const std::filesystem::path& folder);
+// The same for the temporary files of one target alone ("{target}.tmp-" and six random characters), in a
+// folder shared with files of other programs, which stay.
+void remove_abandoned_temporaries_of(const std::filesystem::path& target);
 
 // Makes `target` with `bytes` only when no file has that name, never replacing one: the bytes go to a
 // sibling temporary file as above, are synced, and the file is linked into place, so no reader ever

@@ -8,20 +8,23 @@
 namespace fs = std::filesystem;
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), file_(std::move(other.file_)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), file_(std::move(other.file_)),
+      kept_(std::exchange(other.kept_, false)) {}
 
 SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
   if (this != &other) {
     unload();
     handle_ = std::exchange(other.handle_, nullptr);
     file_ = std::move(other.file_);
+    kept_ = std::exchange(other.kept_, false);
   }
   return *this;
 }
 
 void SharedLibrary::unload() {
-  if (handle_) dlclose(handle_);
+  if (handle_ && !kept_) dlclose(handle_);
   handle_ = nullptr;
+  kept_ = false;
 }
 
 LibraryPlaces library_places(const std::optional<fs::path>& program_dir, const fs::path& data_dir) {

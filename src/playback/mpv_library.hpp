@@ -13,7 +13,7 @@
 
 inline constexpr const char* kMpvLibraryName = "libmpv.so.2";
 
-// A loaded shared library; unloaded (dlclose) when the holder goes.
+// A loaded shared library; unloaded (dlclose) when the holder goes, unless it is to be kept.
 class SharedLibrary {
  public:
   SharedLibrary() = default;
@@ -27,10 +27,13 @@ class SharedLibrary {
   void* handle() const { return handle_; }
   const std::filesystem::path& file() const { return file_; }  // as it was asked for
   void unload();
+  // The library stays mapped for the rest of the run: unloading only lets go of the handle.
+  void keep_loaded() { kept_ = true; }
 
  private:
   void* handle_ = nullptr;
   std::filesystem::path file_;
+  bool kept_ = false;
 };
 
 // Where the library is looked for, in order: the files first (each only when it is a regular file), then

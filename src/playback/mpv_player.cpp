@@ -63,7 +63,7 @@ MpvPlayer::MpvPlayer(SharedLibrary library, MpvEntryPoints entry, mpv_handle* ha
     : entry_(entry), library_(std::move(library)), handle_(handle), wakeup_(std::move(wakeup)) {}
 
 // The exit path shuts the player down first. Should a player be released without that, the instance
-// must still go before the library is unloaded, or libmpv's threads would run in unmapped code.
+// must still go before the handle to the library is let go.
 MpvPlayer::~MpvPlayer() {
   if (handle_) shutdown(glfwGetCurrentContext() != nullptr);
 }
@@ -71,7 +71,12 @@ MpvPlayer::~MpvPlayer() {
 void MpvPlayer::shutdown(bool gl_context_current) {
   std::lock_guard lock(render_mutex_);
   free_render_state(render_, gl_context_current);
-  if (handle_) entry_.mpv_terminate_destroy(handle_);
+  if (handle_) {
+    entry_.mpv_terminate_destroy(handle_);
+    // Some of libmpv's own threads may still be on their way out through its code when
+    // mpv_terminate_destroy returns: unmapping the library under them crashes the program.
+    library_.keep_loaded();
+  }
   handle_ = nullptr;
   waiting_for_video_.reset();
   render_.failed = true;

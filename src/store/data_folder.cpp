@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/protection.hpp"
+
 namespace {
 
 constexpr const char* kProductFolder = "KALDORA VIEW";
@@ -40,6 +42,8 @@ std::filesystem::path cache_path(uint64_t playlist_id) {
 void remove_abandoned_save_files() {
   remove_abandoned_temporaries(data_dir());
   remove_abandoned_temporaries(cache_folder());
+  // A crash while the storage key was being made leaves a copy of the key beside it.
+  if (const auto key = storage_key_path()) remove_abandoned_temporaries_of(*key);
 }
 
 Result<Done> make_data_folder() {

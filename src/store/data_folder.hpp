@@ -24,7 +24,7 @@ std::filesystem::path cache_path(uint64_t playlist_id);
 std::filesystem::path cache_folder();
 
 // Removes the temporary files that saves interrupted by a crash left in the data folder and the cache
-// folder: each is a whole copy of what was being saved. Called once at start.
+// folder, and beside the storage key: each is a whole copy of what was being saved. Called once at start.
 void remove_abandoned_save_files();
 
 // Makes the data folder when missing (mode 0700). The default data folder is also set to 0700 when it

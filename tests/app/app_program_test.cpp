@@ -1,6 +1,7 @@
 // The test variant of the program under X against the fake provider: the active playlist loads at
 // start, its catalogue and load sizes are cached, the account is stored, a second start shows the
-// cached catalogue without asking the provider, and SIGTERM saves and exits cleanly.
+// cached catalogue without asking the provider, and SIGTERM saves and exits cleanly, also while jobs
+// or a stream are still running.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -15,12 +17,16 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/protection.hpp"
 #include "store/data_folder.hpp"
 #include "store/model.hpp"
 #include "support/fake_provider.hpp"
 #include "support/fake_services.hpp"
 #include "support/program_runner.hpp"
+#include "support/screen_tour.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_images.hpp"
+#include "support/test_media.hpp"
 
 namespace {
 
@@ -130,10 +136,14 @@ TEST(AppProgram, AStartRemovesWhatACrashedRunLeftBehind) {
   const auto hand_over = [&](pid_t run, const std::string& random) {
     return home.path() / "tmp" / ("kaldora-view-" + std::to_string(run) + "-" + random) / "stream-1.m3u";
   };
+  const auto key_folder = storage_key_path()->parent_path();
   const std::vector<std::filesystem::path> leftovers = {data_dir() / "library.json.tmp-Ab12Cd",
                                                         cache_folder() / "playlist-1.json.tmp-Ef34Gh",
+                                                        key_folder / "storage.key.tmp-Qr90St",
                                                         hand_over(ended_process_id(), "Ij56Kl")};
-  const std::vector<std::filesystem::path> kept = {data_dir() / "notes.txt", hand_over(getpid(), "Mn78Op")};
+  // The key's folder may hold files of other kinds: only the key's own leftovers go there.
+  const std::vector<std::filesystem::path> kept = {data_dir() / "notes.txt", hand_over(getpid(), "Mn78Op"),
+                                                   key_folder / "notes.txt.tmp-Uv12Wx"};
   for (const auto& file : leftovers) plant(file);
   for (const auto& file : kept) plant(file);
   ProgramRunner program({});
@@ -158,9 +168,10 @@ TEST(AppProgram, TestVariantFindsItsServicesWhereTheEnvironmentSays) {
   EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
 }
 
-// Closing while jobs still run: a load that has just failed on an unreadable account answer, and a load
-// whose catalogue still trickles in. Detached jobs, the signal thread, the player and the window system
-// all meet at exit; every start must end with status 0 and no crash, whatever the moment of the close.
+// Closing while jobs still run: a load that has just failed on an unreadable account answer, a load
+// whose catalogue still trickles in, and posters still on their way. Detached jobs, the image
+// threads, the signal thread, the player and the window system all meet at exit; every start must end
+// with status 0 and no crash, whatever the moment of the close.
 TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   TempHome home;
@@ -174,18 +185,84 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
   trickle.slow_piece = 256;
   trickle.slow_pause = 10ms;
   slow.set_fault("get_live_streams", trickle);
+  // Home shows the top-rated movies' posters at once; each comes from the provider's own port.
+  fake::Provider posters;
+  fake::Catalogue small;
+  small.movies = 12;
+  posters.set_catalogue(small);
+  std::string movies = posters.body_of("get_vod_streams");
+  const std::string fixed_host = "http://127.0.0.1/posters/";
+  for (size_t at = movies.find(fixed_host); at != std::string::npos; at = movies.find(fixed_host, at))
+    movies.replace(at, fixed_host.size(), posters.base_url() + "/posters/");
+  posters.set_action_body("get_vod_streams", movies);
+  // Each poster comes a small piece at a time, so that its fetch is still running at the close.
+  // Shared with the server's threads, which may outlive this test's locals by a piece.
+  const auto picture = std::make_shared<const std::string>(test_images::png(test_images::gradient(160, 160)));
+  const auto poster_requests = std::make_shared<std::atomic<int>>(0);
+  for (size_t i = 0; i < small.movies; ++i)
+    posters.set_route("/posters/" + std::to_string(fake::kMovieIdBase + i) + ".jpg",
+                      [poster_requests, picture](const httplib::Request&, httplib::Response& response) {
+                        ++*poster_requests;
+                        response.set_content_provider(
+                            picture->size(), "image/png",
+                            [picture](size_t offset, size_t length, httplib::DataSink& sink) {
+                              std::this_thread::sleep_for(60ms);
+                              return sink.write(picture->data() + offset, std::min<size_t>(length, 128));
+                            });
+                      });
 
-  constexpr int kStarts = 6;
-  for (int start = 0; start < kStarts; ++start) {
-    const fake::Provider& provider = start % 2 == 0 ? unreadable : slow;
-    Store store;
-    store.playlists = {Playlist{1, "Fake", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
-    store.active = 1;
-    store.save();
-    ProgramRunner program({});
-    ASSERT_TRUE(program.wait_for_window(60s).has_value()) << "start " << start;
-    // Close at a different moment of the load each time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150 * (start / 2)));
-    EXPECT_EQ(program.stop(SIGTERM, 30s), 0) << "start " << start;
+  struct Case {
+    const char* what;
+    const fake::Provider& provider;
+    bool after_posters;  // the close waits for the first poster request
+  };
+  const std::vector<Case> cases = {{"a load that has just failed", unreadable, false},
+                                   {"a load still running", slow, false},
+                                   {"posters still coming", posters, true}};
+  constexpr int kStartsPerCase = 3;
+  for (const Case& with : cases) {
+    for (int start = 0; start < kStartsPerCase; ++start) {
+      SCOPED_TRACE(std::string(with.what) + ", start " + std::to_string(start));
+      std::filesystem::remove_all(data_dir());
+      Store store;
+      store.playlists = {
+          Playlist{1, "Fake", XtreamSource{with.provider.base_url(), "user", "pass"}, 1, std::nullopt}};
+      store.active = 1;
+      store.save();
+      *poster_requests = 0;
+      ProgramRunner program({});
+      ASSERT_TRUE(program.wait_for_window(60s).has_value());
+      if (with.after_posters) EXPECT_TRUE(wait_for([&] { return *poster_requests > 0; }, 60s));
+      // Close at a different moment each time.
+      std::this_thread::sleep_for(std::chrono::milliseconds(150 * start));
+      EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
+    }
   }
+}
+
+// Closing while the built-in player shows a live channel: the player's threads, its render context
+// and the window are shut down in turn.
+TEST(AppProgram, ClosesCleanlyWhileAStreamPlays) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  fake::Catalogue catalogue;
+  catalogue.live = 3;
+  provider.set_catalogue(catalogue);
+  MediaServer media;
+  const std::string endless = media.url("/live.ts");
+  for (size_t i = 0; i < catalogue.live; ++i)
+    provider.set_route("/live/user/pass/" + std::to_string(fake::kLiveIdBase + i) + ".ts",
+                       [endless](const httplib::Request&, httplib::Response& response) {
+                         response.set_redirect(endless);
+                       });
+  constexpr int kLiveRowX = 120, kLiveRowY = 252;  // the sidebar's Live TV row
+  ScreenTour tour(provider);
+  ASSERT_TRUE(tour.wait_for_window(60s));
+  ASSERT_TRUE(tour.wait_for_catalogue(60s));
+  tour.click_at(kLiveRowX, kLiveRowY);
+  tour.press_key("Down");
+  tour.press_key("Return");
+  const std::vector<PixelCheck> playing = {not_colour_at(640, 300, rgb_text(0x000000), "the video picture")};
+  for (const std::string& failure : tour.look("closing-while-playing", playing, 30s)) ADD_FAILURE() << failure;
+  EXPECT_EQ(tour.stop(SIGTERM, 30s), 0);
 }

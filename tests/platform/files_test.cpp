@@ -56,6 +56,27 @@ TEST(AbandonedTemporaries, OnlyLeftoversOfTheSafeReplaceInTheFolderItselfGo) {
   close(writer);
 }
 
+// The storage key's folder is shared with whatever else the user keeps there: only the key's own
+// leftovers go, and only files of this user.
+TEST(AbandonedTemporaries, OnlyTheLeftoversOfOneTargetGoWhenItsFolderIsShared) {
+  TempHome home;
+  const fs::path folder = home.path() / "config" / "kaldora-view";
+  const fs::path key = folder / "storage.key";
+  const std::vector<std::string> leftovers = {"storage.key.tmp-Ab12Cd", "storage.key.tmp-000000"};
+  const std::vector<std::string> others = {"storage.key", "settings.conf.tmp-Ab12Cd", "storage.key.tmp-Ab12Cd7",
+                                           "old.storage.key.tmp-Ab12Cd", "storage.key.tmp-Ab1_Cd"};
+  for (const std::string& name : leftovers) plant(folder / name);
+  for (const std::string& name : others) plant(folder / name);
+  const fs::path foreign = folder / "storage.key.tmp-Fo12Rn";
+  plant(foreign);
+  const bool can_give_away = geteuid() == 0 && chown(foreign.c_str(), 4242, 4242) == 0;
+
+  remove_abandoned_temporaries_of(key);
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(fs::exists(folder / name)) << name;
+  if (can_give_away) EXPECT_TRUE(fs::exists(foreign)) << "a file of another user";
+}
+
 namespace {
 
 std::string file_bytes(const fs::path& path) {

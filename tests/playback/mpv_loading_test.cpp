@@ -138,6 +138,27 @@ TEST(MpvPlayerCreation, SetsTheOptionsInOrderThenTheExtraOnes) {
   dlclose(observer);
 }
 
+// libmpv's helper threads may still be leaving its code when mpv_terminate_destroy has returned: once
+// a player has run, its library stays mapped, whether the player was shut down or simply let go. (The
+// last test here that loads a stand-in: a kept library whose file is gone could stand in for a later
+// copy of another stand-in.)
+TEST(MpvPlayerCreation, ThePlayersLibraryStaysLoadedAfterThePlayerIsGone) {
+  TempHome home;
+  for (const bool shut_down_first : {true, false}) {
+    SCOPED_TRACE(shut_down_first ? "shut down" : "let go");
+    const fs::path file = place_library(FAKE_MPV_COMPLETE_PATH, home.path() / (shut_down_first ? "a" : "b"),
+                                        "libmpv.so.2");
+    {
+      auto player = MpvPlayer::create(test_waker(), 100.0, 1.0, setup_with({file}));
+      ASSERT_TRUE(player) << player.error();
+      if (shut_down_first) player.value()->shutdown(false);
+    }
+    void* loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded) dlclose(loaded);
+  }
+}
+
 TEST(MpvOptions, TheTwentyFourStartUpOptions) {
   auto options = player_options(100.0, 1.0);
   ASSERT_EQ(options.size(), 24u);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -187,6 +188,9 @@ std::optional<int> ProgramRunner::wait_exit(std::chrono::seconds timeout) {
     if (done == pid_) {
       pid_ = -1;
       if (WIFEXITED(status)) return WEXITSTATUS(status);
+      // Named here, so that a crash at exit says which signal ended the program.
+      if (WIFSIGNALED(status)) std::fprintf(stderr, "the program ended by signal %d (%s)\n", WTERMSIG(status),
+                                            strsignal(WTERMSIG(status)));
       return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

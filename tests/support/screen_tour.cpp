@@ -86,6 +86,11 @@ bool ScreenTour::wait_for_catalogue(std::chrono::seconds timeout) {
 
 bool ScreenTour::running() { return program_->running(); }
 
+std::optional<int> ScreenTour::stop(int signal, std::chrono::seconds timeout) {
+  frames_.reset();  // its damage watch must go while the window still exists
+  return program_->stop(signal, timeout);
+}
+
 void ScreenTour::xdotool(std::vector<std::string> args) {
   args.insert(args.begin(), "xdotool");
   run_and_capture(args);

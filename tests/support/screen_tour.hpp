@@ -59,6 +59,8 @@ class ScreenTour {
   bool wait_for_catalogue(std::chrono::seconds timeout);
   // True while the program has not exited.
   bool running();
+  // Sends `signal` and waits for the exit: the exit status, or none on a time-out or a crash.
+  std::optional<int> stop(int signal, std::chrono::seconds timeout);
 
   // A left click at window point (x, y): the pointer moves there, the button is held for a few frames.
   void click_at(int x, int y);
