@@ -39,7 +39,7 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
   const int64_t now = app.services.unix_now();
   const std::string clock = format_clock(now);
   ImFont* body = font(FontFamily::Proportional, 14);
-  const ImVec2 clock_size = body->CalcTextSizeA(14, FLT_MAX, 0.0f, clock.c_str());
+  const ImVec2 clock_size = text_size(body, 14, clock);
   x -= clock_size.x;
   ImGui::GetWindowDrawList()->AddText(body, 14, ImVec2(x, row_top + (row_height - clock_size.y) / 2),
                                       palette::secondary_text, clock.c_str());
@@ -112,7 +112,7 @@ void top_bar(App& app) {
   // The title, centred on the row.
   const std::string title = screen_title(app.screen);
   ImFont* bold = font(FontFamily::Bold, 22);
-  const ImVec2 title_size = bold->CalcTextSizeA(22, FLT_MAX, 0.0f, title.c_str());
+  const ImVec2 title_size = text_size(bold, 22, title);
   ImGui::GetWindowDrawList()->AddText(bold, 22, ImVec2(min.x, min.y + (row_height - title_size.y) / 2),
                                       palette::text, title.c_str());
 

@@ -63,7 +63,7 @@ void channel_list_row(const ChannelListInput& input, size_t index, std::optional
   const float middle = (row.min.y + row.max.y) / 2;
   const std::string number = std::to_string(item.number);
   ImFont* face = font(FontFamily::Proportional, 11.5f);
-  const ImVec2 number_size = face->CalcTextSizeA(11.5f, 1e9f, 0, number.c_str());
+  const ImVec2 number_size = text_size(face, 11.5f, number);
   painter.AddText(face, 11.5f, ImVec2(std::floor(row.min.x + 30 - number_size.x), std::floor(middle - 11.5f / 2)),
                   palette::muted_text, number.c_str());
   const ImVec2 logo(row.min.x + 38, row.min.y + 6);

@@ -43,7 +43,7 @@ Response option_row(std::string_view text, bool selected) {
     painter.AddRectFilled(row.min, row.max, palette::highlight_fill, kRowRounding);
     constexpr std::string_view kMark = "\xE2\x9C\x94";  // ✔
     ImFont* face = font(FontFamily::Proportional, kLabelSize);
-    const ImVec2 mark = face->CalcTextSizeA(kLabelSize, 1e9f, 0, kMark.data(), kMark.data() + kMark.size());
+    const ImVec2 mark = text_size(face, kLabelSize, kMark);
     painter.AddText(face, kLabelSize, ImVec2(std::floor(row.min.x + kMarkCentre - mark.x / 2), std::floor(middle - kLabelSize / 2)),
                     palette::accent, kMark.data(), kMark.data() + kMark.size());
   } else if (row.hovered) {
@@ -109,7 +109,7 @@ void delay_adjuster(App& app, std::string_view label_text, std::string_view prop
   // Laid out from the right end, as one right-to-left group: Reset, " + ", the value, " − ".
   const std::string shown = delay_text(value);
   ImFont* mono = font(FontFamily::Monospace, kMonospaceSize);
-  const float value_width = mono->CalcTextSizeA(kMonospaceSize, 1e9f, 0, shown.c_str()).x;
+  const float value_width = text_size(mono, kMonospaceSize, shown).x;
   constexpr const char* kMinus = " \xE2\x88\x92 ";  // " − "
   const float total = row_width(
       {default_button_width(kMinus), value_width, default_button_width(" + "), default_button_width("Reset")});

@@ -26,7 +26,7 @@ constexpr float kTitleRowHeight = 24;
 constexpr float kWindowHeight = kMiniPictureHeight + kTitleGap + kTitleRowHeight + kBottomMargin;
 
 ImVec2 centred_text_at(ImVec2 centre, ImFont* face, float size, std::string_view text) {
-  const ImVec2 extent = face->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+  const ImVec2 extent = text_size(face, size, text);
   return ImVec2(std::floor(centre.x - extent.x / 2), std::floor(centre.y - extent.y / 2));
 }
 

@@ -44,7 +44,7 @@ void next_in_wrapping_row(float width, bool first) {
 
 float chip_width(std::string_view text) {
   ImFont* face = font(FontFamily::Proportional, 13);
-  return face->CalcTextSizeA(13, 1e9f, 0, text.data(), text.data() + text.size()).x + 2 * ButtonLook{}.padding.x;
+  return text_size(face, 13, text).x + 2 * ButtonLook{}.padding.x;
 }
 
 void separator() {

@@ -78,7 +78,7 @@ bool category_row(std::string_view name, uint64_t count, bool selected) {
   label_galley->paint(painter, ImVec2(row.min.x + 10, centre_y - label_galley->size.y / 2));
   const std::string number = format_count(count);
   ImFont* face = font(FontFamily::Proportional, 12);
-  const ImVec2 size = face->CalcTextSizeA(12, FLT_MAX, 0, number.data(), number.data() + number.size());
+  const ImVec2 size = text_size(face, 12, number);
   painter.AddText(face, 12, ImVec2(row.max.x - 10 - size.x, centre_y - size.y / 2), palette::muted_text,
                   number.data(), number.data() + number.size());
   return row.clicked;

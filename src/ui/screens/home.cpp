@@ -42,10 +42,6 @@ constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday
 constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
                                                  "July",    "August",   "September", "October", "November", "December"};
 
-ImVec2 text_size(float size, std::string_view text, FontFamily family = FontFamily::Proportional) {
-  return font(family, size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
-}
-
 void paint_text(ImDrawList& painter, float size, ImVec2 at, ImU32 colour, std::string_view text,
                 FontFamily family = FontFamily::Proportional) {
   painter.AddText(font(family, size), size, at, colour, text.data(), text.data() + text.size());
@@ -63,9 +59,9 @@ bool count_tile(float width, std::string_view icon, const std::string& number, c
   const float centre_y = (tile.min.y + tile.max.y) / 2;
   const ImVec2 disc(tile.min.x + 42, centre_y);
   painter.AddCircleFilled(disc, 22, palette::highlight_fill);
-  const ImVec2 icon_size = text_size(18, icon);
+  const ImVec2 icon_size = text_size(FontFamily::Proportional, 18, icon);
   paint_text(painter, 18, ImVec2(disc.x - icon_size.x / 2, disc.y - icon_size.y / 2), palette::accent, icon);
-  const ImVec2 number_size = text_size(25, number);
+  const ImVec2 number_size = text_size(FontFamily::Proportional, 25, number);
   paint_text(painter, 25, ImVec2(tile.min.x + 78, centre_y - 12 - number_size.y / 2), palette::text, number);
   text_galley(caption, 13, palette::secondary_text, width - 100, 1)
       ->paint(painter, ImVec2(tile.min.x + 78, centre_y + 6));
@@ -106,7 +102,7 @@ void account_notice(App& app, const std::string& text) {
   show_frame(look, [&] {
     const float row_top = ImGui::GetCursorPosY();
     const float button_height = 36;
-    const ImVec2 text_extent = text_size(kBodySize, text, FontFamily::Bold);
+    const ImVec2 text_extent = text_size(FontFamily::Bold, kBodySize, text);
     ImGui::SetCursorPosY(row_top + std::max(0.0f, (button_height - text_extent.y) / 2));
     label(text, TextStyle{kBodySize, palette::text, FontFamily::Bold});
     // "Renew on WhatsApp" at the right end of the row.
@@ -140,7 +136,7 @@ Response saved_card(ImageCache* images, const Saved& entry, const std::string& c
     painter.AddRectFilled(card.min, picture_max, IM_COL32(0, 0, 0, 80), 10);
     const ImVec2 centre((card.min.x + picture_max.x) / 2, (card.min.y + picture_max.y) / 2);
     painter.AddCircleFilled(centre, 20, palette::button);
-    const ImVec2 mark = text_size(15, "\xE2\x96\xB6");
+    const ImVec2 mark = text_size(FontFamily::Proportional, 15, "\xE2\x96\xB6");
     paint_text(painter, 15, ImVec2(centre.x + 2 - mark.x / 2, centre.y - mark.y / 2), IM_COL32_WHITE, "\xE2\x96\xB6");
     painter.AddRect(card.min, picture_max, palette::button, 10, 0, 2);
   }

@@ -90,14 +90,14 @@ void kind_tile(const Playlist& playlist, bool active) {
   painter.AddRectFilled(min, max, active ? palette::highlight_fill : palette::raised_fill, 12);
   const char* glyph = std::holds_alternative<XtreamSource>(playlist.source) ? "\xF0\x9F\x94\x91" : "\xF0\x9F\x93\x84";
   ImFont* face = font(FontFamily::Proportional, 20);
-  const ImVec2 size = face->CalcTextSizeA(20, 1e9f, 0, glyph);
+  const ImVec2 size = text_size(face, 20, glyph);
   painter.AddText(face, 20, ImVec2(min.x + (kTileSize - size.x) / 2, min.y + (kTileSize - size.y) / 2), palette::icon, glyph);
 }
 
 void active_badge() {
   const char* text = " ACTIVE ";
   ImFont* face = font(FontFamily::Proportional, 10.5f);
-  const ImVec2 size = face->CalcTextSizeA(10.5f, 1e9f, 0, text);
+  const ImVec2 size = text_size(face, 10.5f, text);
   const ImVec2 min = ImGui::GetCursorScreenPos();
   ImGui::Dummy(size);
   ImDrawList& painter = *ImGui::GetWindowDrawList();

@@ -139,14 +139,14 @@ void history_row(const std::pair<size_t, Saved>& entry, ImageCache* images, int6
 
   const std::string age = time_ago(entry.second.at, now);
   ImFont* face = font(FontFamily::Proportional, 12.5f);
-  const ImVec2 age_size = face->CalcTextSizeA(12.5f, std::numeric_limits<float>::max(), 0, age.data(), age.data() + age.size());
+  const ImVec2 age_size = text_size(face, 12.5f, age);
   painter.AddText(face, 12.5f, ImVec2(row.max.x - 64 - age_size.x, remove_centre.y - age_size.y / 2),
                   palette::muted_text, age.data(), age.data() + age.size());
 
   if (row.hovered) {
     const char* cross = "\xE2\x9C\x96";  // ✖
     ImFont* cross_face = font(FontFamily::Proportional, 13);
-    const ImVec2 size = cross_face->CalcTextSizeA(13, std::numeric_limits<float>::max(), 0, cross);
+    const ImVec2 size = text_size(cross_face, 13, cross);
     painter.AddText(cross_face, 13, ImVec2(remove_centre.x - size.x / 2, remove_centre.y - size.y / 2),
                     palette::secondary_text, cross);
     hover_text("Click to play again");

@@ -98,7 +98,7 @@ bool feature_line(float width, std::string_view icon, std::string_view title, st
   const ImVec2 tile(at.x + 20, at.y + 20);
   painter.AddRectFilled(tile, ImVec2(tile.x + 42, tile.y + 42), palette::highlight_fill, 11);
   ImFont* icon_face = font(FontFamily::Proportional, 19);
-  const ImVec2 icon_size = icon_face->CalcTextSizeA(19, 1e9f, 0, icon.data(), icon.data() + icon.size());
+  const ImVec2 icon_size = text_size(icon_face, 19, icon);
   painter.AddText(icon_face, 19, ImVec2(tile.x + 21 - icon_size.x / 2, tile.y + 21 - icon_size.y / 2), palette::accent,
                   icon.data(), icon.data() + icon.size());
   painter.AddText(font(FontFamily::Proportional, 16.5f), 16.5f, ImVec2(at.x + 20, at.y + 78), palette::text,

@@ -27,8 +27,7 @@ struct LaidOutButton {
 };
 
 ImVec2 label_size(ImFont* face, std::string_view label, const ButtonLook& look) {
-  return face->CalcTextSizeA(look.font_size, std::numeric_limits<float>::max(), 0.0f, label.data(),
-                             label.data() + label.size());
+  return text_size(face, look.font_size, label);
 }
 
 ImVec2 button_size(ImVec2 text_size, const ButtonLook& look) {

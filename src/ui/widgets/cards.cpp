@@ -20,7 +20,7 @@ void paint_hover_veil(ImDrawList& painter, ImVec2 min, ImVec2 max, bool playable
   painter.AddCircleFilled(centre, 24, palette::button, 32);
   const char* glyph = playable ? "\xE2\x96\xB6" : "\xE2\x84\xB9";  // ▶ or ℹ
   ImFont* face = font(FontFamily::Proportional, 18);
-  const ImVec2 size = face->CalcTextSizeA(18, FLT_MAX, 0, glyph);
+  const ImVec2 size = text_size(face, 18, glyph);
   const float nudge = playable ? 2.0f : 0.0f;
   painter.AddText(face, 18, ImVec2(centre.x - size.x / 2 + nudge, centre.y - size.y / 2), IM_COL32_WHITE, glyph);
   // 2 px outline along the inside of the poster's edge.
@@ -36,7 +36,7 @@ void paint_rating_badge(ImDrawList& painter, ImVec2 poster_min, const std::strin
   painter.AddRectFilled(min, max, kBadgeFill, 6);
   const std::string text = "\xE2\x98\x85 " + *number;  // ★
   ImFont* face = font(FontFamily::Proportional, 12);
-  const ImVec2 size = face->CalcTextSizeA(12, FLT_MAX, 0, text.data(), text.data() + text.size());
+  const ImVec2 size = text_size(face, 12, text);
   painter.AddText(face, 12, ImVec2((min.x + max.x - size.x) / 2, (min.y + max.y - size.y) / 2), palette::warning,
                   text.data(), text.data() + text.size());
 }

@@ -34,10 +34,7 @@ namespace {
 constexpr float kGap = 10;
 
 float link_width(const ContactLink& entry) {
-  return font(FontFamily::Proportional, kBodySize)
-      ->CalcTextSizeA(kBodySize, std::numeric_limits<float>::max(), 0.0f, entry.text.data(),
-                      entry.text.data() + entry.text.size())
-      .x;
+  return text_size(FontFamily::Proportional, kBodySize, entry.text).x;
 }
 
 }  // namespace

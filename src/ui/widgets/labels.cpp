@@ -13,7 +13,7 @@ void label(std::string_view text, const TextStyle& style) {
   ImFont* face = font(style.family, style.size);
   const char* begin = text.data();
   const char* end = begin + text.size();
-  ImVec2 size = face->CalcTextSizeA(style.size, std::numeric_limits<float>::max(), 0.0f, begin, end);
+  ImVec2 size = text_size(face, style.size, text);
   size.y = std::max(size.y, style.size);
   ImRect rect(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
   ImGui::ItemSize(size);
@@ -34,8 +34,7 @@ void wrapped_label(std::string_view text, const TextStyle& style, bool centred) 
   if (!ImGui::ItemAdd(rect, 0)) return;
   ImVec2 at = top_left;
   for (const std::string& row : galley->rows) {
-    float row_width = galley->font->CalcTextSizeA(style.size, std::numeric_limits<float>::max(), 0.0f,
-                                                  row.data(), row.data() + row.size()).x;
+    float row_width = text_size(galley->font, style.size, row).x;
     float x = centred ? top_left.x + std::max(0.0f, (width - row_width) / 2.0f) : top_left.x;
     window->DrawList->AddText(galley->font, style.size, ImVec2(x, at.y), style.colour, row.data(),
                               row.data() + row.size());

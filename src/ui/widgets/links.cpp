@@ -13,9 +13,9 @@ Response link(std::string_view text, float size, ImU32 colour) {
   ImFont* face = font(FontFamily::Proportional, size);
   const char* begin = text.data();
   const char* end = begin + text.size();
-  ImVec2 text_size = face->CalcTextSizeA(size, std::numeric_limits<float>::max(), 0.0f, begin, end);
-  text_size.y = std::max(text_size.y, size);
-  Response r = click_area(window->GetID(begin, end), text_size);
+  ImVec2 extent = text_size(face, size, text);
+  extent.y = std::max(extent.y, size);
+  Response r = click_area(window->GetID(begin, end), extent);
   if (!ImGui::IsItemVisible()) return r;
   window->DrawList->AddText(face, size, r.min, colour, begin, end);
   if (r.hovered) {

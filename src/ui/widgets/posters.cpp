@@ -24,7 +24,7 @@ void paint_placeholder(ImDrawList& painter, ImVec2 min, ImVec2 max, std::string_
   const std::string initials = name_initials(title);
   const float size = initials_size(max.y - min.y);
   ImFont* face = font(FontFamily::Proportional, size);
-  const ImVec2 text = face->CalcTextSizeA(size, FLT_MAX, 0.0f, initials.data(), initials.data() + initials.size());
+  const ImVec2 text = text_size(face, size, initials);
   const ImVec2 centre((min.x + max.x) / 2, (min.y + max.y) / 2);
   painter.AddText(face, size, ImVec2(centre.x - text.x / 2, centre.y - text.y / 2), kInitialsColour,
                   initials.data(), initials.data() + initials.size());

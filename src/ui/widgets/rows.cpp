@@ -16,7 +16,7 @@ void paint_number(ImDrawList& painter, ImVec2 row_min, float centre_y, uint64_t 
   if (number == 0) return;
   const std::string text = std::to_string(number);
   ImFont* face = font(FontFamily::Proportional, 12);
-  const ImVec2 size = face->CalcTextSizeA(12, FLT_MAX, 0, text.data(), text.data() + text.size());
+  const ImVec2 size = text_size(face, 12, text);
   painter.AddText(face, 12, ImVec2(row_min.x + 40 - size.x, centre_y - size.y / 2), palette::muted_text,
                   text.data(), text.data() + text.size());
 }
