@@ -9,8 +9,10 @@
 #include "images/brand_images.hpp"
 #include "platform/window.hpp"
 #include "playback/external_players.hpp"
+#include "playback/mpv_library.hpp"
 #include "store/data_folder.hpp"
 #include "ui/frame/frame.hpp"
+#include "ui/widgets/fonts.hpp"
 #include "ui/widgets/theme.hpp"
 
 namespace {
@@ -23,6 +25,8 @@ WindowOptions window_options() {
   options.min_width = 960;
   options.min_height = 600;
   options.icon = window_icon();
+  options.add_fonts = add_fonts;
+  options.load_alongside = [] { preload_mpv_library(data_dir()); };
   return options;
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -130,6 +131,64 @@ void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
   glfwSwapBuffers(window);
 }
 
+// Rasterising the glyphs of every baked size takes about as long as opening the window, and needs
+// neither the window nor a context, so it runs beside it. Empty when there are no fonts to add or the
+// build failed; the context then keeps an atlas of its own, which the application may fill.
+std::future<std::unique_ptr<ImFontAtlas>> start_font_atlas(const std::function<void(ImFontAtlas&)>& add_fonts) {
+  if (!add_fonts) return std::async(std::launch::deferred, [] { return std::unique_ptr<ImFontAtlas>(); });
+  return std::async(std::launch::async, [add_fonts]() -> std::unique_ptr<ImFontAtlas> {
+    try {
+      auto atlas = std::make_unique<ImFontAtlas>();
+      add_fonts(*atlas);
+      unsigned char* pixels = nullptr;
+      int width = 0, height = 0;
+      atlas->GetTexDataAsRGBA32(&pixels, &width, &height);  // the form the renderer uploads
+      if (pixels == nullptr) return nullptr;
+      return atlas;
+    } catch (...) {
+      return nullptr;
+    }
+  });
+}
+
+// The software renderer compiles its shaders at the first draw, which takes about as long as loading the
+// player's libraries. One small draw of text through the same renderer, never shown (the buffers are not
+// swapped), does that while they load, before the application is built. Only for an atlas that already
+// holds the interface's fonts: the renderer uploads the atlas once.
+void warm_up_renderer(const ImFontAtlas& atlas) {
+  if (atlas.Fonts.empty()) return;
+  ImGui_ImplOpenGL3_NewFrame();  // makes the shader program and uploads the font atlas
+  const ImVec2 size(64, 64);
+  ImDrawList list(ImGui::GetDrawListSharedData());
+  list._ResetForNewFrame();
+  list.PushClipRect({0, 0}, size);
+  list.PushTextureID(atlas.TexID);
+  list.AddText(atlas.Fonts[0], 14, {0, 0}, IM_COL32_WHITE, "Aa");
+  list.AddTriangleFilled({2, 20}, {60, 30}, {20, 60}, IM_COL32(40, 40, 200, 200));
+  ImDrawList* lists[] = {&list};
+  ImDrawData data;
+  data.Valid = true;
+  data.CmdLists = lists;
+  data.CmdListsCount = 1;
+  data.TotalVtxCount = list.VtxBuffer.Size;
+  data.TotalIdxCount = list.IdxBuffer.Size;
+  data.DisplaySize = size;
+  data.FramebufferScale = {1, 1};
+  ImGui_ImplOpenGL3_RenderDrawData(&data);
+  glFinish();
+}
+
+// Runs `work` on a thread of its own; the returned future ends when it has.
+std::future<void> start_alongside(const std::function<void()>& work) {
+  if (!work) return std::async(std::launch::deferred, [] {});
+  return std::async(std::launch::async, [work] {
+    try {
+      work();
+    } catch (...) {  // what it prepares is only a head start: the application does it again if needed
+    }
+  });
+}
+
 // Once the renderer has copied the font atlas into its texture, the atlas's own pixels (an 8-bit and a
 // 32-bit copy of a large picture) are no longer needed; the glyph tables stay. The pixels and the
 // rasteriser's working memory lie amid the heap, so the freed pages are handed back to the system.
@@ -163,6 +222,9 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   LoopState& state = *shared_state;
   start_signal_thread(shared_state);
   ignore_broken_pipes();
+  // Started after the signal thread, so that it too leaves SIGTERM and SIGINT to that thread. It must be
+  // joined before the first ImGui context exists: ImGui counts the atlas's allocations in the current one.
+  auto font_atlas_built = start_font_atlas(options.add_fonts);
   if (!glfwInit()) return "Couldn't start the window system (" + glfw_error + ").";
   allow_waking(state, true);
 
@@ -188,7 +250,8 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   glfwSwapInterval(1);
 
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  std::unique_ptr<ImFontAtlas> font_atlas = font_atlas_built.get();  // outlives the context sharing it
+  ImGui::CreateContext(font_atlas.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no state is kept between runs
   io.LogFilename = nullptr;
@@ -200,6 +263,11 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   waker->set_poster([]() { glfwPostEmptyEvent(); });
   GuiContext ctx{waker, viewport_of(window)};
 
+  // After the window system and the renderer have loaded their libraries, which the dynamic loader would
+  // otherwise hold up.
+  auto loaded_alongside = start_alongside(options.load_alongside);
+  if (font_atlas) warm_up_renderer(*font_atlas);
+  loaded_alongside.wait();
   std::unique_ptr<GuiApp> app = create(ctx);
   int frames_left = kFramesAfterInput;
   while (!glfwWindowShouldClose(window)) {

@@ -9,6 +9,8 @@
 #include "platform/rgba_image.hpp"
 #include "platform/waker.hpp"
 
+struct ImFontAtlas;
+
 struct WindowOptions {
   std::string title;
   int width = 0;
@@ -16,6 +18,13 @@ struct WindowOptions {
   int min_width = 0;
   int min_height = 0;
   std::optional<RgbaImage> icon;
+  // Adds the interface's fonts to an empty atlas. The atlas is filled and rasterised on a thread of its
+  // own while the window opens, and the interface's context then shares it.
+  std::function<void(ImFontAtlas&)> add_fonts;
+  // Work the application's creation would otherwise wait for that needs neither the window nor the GL
+  // context, such as loading libraries. It runs on a thread of its own once the window is open, while the
+  // renderer compiles its shaders, and the application is created after it has ended.
+  std::function<void()> load_alongside;
 };
 
 // Commands on the window, usable from the GUI thread only. Tests may supply their own.

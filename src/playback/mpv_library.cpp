@@ -80,6 +80,10 @@ Result<SharedLibrary> load_mpv_library(const LibraryPlaces& places) {
   return Result<SharedLibrary>::failure(std::string(kMpvLibraryName) + " wasn't found next to the app.");
 }
 
+void preload_mpv_library(const fs::path& data_dir) {
+  if (auto library = load_mpv_library(standard_library_places(data_dir))) library.value().keep_loaded();
+}
+
 namespace {
 
 // Looks up `name` into `slot`; the failure text names the entry point.

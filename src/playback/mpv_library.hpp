@@ -57,6 +57,10 @@ std::optional<SharedLibrary> load_first_library(const std::vector<std::filesyste
 // The candidates, then the system name; "libmpv.so.2 wasn't found next to the app." when none loads.
 Result<SharedLibrary> load_mpv_library(const LibraryPlaces& places);
 
+// Loads the library from the standard places ahead of the player, which then finds it mapped; it stays
+// loaded for the run, as it does once a player was made. A failure is left for the player to report.
+void preload_mpv_library(const std::filesystem::path& data_dir);
+
 // The 17 entry points of libmpv's client and render interfaces that the player uses.
 struct MpvEntryPoints {
   decltype(&::mpv_create) mpv_create = nullptr;

@@ -8,6 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/process.hpp"
@@ -141,6 +145,74 @@ TEST(WindowLoop, ADoubleClickDuringASlowFrameIsSeen) {
   ASSERT_TRUE(report.clicked);
   EXPECT_EQ(report.presses, 2);
   EXPECT_TRUE(report.double_clicked);
+}
+
+// What the application finds when it is created and in its first frame.
+struct StartReport {
+  bool load_had_ended = false;
+  std::string first_font;
+  bool atlas_uploaded = false;
+  bool drew_a_frame = false;
+};
+
+class StartProbe final : public GuiApp {
+ public:
+  explicit StartProbe(StartReport& report) : report_(report) {}
+  void update(GuiContext& ctx) override {
+    report_.drew_a_frame = true;
+    ctx.viewport.close();
+  }
+  void on_exit() override {}
+
+ private:
+  StartReport& report_;
+};
+
+StartReport start_with(std::function<void(ImFontAtlas&)> add_fonts) {
+  WindowOptions options = small_window();
+  options.add_fonts = std::move(add_fonts);
+  std::atomic<bool> load_ended{false};
+  options.load_alongside = [&load_ended] {
+    std::this_thread::sleep_for(300ms);  // a load slower than the rest of the start
+    load_ended = true;
+  };
+  StartReport report;
+  auto error = run_window("window test", options, [&](GuiContext&) {
+    report.load_had_ended = load_ended;
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (!atlas.Fonts.empty()) report.first_font = atlas.Fonts[0]->GetDebugName();
+    report.atlas_uploaded = atlas.TexID != nullptr;
+    return std::make_unique<StartProbe>(report);
+  });
+  EXPECT_FALSE(error) << *error;
+  return report;
+}
+
+// With fonts, the renderer draws before the application exists. The GL driver is unloaded when the window
+// system closes, and its own small leaks then have no module name for the leak checker's suppressions, so
+// this start runs in a child process that ends with _exit, as the program does.
+TEST(WindowLoop, FontsAndLoadsMadeBesideTheWindowAreReadyForTheApplication) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StartReport report = start_with([](ImFontAtlas& atlas) {
+          ImFontConfig config;
+          std::snprintf(config.Name, sizeof config.Name, "probe face");
+          atlas.AddFontDefault(&config);
+        });
+        std::fprintf(stderr, "load ended %d, first font \"%s\", uploaded %d, drew %d\n", report.load_had_ended,
+                     report.first_font.c_str(), report.atlas_uploaded, report.drew_a_frame);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "load ended 1, first font \"probe face\", uploaded 1, drew 1");
+}
+
+TEST(WindowLoop, FontsThatFailBesideTheWindowLeaveTheContextItsOwnAtlas) {
+  StartReport report = start_with([](ImFontAtlas&) { throw std::runtime_error("no fonts"); });
+  EXPECT_TRUE(report.load_had_ended);
+  EXPECT_EQ(report.first_font, "");
+  EXPECT_FALSE(report.atlas_uploaded);  // left for the application to fill before the first frame
+  EXPECT_TRUE(report.drew_a_frame);
 }
 
 TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {

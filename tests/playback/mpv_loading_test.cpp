@@ -159,6 +159,15 @@ TEST(MpvPlayerCreation, ThePlayersLibraryStaysLoadedAfterThePlayerIsGone) {
   }
 }
 
+TEST(MpvPlayerCreation, ALibraryLoadedAheadStaysLoadedForThePlayer) {
+  TempHome home;
+  const fs::path file = place_library(FAKE_MPV_COMPLETE_PATH, home.path() / "data", "libmpv.so.2");
+  preload_mpv_library(home.path() / "data");
+  void* loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(loaded, nullptr);
+  if (loaded) dlclose(loaded);
+}
+
 TEST(MpvOptions, TheTwentyFourStartUpOptions) {
   auto options = player_options(100.0, 1.0);
   ASSERT_EQ(options.size(), 24u);

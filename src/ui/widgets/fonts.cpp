@@ -119,12 +119,15 @@ void add_sizes(ImFontAtlas& atlas, const char* key, std::span<const unsigned cha
 
 }  // namespace
 
+void add_fonts(ImFontAtlas& atlas) {
+  if (!read_fonts(atlas).regular.empty()) return;  // an atlas shared with another context has them already
+  add_sizes(atlas, kRegularKey, embedded::font_regular(), kRegularSizes);
+  add_sizes(atlas, kBoldKey, embedded::font_bold(), kBoldSizes);
+  add_sizes(atlas, kMonospaceKey, embedded::font_mono(), kMonospaceSizes);
+}
+
 void install_fonts(ImGuiIO& io) {
-  if (fonts_of(*io.Fonts).regular.empty()) {  // an atlas shared with another context has them already
-    add_sizes(*io.Fonts, kRegularKey, embedded::font_regular(), kRegularSizes);
-    add_sizes(*io.Fonts, kBoldKey, embedded::font_bold(), kBoldSizes);
-    add_sizes(*io.Fonts, kMonospaceKey, embedded::font_mono(), kMonospaceSizes);
-  }
+  add_fonts(*io.Fonts);
   io.FontDefault = nearest(fonts_of(*io.Fonts).regular, kBodySize);
 }
 

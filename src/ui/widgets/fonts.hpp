@@ -14,6 +14,9 @@ inline constexpr float kBodySize = 14.0f;
 inline constexpr float kHeadingSize = 24.0f;
 inline constexpr float kMonospaceSize = 13.0f;
 
+// Adds the fonts to `atlas` unless it holds them already.
+void add_fonts(ImFontAtlas& atlas);
+
 // Adds the fonts to the atlas of `io` (built later by the renderer or by the caller) unless it holds them
 // already (an atlas shared with another context), and makes the proportional body font the default.
 void install_fonts(ImGuiIO& io);
