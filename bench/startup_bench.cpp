@@ -281,7 +281,8 @@ struct CatalogRound {
   double on_screen = 0;
   double cache_written = 0;
   double import_peak_megabytes = 0;
-  double cached_on_screen = 0;  // the next start, from the cache file
+  double cached_first_frame = 0;  // the next start, from the cache file
+  double cached_on_screen = 0;
 };
 
 std::optional<CatalogRound> catalog_round(Display* display, const BenchPlaylist& playlist) {
@@ -311,21 +312,27 @@ std::optional<CatalogRound> catalog_round(Display* display, const BenchPlaylist&
     round.on_screen = *on_screen;
     round.cache_written = *written;
   }
+  // The GL driver keeps the shaders it compiled in the cache folder, which would make the next start's
+  // first frame sooner too; without them, the two starts differ only in the catalogue's cache file.
+  std::error_code ignored;
+  std::filesystem::remove_all(home.root / "cache" / "mesa_shader_cache", ignored);
   auto again = start_program(display, KALDORA_PROGRAM);
   if (!again) return std::nullopt;
+  const auto cached_first_frame = wait_for_first_frame(display, *again);
   const auto cached = wait_for_counts(display, *again);
   stop(again->pid);
-  if (!cached) return std::nullopt;
+  if (!cached_first_frame || !cached) return std::nullopt;
+  round.cached_first_frame = *cached_first_frame;
   round.cached_on_screen = *cached;
   return round;
 }
 
 struct CatalogSummary {
-  double first_frame = 0, on_screen = 0, cache_written = 0, peak = 0, cached = 0;
+  double first_frame = 0, on_screen = 0, cache_written = 0, peak = 0, cached_first_frame = 0, cached = 0;
 };
 
 std::optional<CatalogSummary> time_catalog(Display* display, const BenchPlaylist& playlist, int rounds) {
-  std::vector<double> first_frame, on_screen, written, peak, cached;
+  std::vector<double> first_frame, on_screen, written, peak, cached_first_frame, cached;
   for (int i = 0; i < rounds; ++i) {
     const auto round = catalog_round(display, playlist);
     if (!round) {
@@ -333,16 +340,18 @@ std::optional<CatalogSummary> time_catalog(Display* display, const BenchPlaylist
       return std::nullopt;
     }
     std::printf("%zu entries, round %d: first frame %6.0f ms, catalogue on screen %7.0f ms, cache written %7.0f ms, "
-                "peak %6.1f MB; next start (cache) on screen %6.0f ms\n",
+                "peak %6.1f MB; next start (cache): first frame %6.0f ms, on screen %6.0f ms\n",
                 playlist.entries, i + 1, round->first_frame * 1e3, round->on_screen * 1e3, round->cache_written * 1e3,
-                round->import_peak_megabytes, round->cached_on_screen * 1e3);
+                round->import_peak_megabytes, round->cached_first_frame * 1e3, round->cached_on_screen * 1e3);
     first_frame.push_back(round->first_frame);
     on_screen.push_back(round->on_screen);
     written.push_back(round->cache_written);
     peak.push_back(round->import_peak_megabytes);
+    cached_first_frame.push_back(round->cached_first_frame);
     cached.push_back(round->cached_on_screen);
   }
-  return CatalogSummary{median(first_frame), median(on_screen), median(written), median(peak), median(cached)};
+  return CatalogSummary{median(first_frame), median(on_screen),          median(written),
+                        median(peak),        median(cached_first_frame), median(cached)};
 }
 
 int argument(int argc, char** argv, int index, int fallback) {
@@ -400,12 +409,15 @@ int main(int argc, char** argv) {
     const double budget = hundred_k->first_frame + 2 * playlist.parse_seconds;
     std::printf("100,000 entries (%.1f MB file, catalogue %.1f MB), medians of %d rounds: first frame %.0f ms, "
                 "parse_m3u alone %.0f ms, catalogue on screen %.0f ms, cache written %.0f ms, import peak %.1f MB; "
-                "next start (cache) on screen %.0f ms\n",
+                "next start (cache): first frame %.0f ms, on screen %.0f ms\n",
                 playlist.text.size() / 1e6, playlist.catalog_megabytes, catalog_rounds, hundred_k->first_frame * 1e3,
                 playlist.parse_seconds * 1e3, hundred_k->on_screen * 1e3, hundred_k->cache_written * 1e3,
-                hundred_k->peak, hundred_k->cached * 1e3);
+                hundred_k->peak, hundred_k->cached_first_frame * 1e3, hundred_k->cached * 1e3);
     std::printf("ratio catalog_on_screen_vs_first_frame_and_two_parses = %.2f (goal <= 1)\n",
                 hundred_k->on_screen / budget);
+    std::printf("ratio cached_start_on_screen_vs_first_start = %.2f (goal < 1: the second start shows the catalogue "
+                "sooner)\n",
+                hundred_k->cached / hundred_k->on_screen);
   }
   if (million_rounds > 0) {
     const BenchPlaylist playlist = make_playlist(1000000, 1);
