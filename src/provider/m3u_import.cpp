@@ -5,10 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/huge_pages.hpp"
 #include "store/search_key.hpp"
@@ -29,19 +30,22 @@ struct PendingEntry {
   std::string_view tvg_name;
 };
 
-// Whether `lower` (lower-case ASCII beginning with '/') occurs in `text` with ASCII case ignored.
-bool contains_slashed_ascii_ci(std::string_view text, std::string_view lower) {
-  const char* data = text.data();
-  size_t pos = 0;
-  while (pos + lower.size() <= text.size()) {
-    const void* slash = std::memchr(data + pos, '/', text.size() - pos);
-    if (!slash) return false;
+// The kind an address's path names, ASCII case ignored: Movie when "/movie/" occurs anywhere in it, else
+// Series when "/series/" does. One pass over its slashes: every address of a playlist is read this way.
+std::optional<Kind> kind_named_by_path(std::string_view address) {
+  constexpr std::string_view kMovie = "/movie/", kSeries = "/series/";
+  const char* data = address.data();
+  bool series = false;
+  for (size_t pos = 0; pos + kMovie.size() <= address.size(); ++pos) {
+    const void* slash = std::memchr(data + pos, '/', address.size() - pos);
+    if (!slash) break;
     pos = static_cast<size_t>(static_cast<const char*>(slash) - data);
-    if (pos + lower.size() > text.size()) return false;
-    if (equals_ascii_nocase(text.substr(pos, lower.size()), lower)) return true;
-    ++pos;
+    const std::string_view rest = address.substr(pos);
+    if (rest.size() >= kMovie.size() && equals_ascii_nocase(rest.substr(0, kMovie.size()), kMovie)) return Kind::Movie;
+    if (rest.size() >= kSeries.size() && equals_ascii_nocase(rest.substr(0, kSeries.size()), kSeries)) series = true;
   }
-  return false;
+  if (series) return Kind::Series;
+  return std::nullopt;
 }
 
 bool is_key_char(char c) {
@@ -285,8 +289,7 @@ class M3uImport {
   }
 
   Kind kind_of(std::string_view address, std::string_view group) {
-    if (contains_slashed_ascii_ci(address, "/movie/")) return Kind::Movie;
-    if (contains_slashed_ascii_ci(address, "/series/")) return Kind::Series;
+    if (auto named = kind_named_by_path(address)) return *named;
     if (!has_video_ending(address)) return Kind::Live;
     return group_names_series(search_keys_.lower(group)) ? Kind::Series : Kind::Movie;
   }

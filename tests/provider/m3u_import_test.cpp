@@ -223,6 +223,9 @@ TEST(ParseM3u, KindFromAddressAndGroup) {
       {"Series", "http://h/movie/u/p/1.mp4", Kind::Movie},
       {"Films", "http://h/series/u/p/1.mkv", Kind::Series},
       {"Films", "http://h/series/u/p/1", Kind::Series},
+      {"Films", "http://h/Series/x/MOVIE/1.ts", Kind::Movie},
+      {"Films", "http://h/a/series/", Kind::Series},
+      {"Films", "http://h/a/movie", Kind::Live},
       {"Films", "http://h/moviestream/1", Kind::Live},
       {"Films", "http://h/?file=x.mp4", Kind::Live},
   };
