@@ -26,7 +26,7 @@ WindowOptions window_options() {
   options.min_height = 600;
   options.icon = window_icon();
   options.add_fonts = add_fonts;
-  options.load_alongside = [] { preload_mpv_library(data_dir()); };
+  options.load_alongside = [folder = data_dir()] { preload_mpv_library(folder); };
   return options;
 }
 
