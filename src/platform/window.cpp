@@ -131,9 +131,9 @@ void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
   glfwSwapBuffers(window);
 }
 
-// Rasterising the glyphs of every baked size takes about as long as opening the window, and needs
-// neither the window nor a context, so it runs beside it. Empty when there are no fonts to add or the
-// build failed; the context then keeps an atlas of its own, which the application may fill.
+// Rasterising the glyphs of every baked size takes longer than the rest of the start before the
+// application is built, and needs neither the window nor a context, so it runs beside it. Empty when
+// there are no fonts to add or the build failed.
 std::future<std::unique_ptr<ImFontAtlas>> start_font_atlas(const std::function<void(ImFontAtlas&)>& add_fonts) {
   if (!add_fonts) return std::async(std::launch::deferred, [] { return std::unique_ptr<ImFontAtlas>(); });
   return std::async(std::launch::async, [add_fonts]() -> std::unique_ptr<ImFontAtlas> {
@@ -152,12 +152,12 @@ std::future<std::unique_ptr<ImFontAtlas>> start_font_atlas(const std::function<v
 }
 
 // The software renderer compiles its shaders at the first draw, which takes about as long as loading the
-// player's libraries. One small draw of text through the same renderer, never shown (the buffers are not
-// swapped), does that while they load, before the application is built. Only for an atlas that already
-// holds the interface's fonts: the renderer uploads the atlas once.
-void warm_up_renderer(const ImFontAtlas& atlas) {
+// player's libraries or making the fonts. One small draw of text through the same renderer, in the
+// current atlas's font, never shown (the buffers are not swapped), does that meanwhile.
+void warm_up_renderer() {
+  ImGui_ImplOpenGL3_NewFrame();  // makes the shader program and uploads the current atlas
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   if (atlas.Fonts.empty()) return;
-  ImGui_ImplOpenGL3_NewFrame();  // makes the shader program and uploads the font atlas
   const ImVec2 size(64, 64);
   ImDrawList list(ImGui::GetDrawListSharedData());
   list._ResetForNewFrame();
@@ -176,6 +176,13 @@ void warm_up_renderer(const ImFontAtlas& atlas) {
   data.FramebufferScale = {1, 1};
   ImGui_ImplOpenGL3_RenderDrawData(&data);
   glFinish();
+}
+
+// Replaces the renderer's copy of the warm-up font with the context's atlas, built first when the
+// application has only just added its fonts.
+void upload_font_atlas() {
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
 // Runs `work` on a thread of its own; the returned future ends when it has.
@@ -222,9 +229,6 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   LoopState& state = *shared_state;
   start_signal_thread(shared_state);
   ignore_broken_pipes();
-  // Started after the signal thread, so that it too leaves SIGTERM and SIGINT to that thread. It must be
-  // joined before the first ImGui context exists: ImGui counts the atlas's allocations in the current one.
-  auto font_atlas_built = start_font_atlas(options.add_fonts);
   if (!glfwInit()) return "Couldn't start the window system (" + glfw_error + ").";
   allow_waking(state, true);
 
@@ -239,6 +243,10 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
     glfwTerminate();
     return "Couldn't open the window (" + glfw_error + ").";
   }
+  // Started once the window is open: the memory it fills would slow the window system's loading of its
+  // drivers, and the window would appear later. After the signal thread, so that it too leaves SIGTERM
+  // and SIGINT to that thread.
+  auto font_atlas_built = start_font_atlas(options.add_fonts);
   glfwSetWindowUserPointer(window, &state);
   glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (options.icon) {
@@ -250,8 +258,8 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   glfwSwapInterval(1);
 
   IMGUI_CHECKVERSION();
-  std::unique_ptr<ImFontAtlas> font_atlas = font_atlas_built.get();  // outlives the context sharing it
-  ImGui::CreateContext(font_atlas.get());
+  ImFontAtlas warm_up_atlas;  // ImGui's own small font, until the interface's fonts are made
+  ImGui::CreateContext(&warm_up_atlas);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no state is kept between runs
   io.LogFilename = nullptr;
@@ -266,9 +274,15 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   // After the window system and the renderer have loaded their libraries, which the dynamic loader would
   // otherwise hold up.
   auto loaded_alongside = start_alongside(options.load_alongside);
-  if (font_atlas) warm_up_renderer(*font_atlas);
+  if (options.add_fonts) warm_up_renderer();  // only worth it while the fonts are being made
   loaded_alongside.wait();
+  // Outlives the context that uses it. Without fonts made beside the start, an empty one that the
+  // application fills while it is built.
+  std::unique_ptr<ImFontAtlas> font_atlas = font_atlas_built.get();
+  if (!font_atlas) font_atlas = std::make_unique<ImFontAtlas>();
+  io.Fonts = font_atlas.get();
   std::unique_ptr<GuiApp> app = create(ctx);
+  upload_font_atlas();
   int frames_left = kFramesAfterInput;
   while (!glfwWindowShouldClose(window)) {
     if (state.quit_requested) break;

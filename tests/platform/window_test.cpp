@@ -150,16 +150,28 @@ TEST(WindowLoop, ADoubleClickDuringASlowFrameIsSeen) {
 // What the application finds when it is created and in its first frame.
 struct StartReport {
   bool load_had_ended = false;
-  std::string first_font;
-  bool atlas_uploaded = false;
-  bool drew_a_frame = false;
+  std::string font_at_creation;
+  std::string font_in_first_frame;
+  bool uploaded_in_first_frame = false;
 };
+
+std::string first_font_name(const ImFontAtlas& atlas) {
+  return atlas.Fonts.empty() ? "" : atlas.Fonts[0]->GetDebugName();
+}
+
+void add_named_font(ImFontAtlas& atlas, const char* name) {
+  ImFontConfig config;
+  std::snprintf(config.Name, sizeof config.Name, "%s", name);
+  atlas.AddFontDefault(&config);
+}
 
 class StartProbe final : public GuiApp {
  public:
   explicit StartProbe(StartReport& report) : report_(report) {}
   void update(GuiContext& ctx) override {
-    report_.drew_a_frame = true;
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    report_.font_in_first_frame = first_font_name(atlas);
+    report_.uploaded_in_first_frame = atlas.TexID != nullptr;
     ctx.viewport.close();
   }
   void on_exit() override {}
@@ -168,6 +180,8 @@ class StartProbe final : public GuiApp {
   StartReport& report_;
 };
 
+// Starts a window whose fonts are made by `add_fonts` beside the start, and whose application adds a
+// font of its own ("application face") when the atlas it finds has none, as the program's does.
 StartReport start_with(std::function<void(ImFontAtlas&)> add_fonts) {
   WindowOptions options = small_window();
   options.add_fonts = std::move(add_fonts);
@@ -179,40 +193,40 @@ StartReport start_with(std::function<void(ImFontAtlas&)> add_fonts) {
   StartReport report;
   auto error = run_window("window test", options, [&](GuiContext&) {
     report.load_had_ended = load_ended;
-    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    if (!atlas.Fonts.empty()) report.first_font = atlas.Fonts[0]->GetDebugName();
-    report.atlas_uploaded = atlas.TexID != nullptr;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    report.font_at_creation = first_font_name(atlas);
+    if (atlas.Fonts.empty()) add_named_font(atlas, "application face");
     return std::make_unique<StartProbe>(report);
   });
   EXPECT_FALSE(error) << *error;
   return report;
 }
 
-// With fonts, the renderer draws before the application exists. The GL driver is unloaded when the window
-// system closes, and its own small leaks then have no module name for the leak checker's suppressions, so
-// this start runs in a child process that ends with _exit, as the program does.
-TEST(WindowLoop, FontsAndLoadsMadeBesideTheWindowAreReadyForTheApplication) {
+// The renderer draws before the application exists. The GL driver is unloaded when the window system
+// closes, and its own small leaks then have no module name for the leak checker's suppressions, so each
+// start runs in a child process that ends with _exit, as the program does.
+void expect_start(std::function<void(ImFontAtlas&)> add_fonts, const std::string& expected) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        StartReport report = start_with([](ImFontAtlas& atlas) {
-          ImFontConfig config;
-          std::snprintf(config.Name, sizeof config.Name, "probe face");
-          atlas.AddFontDefault(&config);
-        });
-        std::fprintf(stderr, "load ended %d, first font \"%s\", uploaded %d, drew %d\n", report.load_had_ended,
-                     report.first_font.c_str(), report.atlas_uploaded, report.drew_a_frame);
+        StartReport report = start_with(std::move(add_fonts));
+        std::fprintf(stderr, "load ended %d; at creation \"%s\"; first frame \"%s\", uploaded %d\n",
+                     report.load_had_ended, report.font_at_creation.c_str(), report.font_in_first_frame.c_str(),
+                     report.uploaded_in_first_frame);
         _exit(0);
       },
-      ::testing::ExitedWithCode(0), "load ended 1, first font \"probe face\", uploaded 1, drew 1");
+      ::testing::ExitedWithCode(0), expected);
 }
 
-TEST(WindowLoop, FontsThatFailBesideTheWindowLeaveTheContextItsOwnAtlas) {
-  StartReport report = start_with([](ImFontAtlas&) { throw std::runtime_error("no fonts"); });
-  EXPECT_TRUE(report.load_had_ended);
-  EXPECT_EQ(report.first_font, "");
-  EXPECT_FALSE(report.atlas_uploaded);  // left for the application to fill before the first frame
-  EXPECT_TRUE(report.drew_a_frame);
+TEST(WindowLoop, FontsAndLoadsMadeBesideTheWindowAreReadyForTheApplication) {
+  expect_start([](ImFontAtlas& atlas) { add_named_font(atlas, "probe face"); },
+               "load ended 1; at creation \"probe face\"; first frame \"probe face\", uploaded 1");
+}
+
+TEST(WindowLoop, FontsThatFailBesideTheWindowAreLeftToTheApplication) {
+  expect_start([](ImFontAtlas&) { throw std::runtime_error("no fonts"); },
+               "load ended 1; at creation \"\"; first frame \"application face\", uploaded 1");
+  expect_start(nullptr, "load ended 1; at creation \"\"; first frame \"application face\", uploaded 1");
 }
 
 TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
