@@ -219,6 +219,67 @@ void wait_for_next_frame(GLFWwindow* window, LoopState& state, Waker& waker) {
   }
 }
 
+// The window with an OpenGL 3.3 core context, still without its limits, icon or current context.
+GLFWwindow* create_window(const std::string& app_name, const WindowOptions& options) {
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, app_name.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_name.c_str());
+  return glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+}
+
+void set_up_window(GLFWwindow* window, LoopState& state, const WindowOptions& options) {
+  glfwSetWindowUserPointer(window, &state);
+  glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  if (options.icon) {
+    GLFWimage icon{static_cast<int>(options.icon->width), static_cast<int>(options.icon->height),
+                   const_cast<unsigned char*>(options.icon->pixels.data())};
+    glfwSetWindowIcon(window, 1, &icon);
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+}
+
+// A context drawing with `atlas` until the application's fonts replace it, with its window and GL backends.
+void start_imgui(GLFWwindow* window, ImFontAtlas& atlas) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext(&atlas);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no state is kept between runs
+  io.LogFilename = nullptr;
+  install_input_callbacks(window);
+  ImGui_ImplGlfw_InitForOpenGL(window, true);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+void stop_imgui() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplGlfw_Shutdown();
+  ImGui::DestroyContext();
+}
+
+// Frames until the window closes or a signal asks the program to end.
+void run_frames(GLFWwindow* window, LoopState& state, GuiApp& app, GuiContext& ctx, Waker& waker) {
+  int frames_left = kFramesAfterInput;
+  while (!glfwWindowShouldClose(window)) {
+    if (state.quit_requested) break;
+    glfwPollEvents();
+    // A press or release still waiting for its frame counts as fresh input.
+    if (state.input_seen || state.quick_clicks.pending()) {
+      state.input_seen = false;
+      frames_left = kFramesAfterInput;
+    }
+    render_frame(window, app, ctx);
+    release_font_pixels();
+    if (frames_left > 0) {
+      --frames_left;
+      continue;
+    }
+    wait_for_next_frame(window, state, waker);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> run_window(const std::string& app_name, const WindowOptions& options,
@@ -231,13 +292,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   ignore_broken_pipes();
   if (!glfwInit()) return "Couldn't start the window system (" + glfw_error + ").";
   allow_waking(state, true);
-
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHintString(GLFW_X11_CLASS_NAME, app_name.c_str());
-  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_name.c_str());
-  GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+  GLFWwindow* window = create_window(app_name, options);
   if (!window) {
     allow_waking(state, false);
     glfwTerminate();
@@ -247,25 +302,9 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   // drivers, and the window would appear later. After the signal thread, so that it too leaves SIGTERM
   // and SIGINT to that thread.
   auto font_atlas_built = start_font_atlas(options.add_fonts);
-  glfwSetWindowUserPointer(window, &state);
-  glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
-  if (options.icon) {
-    GLFWimage icon{static_cast<int>(options.icon->width), static_cast<int>(options.icon->height),
-                   const_cast<unsigned char*>(options.icon->pixels.data())};
-    glfwSetWindowIcon(window, 1, &icon);
-  }
-  glfwMakeContextCurrent(window);
-  glfwSwapInterval(1);
-
-  IMGUI_CHECKVERSION();
+  set_up_window(window, state, options);
   ImFontAtlas warm_up_atlas;  // ImGui's own small font, until the interface's fonts are made
-  ImGui::CreateContext(&warm_up_atlas);
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // no state is kept between runs
-  io.LogFilename = nullptr;
-  install_input_callbacks(window);
-  ImGui_ImplGlfw_InitForOpenGL(window, true);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  start_imgui(window, warm_up_atlas);
 
   auto waker = std::make_shared<Waker>([]() { return glfwGetTime(); });
   waker->set_poster([]() { glfwPostEmptyEvent(); });
@@ -280,33 +319,16 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   // application fills while it is built.
   std::unique_ptr<ImFontAtlas> font_atlas = font_atlas_built.get();
   if (!font_atlas) font_atlas = std::make_unique<ImFontAtlas>();
-  io.Fonts = font_atlas.get();
+  ImGui::GetIO().Fonts = font_atlas.get();
   std::unique_ptr<GuiApp> app = create(ctx);
   upload_font_atlas();
-  int frames_left = kFramesAfterInput;
-  while (!glfwWindowShouldClose(window)) {
-    if (state.quit_requested) break;
-    glfwPollEvents();
-    // A press or release still waiting for its frame counts as fresh input.
-    if (state.input_seen || state.quick_clicks.pending()) {
-      state.input_seen = false;
-      frames_left = kFramesAfterInput;
-    }
-    render_frame(window, *app, ctx);
-    release_font_pixels();
-    if (frames_left > 0) {
-      --frames_left;
-      continue;
-    }
-    wait_for_next_frame(window, state, *waker);
-  }
+
+  run_frames(window, state, *app, ctx, *waker);
 
   app->on_exit();
   app.reset();  // released with the GL context still current
   waker->shut_down();
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplGlfw_Shutdown();
-  ImGui::DestroyContext();
+  stop_imgui();
   glfwDestroyWindow(window);
   allow_waking(state, false);
   glfwTerminate();
