@@ -19,7 +19,8 @@ struct WindowOptions {
   int min_height = 0;
   std::optional<RgbaImage> icon;
   // Adds the interface's fonts to an empty atlas. The atlas is filled and rasterised on a thread of its
-  // own while the window opens, and the interface's context then shares it.
+  // own once the window is open, while the renderer compiles its shaders, and the context uses it from
+  // before the application is created.
   std::function<void(ImFontAtlas&)> add_fonts;
   // Work the application's creation would otherwise wait for that needs neither the window nor the GL
   // context, such as loading libraries. It runs on a thread of its own once the window is open, while the
