@@ -156,8 +156,7 @@ std::future<std::unique_ptr<ImFontAtlas>> start_font_atlas(const std::function<v
 // current atlas's font, never shown (the buffers are not swapped), does that meanwhile.
 void warm_up_renderer() {
   ImGui_ImplOpenGL3_NewFrame();  // makes the shader program and uploads the current atlas
-  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  if (atlas.Fonts.empty()) return;
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;  // holds ImGui's own font once uploaded
   const ImVec2 size(64, 64);
   ImDrawList list(ImGui::GetDrawListSharedData());
   list._ResetForNewFrame();
@@ -179,8 +178,9 @@ void warm_up_renderer() {
 }
 
 // Replaces the renderer's copy of the warm-up font with the context's atlas, built first when the
-// application has only just added its fonts.
-void upload_font_atlas() {
+// application has only just added its fonts. Without a warm-up, the first frame makes the renderer's
+// objects and uploads the atlas along with them.
+void replace_warm_up_font() {
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
 }
@@ -313,7 +313,8 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   // After the window system and the renderer have loaded their libraries, which the dynamic loader would
   // otherwise hold up.
   auto loaded_alongside = start_alongside(options.load_alongside);
-  if (options.add_fonts) warm_up_renderer();  // only worth it while the fonts are being made
+  const bool warm_up = static_cast<bool>(options.add_fonts);  // only worth it while the fonts are made
+  if (warm_up) warm_up_renderer();
   loaded_alongside.wait();
   // Outlives the context that uses it. Without fonts made beside the start, an empty one that the
   // application fills while it is built.
@@ -321,7 +322,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   if (!font_atlas) font_atlas = std::make_unique<ImFontAtlas>();
   ImGui::GetIO().Fonts = font_atlas.get();
   std::unique_ptr<GuiApp> app = create(ctx);
-  upload_font_atlas();
+  if (warm_up) replace_warm_up_font();
 
   run_frames(window, state, *app, ctx, *waker);
 

@@ -41,8 +41,8 @@ std::optional<Kind> kind_named_by_path(std::string_view address) {
     if (!slash) break;
     pos = static_cast<size_t>(static_cast<const char*>(slash) - data);
     const std::string_view rest = address.substr(pos);
-    if (rest.size() >= kMovie.size() && equals_ascii_nocase(rest.substr(0, kMovie.size()), kMovie)) return Kind::Movie;
-    if (rest.size() >= kSeries.size() && equals_ascii_nocase(rest.substr(0, kSeries.size()), kSeries)) series = true;
+    if (starts_with_ascii_nocase(rest, kMovie)) return Kind::Movie;
+    if (starts_with_ascii_nocase(rest, kSeries)) series = true;
   }
   if (series) return Kind::Series;
   return std::nullopt;
