@@ -76,6 +76,9 @@ App::~App() {
 }
 
 void App::on_exit() {
+  // What the jobs sent since the last frame counts too (an account check that ended just before the
+  // close, even before the first frame): it is applied before the library is saved for the last time.
+  drain_worker_messages();
   save_store();
   remove_player_playlists();
   std::shared_ptr<MpvPlayer> taken = std::exchange(player, nullptr);

@@ -22,6 +22,7 @@ struct AppHarness {
   Store last_saved;
   std::optional<std::string> save_failure;  // every save fails with this text when set
   std::vector<LoadJobInput> loads;
+  std::vector<JobEnv> load_envs;  // where each load would send its answers
   std::vector<DetailJobInput> series_jobs, movie_jobs, guide_jobs;
   std::vector<PairingJobInput> pairing_jobs;
   std::vector<bool> update_checks;
@@ -112,7 +113,10 @@ struct AppHarness {
     };
     s.desktop.pictures_folder = [this] { return pictures; };
     s.desktop.local_time = [](int64_t unix_seconds) { return local_time_of(unix_seconds); };  // tests set TZ
-    s.jobs.load = [this](LoadJobInput r, JobEnv) { loads.push_back(std::move(r)); };
+    s.jobs.load = [this](LoadJobInput r, JobEnv env) {
+      loads.push_back(std::move(r));
+      load_envs.push_back(std::move(env));
+    };
     s.jobs.series_info = [this](DetailJobInput r, JobEnv) { series_jobs.push_back(std::move(r)); };
     s.jobs.movie_info = [this](DetailJobInput r, JobEnv) { movie_jobs.push_back(std::move(r)); };
     s.jobs.guide = [this](DetailJobInput r, JobEnv) { guide_jobs.push_back(std::move(r)); };
@@ -131,6 +135,7 @@ struct AppHarness {
   void forget_startup() {
     saves = 0;
     loads.clear();
+    load_envs.clear();
     pairing_jobs.clear();
     update_checks.clear();
   }

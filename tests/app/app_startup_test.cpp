@@ -84,3 +84,16 @@ TEST(AppExit, SavesTheStore) {
   EXPECT_EQ(h.saves, 1);
   EXPECT_EQ(h.last_saved.settings.volume, 55.0);
 }
+
+// The close can come before any frame has taken what a job sent, even before the first frame: an account
+// check that ended just before it is still saved.
+TEST(AppExit, SavesWhatTheJobsSentSinceTheLastFrame) {
+  AppHarness h;
+  App& app = h.start(provider_store());
+  ASSERT_EQ(h.loads.size(), 1u);
+  h.load_envs[0].tx.send(worker::AccountChecked{1, Account{"Active", 100, "1", "0"}, h.loads[0].load_seq});
+  app.on_exit();
+  ASSERT_EQ(h.last_saved.playlists.size(), 1u);
+  ASSERT_TRUE(h.last_saved.playlists[0].account.has_value());
+  EXPECT_EQ(h.last_saved.playlists[0].account->status, "Active");
+}
