@@ -140,6 +140,12 @@ ImFont* font(FontFamily family, float size) {
   return best != nullptr ? best : ImGui::GetFont();
 }
 
+float char_advance(const ImFont* face, unsigned int c) {
+  if (c < static_cast<unsigned int>(face->IndexAdvanceX.Size)) return face->IndexAdvanceX.Data[c];
+  const ImFontGlyph* glyph = face->FindGlyph(static_cast<ImWchar>(c));
+  return glyph != nullptr ? glyph->AdvanceX : face->FallbackAdvanceX;
+}
+
 ImVec2 text_size(ImFont* face, float size, std::string_view text) {
   return face->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }

@@ -26,6 +26,10 @@ void install_fonts(ImGuiIO& io);
 // keeps its exact size either way.
 ImFont* font(FontFamily family, float size);
 
+// How far `c` advances the pen in `face` at its baked size. The font's flat index holds the characters
+// up to U+FFFF; the few above (the interface's emoji) are looked up among its glyphs.
+float char_advance(const ImFont* face, unsigned int c);
+
 // The extent of `text` on one line in `face` drawn at `size`.
 ImVec2 text_size(ImFont* face, float size, std::string_view text);
 // The same in the font of `family` for `size`.

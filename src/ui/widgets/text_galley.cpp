@@ -26,7 +26,7 @@ struct Measure {
     int bytes = ImTextCharFromUtf8(&c, at, end);
     if (bytes <= 0) bytes = 1;
     if (c == '\n' || c == '\r') return {0.0f, bytes};
-    return {font->GetCharAdvance(static_cast<ImWchar>(c)) * scale, bytes};
+    return {char_advance(font, c) * scale, bytes};
   }
 
   float width(std::string_view text) const {

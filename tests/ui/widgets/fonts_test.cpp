@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <span>
+#include <string>
 
 #include "platform/embedded.hpp"
 #include "support/headless_imgui.hpp"
@@ -29,6 +30,40 @@ TEST(Fonts, SymbolsBeyondSixteenBitsAreInTheAtlas) {
       EXPECT_GT(found->X1 - found->X0, 0.0f);
     }
   }
+}
+
+// Each baked size holds a few emoji above U+FFFF; they must not stretch its flat glyph index (8 bytes a
+// code point) past the characters below them, while text draws and measures them as before.
+TEST(Fonts, EmojiBeyondSixteenBitsLeaveTheGlyphIndexSmall) {
+  HeadlessImGui gui;
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  for (const ImFont* baked : atlas.Fonts) {
+    EXPECT_LE(baked->IndexLookup.Size, 0x10000) << baked->GetDebugName();
+    EXPECT_EQ(baked->IndexAdvanceX.Size, baked->IndexLookup.Size) << baked->GetDebugName();
+  }
+  ImFont* body = font(FontFamily::Proportional, kBodySize);
+  const ImFontGlyph* house = body->FindGlyphNoFallback(0x1F3E0);  // 🏠
+  const ImFontGlyph* bin = body->FindGlyphNoFallback(0x1F5D1);    // 🗑, the highest
+  ASSERT_NE(house, nullptr);
+  ASSERT_NE(bin, nullptr);
+  EXPECT_EQ(house->Codepoint, 0x1F3E0u);
+  EXPECT_EQ(body->FindGlyph(0x1F3E0), house);
+  EXPECT_EQ(char_advance(body, 0x1F3E0), house->AdvanceX);
+  EXPECT_NE(house->AdvanceX, body->FallbackAdvanceX);
+  // A character the fonts lack, beside the emoji or far beyond them, gets the fallback glyph.
+  for (ImWchar missing : {ImWchar(0x1F600), ImWchar(0x1F3DF), ImWchar(0x20000), ImWchar(0x10FFFF)}) {
+    EXPECT_EQ(body->FindGlyphNoFallback(missing), nullptr) << std::hex << static_cast<unsigned>(missing);
+    EXPECT_EQ(body->FindGlyph(missing), body->FallbackGlyph);
+    EXPECT_EQ(char_advance(body, missing), body->FallbackAdvanceX);
+  }
+  // Measured, wrapped and laid out with the emoji's own widths.
+  const std::string text = "\xF0\x9F\x8F\xA0\xF0\x9F\x97\x91 Home";  // 🏠🗑 Home
+  const float expected = house->AdvanceX + bin->AdvanceX + char_advance(body, ' ') + text_size(body, kBodySize, "Home").x;
+  EXPECT_FLOAT_EQ(text_size(body, kBodySize, text).x, expected);
+  EXPECT_FLOAT_EQ(lay_out_text(text, body, kBodySize, IM_COL32_WHITE, 1000, 1)->size.x, expected);
+  const char* end = text.data() + text.size();
+  EXPECT_EQ(body->CalcWordWrapPositionA(1.0f, text.data(), end, expected + 1), end);
+  EXPECT_NE(body->CalcWordWrapPositionA(1.0f, text.data(), end, expected - 2), end);
 }
 
 TEST(Fonts, SizesAndFamiliesAreDistinct) {
