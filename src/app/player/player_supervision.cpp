@@ -80,7 +80,7 @@ void on_end_of_file(App& app, PlayerControl& player) {
     playing.retries += 1;
     playing.pictures_since.reset();
     playing.status = PlaybackStatus{PlaybackStatus::Loading};
-    player.play(playing.url, playing.item.name);
+    play_in_player(player, playing.item, playing.url);
   } else {
     playing.status = PlaybackStatus::failed("The channel stopped broadcasting.");
   }
@@ -96,7 +96,7 @@ void on_error(App& app, PlayerControl& player, std::string text) {
   std::string fallback = std::exchange(playing.fallback_url, std::nullopt).value();
   app.hls_failed_hosts.insert(url_host(fallback));
   playing.url = std::move(fallback);
-  player.play(playing.url, playing.item.name);
+  play_in_player(player, playing.item, playing.url);
 }
 
 void apply_events(App& app, PlayerControl& player) {
@@ -169,7 +169,7 @@ void run_watchdog(App& app, PlayerControl& player) {
       app.watchdog.position = 0;
       playing.pictures_since.reset();
       playing.status = PlaybackStatus{PlaybackStatus::Loading};
-      player.play(playing.url, playing.item.name);
+      play_in_player(player, playing.item, playing.url);
       break;
   }
 }

@@ -3,6 +3,7 @@
 #include "app/frame_steps.hpp"
 #include "app/app_harness.hpp"
 #include "app/fake_player.hpp"
+#include "playback/mpv_options.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/temp_home.hpp"
 
@@ -50,6 +51,38 @@ TEST(PlayerSupervision, LiveEndOfFileReloadsThreeTimesThenFails) {
   s.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile});
   s.supervise();
   EXPECT_TRUE(s.app.now_playing->status.is(PlaybackStatus::Ended));
+}
+
+// A live channel is opened without the network layer's own reconnects on every load (a server that
+// closes each answer would otherwise be reopened without end, unseen here); a movie keeps them.
+TEST(PlayerSupervision, EveryLoadOfALiveChannelLeavesItsReconnectsToTheReloadCount) {
+  const std::string live_value = "reconnect=0,reconnect_streamed=0";
+  const std::string file_value = "reconnect=1,reconnect_streamed=1,reconnect_delay_max=5";
+  Supervised s;
+  Item channel = make_item(Kind::Live, "Channel One");
+  channel.url = "http://tv.example/live/u/p/1.ts";
+  s.app.play_item(channel, "");
+  ASSERT_EQ(s.player->played.size(), 1u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), live_value) << "first load (HLS form)";
+
+  s.player->set.clear();
+  s.player->events.push_back(PlayerEvent::error("loading failed"));
+  s.supervise();
+  ASSERT_EQ(s.player->played.size(), 2u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), live_value) << "MPEG-TS fallback";
+
+  s.player->set.clear();
+  s.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile});
+  s.supervise();
+  ASSERT_EQ(s.player->played.size(), 3u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), live_value) << "reload after an end";
+
+  Item movie = make_item(Kind::Movie, "Film");
+  movie.url = "http://tv.example/movie/u/p/2.mkv";
+  s.app.play_item(movie, "");
+  ASSERT_EQ(s.player->played.size(), 4u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), file_value);
+  EXPECT_EQ(player_options(100, 1)[15], (MpvOption{"stream-lavf-o", file_value})) << "as set at start-up";
 }
 
 TEST(PlayerSupervision, FailedHlsFallsBackToMpegTsAndRemembersTheHost) {
