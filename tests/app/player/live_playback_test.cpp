@@ -102,16 +102,16 @@ TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   app.player->shutdown(true);
 }
 
-// A live channel whose stream ends after about a second every time. Reloads that each paint a second of
-// pictures do not count as recovery: the channel fails after three of them, and asks for no more. One
-// whose pictures came on for half a minute (the GUI clock is moved on while its third load plays) has
-// recovered and gets three fresh reloads.
+// A live channel whose stream ends after about two seconds every time. Reloads that each paint two
+// seconds of pictures do not count as recovery: the channel fails after three of them, and asks for no
+// more. One whose pictures came on for half a minute without a break (while its third load plays, each
+// new picture moves the GUI clock on by a second) has recovered and gets three fresh reloads.
 TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOnLongEnough) {
   hold_system_libmpv();
   GlWindow window(800, 600);
   ASSERT_TRUE(window.ok()) << window.error();
   const std::string stream = file_bytes(test_media().ts);
-  auto short_stream = std::make_shared<const std::string>(stream.substr(0, stream.size() / 4 / 188 * 188));
+  auto short_stream = std::make_shared<const std::string>(stream.substr(0, stream.size() / 2 / 188 * 188));
   fake::Provider provider;
   auto asks = std::make_shared<std::atomic<int>>(0);
   provider.set_route("/channel.ts", [asks, short_stream](const httplib::Request&, httplib::Response& response) {
@@ -133,18 +133,21 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
     ASSERT_TRUE(app.now_playing);
 
     uint32_t reloads = 0, retries = 0;
-    bool moved_on = false;
+    uint64_t frames = 0;
+    int moved_seconds = 0;
     auto last = std::chrono::steady_clock::now();
-    const auto until = last + std::chrono::seconds(40);
+    const auto until = last + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until && app.now_playing &&
            !app.now_playing->status.is(PlaybackStatus::Failed)) {
       const auto now = std::chrono::steady_clock::now();
       h.gui_now += std::chrono::duration<double>(now - last).count();
       last = now;
-      if (c.plays_on_in_third_load && reloads == 2 && !moved_on && app.now_playing->pictures_since) {
-        h.gui_now += 30.0;
-        moved_on = true;
+      const uint64_t frames_now = app.player->frames_rendered();
+      if (c.plays_on_in_third_load && reloads == 2 && app.now_playing->retries == 2 && frames_now > frames) {
+        h.gui_now += 1.0;
+        ++moved_seconds;
       }
+      frames = frames_now;
       window.frame([&] { app.update(h.ctx); });
       if (app.now_playing && app.now_playing->retries > retries) ++reloads;
       if (app.now_playing) retries = app.now_playing->retries;
@@ -154,7 +157,7 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
     EXPECT_TRUE(app.now_playing->status.is(PlaybackStatus::Failed)) << "still reloading after " << reloads;
     EXPECT_EQ(app.now_playing->status.error, "The channel stopped broadcasting.");
     EXPECT_EQ(reloads, c.reloads);
-    EXPECT_EQ(moved_on, c.plays_on_in_third_load);
+    EXPECT_EQ(moved_seconds >= 30, c.plays_on_in_third_load) << moved_seconds;
 
     // Failed means failed: no more connections to the provider.
     const int asked = asks->load();
