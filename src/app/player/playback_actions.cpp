@@ -8,6 +8,7 @@
 #include "app/frame_steps.hpp"
 #include "app/player/player_settings.hpp"
 #include "app/player/player_steps.hpp"
+#include "playback/network_reconnects.hpp"
 #include "playback/player_control.hpp"
 #include "playback/url_host.hpp"
 #include "text/ascii_case.hpp"
@@ -48,7 +49,7 @@ void App::play_item(const Item& item, std::string subtitle) {
     return;
   }
   ChosenAddress chosen = choose_address(*this, item);
-  control->play(chosen.url, item.name);
+  play_in_player(*control, item, chosen.url);
   watchdog = Watchdog{};
   std::optional<Screen> return_screen;
   if (screen.is(Screen::Player)) {
@@ -69,6 +70,11 @@ void App::play_item(const Item& item, std::string subtitle) {
   last_activity = gui_time();
   if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
   library_changed();
+}
+
+void play_in_player(PlayerControl& player, const Item& item, const std::string& address) {
+  player.set_property(kReconnectOption, reconnect_options(item.kind == Kind::Live));
+  player.play(address, item.name);
 }
 
 PlayerControl* built_in_player(App& app) {
