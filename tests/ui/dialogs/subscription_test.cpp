@@ -182,6 +182,12 @@ TEST(SubscriptionDialog, ARecognisedProviderLinkShowsItsLineWhileItStaysRecognis
 TEST(SubscriptionDialog, TheLinkFieldRefusesWhatPassesTheLongestLink) {
   FormHost f;
   f.open();
+  f.app.form->link = kProviderLink + std::string("&padding=") + std::string(kLongestAddress, 'x');
+  EXPECT_FALSE(f.shows("\xE2\x9C\x94  Link recognized"));
+  f.app.form->link.resize(kLongestAddress);
+  EXPECT_TRUE(f.shows("\xE2\x9C\x94  Link recognized"));
+  f.app.form->link.clear();
+
   ASSERT_TRUE(f.click_text("Paste the link from WhatsApp here"));
   ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the link field has the keyboard";
   std::string clipboard;
@@ -207,11 +213,6 @@ TEST(SubscriptionDialog, TheLinkFieldRefusesWhatPassesTheLongestLink) {
   EXPECT_EQ(f.app.form->link.size(), kLongestAddress);
   io.GetClipboardTextFn = nullptr;
   io.ClipboardUserData = nullptr;
-
-  f.app.form->link = kProviderLink + std::string("&padding=") + std::string(kLongestAddress, 'x');
-  EXPECT_FALSE(f.shows("\xE2\x9C\x94  Link recognized"));
-  f.app.form->link.resize(kLongestAddress);
-  EXPECT_TRUE(f.shows("\xE2\x9C\x94  Link recognized"));
 }
 
 TEST(SubscriptionDialog, EnterInTheNameFieldSubmits) {

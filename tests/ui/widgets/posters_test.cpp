@@ -163,7 +163,9 @@ TEST(PosterCard, ALongNameWrapsInTheHoverText) {
   while (name.size() < 2000) name += "Extended edition ";
   item.name = name;
   WidgetHost host;
-  host.hover(ImVec2(100, 100), [&] { poster_card(nullptr, item, 160, false); });
+  const auto card = [&] { poster_card(nullptr, item, 160, false); };
+  host.hover(ImVec2(100, 100), card);
+  host.frame(card);  // the hover text takes its size from the frame before
   ASSERT_TRUE(tooltip_shown());
   ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
   EXPECT_LE(tooltip->Size.x, kHoverTextWidth + 2 * ImGui::GetStyle().WindowPadding.x + 1);
