@@ -9,13 +9,10 @@
 #include "app/app_helpers.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
+#include "text/shown_text.hpp"
 #include "text/white_space.hpp"
 
 namespace {
-
-// No server address or playlist link is longer than this: a longer text is something else pasted
-// into the field (a page, a file), which would be stored and then fail to load as a network fault.
-constexpr size_t kLongestAddress = 4096;
 
 std::string_view trimmed(std::string_view text) { return trim_white_space(text); }
 
@@ -79,7 +76,7 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
   return R(std::move(out));
 }
 
-std::string in_quotes(const std::string& name) { return "\xE2\x80\x9C" + name + "\xE2\x80\x9D"; }
+std::string in_quotes(const std::string& name) { return "\xE2\x80\x9C" + shown_name(name) + "\xE2\x80\x9D"; }
 
 void add_playlist(App& app, FormPlaylist made) {
   const uint64_t id = app.store.next_playlist_id();

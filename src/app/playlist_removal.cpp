@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "text/shown_text.hpp"
 
 namespace {
 
@@ -28,5 +29,5 @@ void App::remove_playlist(uint64_t playlist_id) {
     load_error.reset();
     if (store.active) switch_playlist(*store.active, true);
   }
-  toast("Removed \xE2\x80\x9C" + name + "\xE2\x80\x9D", ToastKind::Info);
+  toast("Removed \xE2\x80\x9C" + shown_name(name) + "\xE2\x80\x9D", ToastKind::Info);
 }

@@ -9,6 +9,7 @@
 #include "platform/count_text.hpp"
 #include "platform/percent_encoding.hpp"
 #include "text/ascii_case.hpp"
+#include "text/shown_text.hpp"
 #include "text/white_space.hpp"
 
 namespace {
@@ -133,7 +134,7 @@ Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
   } else if (is_active_word(status)) {
     account.status = status;
   } else {
-    return refuse("Your subscription is not active (status: " + status + "). Contact your provider.");
+    return refuse("Your subscription is not active (status: " + quoted_text(status) + "). Contact your provider.");
   }
   std::optional<int64_t> expires = json_int(*user_info, "exp_date");
   if (expires && *expires > 0) account.expires = expires;

@@ -6,6 +6,7 @@
 #include "app/app_helpers.hpp"
 #include "platform/build_config.hpp"
 #include "platform/count_text.hpp"
+#include "text/shown_text.hpp"
 
 namespace {
 
@@ -197,5 +198,5 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
   switch_playlist(id, false);
   form.reset();
   screen = Screen{Screen::Home};
-  toast("Playlist received from your phone · loading “" + name + "”…", ToastKind::Success);
+  toast("Playlist received from your phone · loading “" + shown_name(name) + "”…", ToastKind::Success);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.hpp"
+#include "text/shown_text.hpp"
 
 void App::item_action(const Item& item, ItemAction action, bool locate) {
   switch (action) {
@@ -13,8 +14,8 @@ void App::item_action(const Item& item, ItemAction action, bool locate) {
       if (!store.active) return;
       const bool added = store.toggle_favorite(*store.active, item);
       library_changed();
-      toast((added ? "Added “" : "Removed “") + item.name + (added ? "” to favorites" : "” from favorites"),
-            ToastKind::Info);
+      const std::string name = shown_name(item.name);
+      toast(added ? "Added “" + name + "” to favorites" : "Removed “" + name + "” from favorites", ToastKind::Info);
       return;
     }
     case ItemAction::CopyLink:

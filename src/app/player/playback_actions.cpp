@@ -12,6 +12,7 @@
 #include "playback/player_control.hpp"
 #include "playback/url_host.hpp"
 #include "text/ascii_case.hpp"
+#include "text/shown_text.hpp"
 
 namespace {
 
@@ -90,7 +91,7 @@ void App::open_externally(const Item& item, std::string subtitle) {
     toast(launched.error(), ToastKind::Error);
     return;
   }
-  toast("Opening \xE2\x80\x9C" + item.name + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
+  toast("Opening \xE2\x80\x9C" + shown_name(item.name) + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
   if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
   library_changed();
 }

@@ -71,6 +71,23 @@ TEST(ItemAction, FavouriteToggleAnnouncesEachWay) {
   EXPECT_EQ(f.app->toasts[1].kind, ToastKind::Info);
 }
 
+// A provider may send a name of megabytes: the messages quote its first 512 bytes, as every screen
+// shows it, and stay sentences that a toast can hold.
+TEST(ItemAction, MessagesQuoteAHugeNameInPart) {
+  Fixture f;
+  Item huge = f.live(2);
+  huge.name = std::string(10u << 20, 'N');
+  const std::string shown = std::string(512, 'N') + "\xE2\x80\xA6";
+  f.app->item_action(huge, ItemAction::ToggleFavorite, false);
+  f.app->item_action(huge, ItemAction::ToggleFavorite, false);
+  f.app->store.settings.player = PlayerChoice::Vlc;
+  f.app->open_externally(huge, "");
+  ASSERT_EQ(f.app->toasts.size(), 3u);
+  EXPECT_EQ(f.app->toasts[0].text, "Added \xE2\x80\x9C" + shown + "\xE2\x80\x9D to favorites");
+  EXPECT_EQ(f.app->toasts[1].text, "Removed \xE2\x80\x9C" + shown + "\xE2\x80\x9D from favorites");
+  EXPECT_EQ(f.app->toasts[2].text, "Opening \xE2\x80\x9C" + shown + "\xE2\x80\x9D in VLC");
+}
+
 TEST(ItemAction, FavouriteToggleNeedsAnActivePlaylist) {
   Fixture f(false);
   f.app->item_action(f.live(2), ItemAction::ToggleFavorite, false);

@@ -176,6 +176,45 @@ TEST(SubscriptionDialog, ARecognisedProviderLinkShowsItsLineWhileItStaysRecognis
   EXPECT_FALSE(f.shows(line)) << "without the password the link is a plain M3U link";
 }
 
+// A page pasted into the link field by mistake (2 MB) is refused by the field itself; what fits is
+// taken, up to the longest link the form saves, and a link past that (given from elsewhere) is not
+// recognised.
+TEST(SubscriptionDialog, TheLinkFieldRefusesWhatPassesTheLongestLink) {
+  FormHost f;
+  f.open();
+  f.app.form->link = kProviderLink + std::string("&padding=") + std::string(kLongestAddress, 'x');
+  EXPECT_FALSE(f.shows("\xE2\x9C\x94  Link recognized"));
+  f.app.form->link.resize(kLongestAddress);
+  EXPECT_TRUE(f.shows("\xE2\x9C\x94  Link recognized"));
+  f.app.form->link.clear();
+
+  ASSERT_TRUE(f.click_text("Paste the link from WhatsApp here"));
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the link field has the keyboard";
+  std::string clipboard;
+  ImGuiIO& io = f.gui.io();
+  io.ClipboardUserData = &clipboard;
+  io.GetClipboardTextFn = [](void* data) { return static_cast<const std::string*>(data)->c_str(); };
+  io.KeyMap[ImGuiKey_V] = 'V';
+  auto paste = [&](std::string text) {
+    clipboard = std::move(text);
+    io.KeyCtrl = true;
+    f.press(static_cast<Key>('V'));
+    io.KeyCtrl = false;
+  };
+  std::string page = kProviderLink;
+  while (page.size() < 2'000'000) page += "&padding=0123456789";
+  paste(page);
+  EXPECT_EQ(f.app.form->link, "");
+  paste(kProviderLink);
+  EXPECT_EQ(f.app.form->link, kProviderLink);
+  EXPECT_TRUE(f.shows("\xE2\x9C\x94  Link recognized"));
+  // Typing goes on up to the longest link, and no further.
+  f.type(std::string(kLongestAddress - f.app.form->link.size() + 10, 'x'));
+  EXPECT_EQ(f.app.form->link.size(), kLongestAddress);
+  io.GetClipboardTextFn = nullptr;
+  io.ClipboardUserData = nullptr;
+}
+
 TEST(SubscriptionDialog, EnterInTheNameFieldSubmits) {
   FormHost f;
   f.open();

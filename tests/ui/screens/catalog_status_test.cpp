@@ -189,3 +189,22 @@ TEST(CatalogStatus, ContactLinksOfTheErrorViewOpen) {
   ASSERT_TRUE(screen.click_text("\xF0\x9F\x93\x96  Setup guide"));
   EXPECT_EQ(screen.h.opened_links, std::vector<std::string>{"http://127.0.0.1:18482/setup"});
 }
+
+// An error that quotes megabytes from a provider, at the smallest window: the box shows the rows that
+// fit, and the buttons and the contacts below it stay in the window and answer a click.
+TEST(CatalogStatus, AHugeErrorLeavesTheWaysOutInTheSmallestWindow) {
+  FramedScreen screen(one_playlist());
+  screen.gui.io().DisplaySize = ImVec2(960, 600);
+  std::string huge = "Your subscription is not active (status: ";
+  while (huge.size() < (1u << 20)) huge += "expired ";
+  fail_load(screen, huge);
+  screen.frame();
+  screen.frame();
+  for (const char* text : {"Your subscription is not active", "Try again", "Edit playlist", "Setup guide"}) {
+    const std::optional<DrawnText> found = find_drawn(text);
+    ASSERT_TRUE(found) << text << "\n" << all_drawn_text();
+    EXPECT_LE(found->max.y, 600) << text;
+  }
+  ASSERT_TRUE(screen.click_text("Edit playlist"));
+  EXPECT_TRUE(screen.app.form.has_value());
+}
