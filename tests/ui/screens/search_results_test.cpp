@@ -205,14 +205,15 @@ TEST(SearchResults, PosterStripScrollsSidewaysToItsLastCardInTheSmallestWindow) 
   turn_wheel(s, over, 1, 0, true);
   EXPECT_LT(strip->Scroll.x, strip->ScrollMax.x);
 
-  // Shift+wheel on reaches the last of the 20 posters, and back to the first; the page stays.
-  for (int i = 0; i < 40 && strip->Scroll.x < strip->ScrollMax.x; ++i) turn_wheel(s, over, -1, 0, true);
+  // Shift+wheel on (the toolkit moves a row by two lines a notch) reaches the last of the 20 posters, and
+  // back to the first; the page stays.
+  for (int i = 0; i < 120 && strip->Scroll.x < strip->ScrollMax.x; ++i) turn_wheel(s, over, -1, 0, true);
   EXPECT_EQ(strip->Scroll.x, strip->ScrollMax.x);
   const auto last = find_drawn("Nova film 20");
   ASSERT_TRUE(last.has_value()) << all_drawn_text();
   EXPECT_LE(last->max.x, strip->InnerRect.Max.x) << "the last poster's title in view";
   EXPECT_EQ(page->Scroll.y, page_at);
-  for (int i = 0; i < 40 && strip->Scroll.x > 0; ++i) turn_wheel(s, over, 1, 0, true);
+  for (int i = 0; i < 120 && strip->Scroll.x > 0; ++i) turn_wheel(s, over, 1, 0, true);
   EXPECT_EQ(strip->Scroll.x, 0.0f);
   EXPECT_EQ(page->Scroll.y, page_at);
 
