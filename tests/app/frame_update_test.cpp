@@ -30,6 +30,8 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.5);
   f.app.loading.reset();
   f.play_live();
+  EXPECT_NEAR(f.next_repaint(), 0.033, 1e-9) << "the spinner of a stream that loads turns";
+  f.app.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
   f.player->flags["pause"] = true;  // read back by the frame
   EXPECT_NEAR(f.next_repaint(), 0.4, 1e-9) << "the player's controls show while paused";

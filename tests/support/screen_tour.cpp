@@ -84,6 +84,16 @@ bool ScreenTour::wait_for_catalogue(std::chrono::seconds timeout) {
   return wait_until([] { return std::filesystem::exists(cache_path(1)); }, timeout);
 }
 
+bool ScreenTour::wait_until_still(std::chrono::milliseconds quiet, std::chrono::seconds limit) {
+  if (!frames_) return false;  // no window to watch
+  const auto until = std::chrono::steady_clock::now() + limit;
+  frames_->reset();
+  while (std::chrono::steady_clock::now() < until) {
+    if (!frames_->wait(1, quiet)) return true;
+  }
+  return false;
+}
+
 bool ScreenTour::running() { return program_->running(); }
 
 std::optional<int> ScreenTour::stop(int signal, std::chrono::seconds timeout) {

@@ -420,6 +420,31 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   EXPECT_EQ(live_lists(), 2) << "the first load and the one the refresh button started";
 }
 
+// Home as the program leaves it after start, without any input, is the settled Home: the rows' and the
+// page's scroll bars show and nothing moves when the pointer first comes in (to an empty corner, where it
+// hovers nothing). The top bar, whose clock may turn a minute between the shots, is left out.
+TEST(ScreenTour, HomeIsSettledWithoutInput) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  serve_catalogue(provider);
+  // The pointer away from where the window opens, so that nothing in it is hovered before the move.
+  run_and_capture({"xdotool", "mousemove", "1919", "1079"});
+  ScreenTour tour(provider, seed_saved_lists);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
+  ASSERT_TRUE(tour.wait_until_still(1500ms, 60s)) << "the program kept drawing";
+  for (const std::string& failure : tour.look("home-at-rest", {}, 5s)) ADD_FAILURE() << failure;
+  tour.move_to(1275, 735);  // the central panel's right margin at the window's bottom-right corner
+  ASSERT_TRUE(tour.wait_until_still(1500ms, 60s)) << "the program kept drawing";
+  for (const std::string& failure : tour.look("home-after-pointer", {}, 5s)) ADD_FAILURE() << failure;
+  const std::optional<long> moved = differing_pixels(screen_tour_dir() / "home-at-rest.png",
+                                                     screen_tour_dir() / "home-after-pointer.png",
+                                                     static_cast<int>(kTopBarPanel.height));
+  ASSERT_TRUE(moved.has_value()) << "the screenshots could not be compared";
+  EXPECT_EQ(*moved, 0) << "pixels that changed when the pointer came in";
+  EXPECT_TRUE(tour.running());
+}
+
 namespace {
 
 // The window at its smallest size.

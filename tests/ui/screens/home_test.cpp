@@ -1,6 +1,7 @@
 // Home through whole frames: what it shows for the App's state and what its clicks do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -140,27 +141,59 @@ TEST_F(HomeScreen, NoCategoriesBlockWithoutLiveGroups) {
   EXPECT_TRUE(drawn("Movies"));
 }
 
-TEST_F(HomeScreen, RowsWiderThanTheWindowShowTheirBarAndTakeTheWheelSideways) {
+TEST_F(HomeScreen, TheWheelScrollsThePageOverARowWhichShiftAndTheSideWheelMove) {
   Store store = one_playlist();
   for (int i = 0; i < 14; ++i) {
     Item channel = make_item(Kind::Live, "Watched " + std::to_string(i));
     channel.url = "http://tv.example/live/u/p/" + std::to_string(i) + ".ts";
+    channel.key = "live:" + std::to_string(i);
     store.recent.push_back(Saved{1, channel, 1, ""});
+    store.favorites.push_back(Saved{1, channel, 1, ""});
   }
   FramedApp f(store);
   f.gui.io().DisplaySize = ImVec2(960, 600);
   load(f);
   ImGuiWindow* row = window_with_id("recent-row");
-  ASSERT_NE(row, nullptr);
+  ImGuiWindow* home = window_with_id("##home");
+  ASSERT_TRUE(row && home);
   EXPECT_TRUE(row->ScrollbarX);
+  ASSERT_GT(row->ScrollMax.x, 0.0f);
+  ASSERT_GT(home->ScrollMax.y, 0.0f) << "the page scrolls";
   ImGuiIO& io = f.gui.io();
-  io.MousePos = row->InnerRect.GetCenter();
-  f.frame();
-  io.MouseWheel = -1;
-  f.frame();
-  f.frame();
-  EXPECT_GT(row->Scroll.x, 0.0f);
-  EXPECT_EQ(window_with_id("##home")->Scroll.y, 0.0f);
+  // One notch with the pointer on the row, wherever the page has moved it.
+  const auto notch = [&](float vertical, float horizontal = 0, bool shift = false) {
+    const float y = std::clamp(row->InnerRect.GetCenter().y, home->InnerRect.Min.y + 1, home->InnerRect.Max.y - 1);
+    io.MousePos = ImVec2(row->InnerRect.GetCenter().x, y);
+    f.frame();
+    io.KeyShift = shift;
+    io.MouseWheel = vertical;
+    io.MouseWheelH = horizontal;
+    f.frame();
+    io.KeyShift = false;
+    f.frame();
+  };
+  // Down to the page's end and beyond it: the row never moves.
+  for (int i = 0; i < 20; ++i) {
+    notch(-1);
+    ASSERT_EQ(row->Scroll.x, 0.0f) << "notch " << i;
+  }
+  EXPECT_EQ(home->Scroll.y, home->ScrollMax.y);
+  const float page_at = home->Scroll.y;
+  struct Sideways {
+    const char* what;
+    float vertical, horizontal;
+    bool shift;
+  };
+  for (const Sideways& turn : {Sideways{"Shift+wheel", -1, 0, true}, Sideways{"horizontal wheel", 0, -1, false}}) {
+    const float before = row->Scroll.x;
+    notch(turn.vertical, turn.horizontal, turn.shift);
+    EXPECT_GT(row->Scroll.x, before) << turn.what;
+    EXPECT_EQ(home->Scroll.y, page_at) << turn.what;
+  }
+  const float row_at = row->Scroll.x;
+  notch(1);
+  EXPECT_LT(home->Scroll.y, page_at);
+  EXPECT_EQ(row->Scroll.x, row_at);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "maker/pairing_client.hpp"
 #include "ui/screens/pairing_panel.hpp"
 #include "ui/widgets/contact_links.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace {
 
@@ -169,6 +170,24 @@ TEST(PairingPanel, PollsEveryFourWholeSecondsWhileShown) {
   }
   FramedScreen screen(without_playlists());
   EXPECT_NEAR(screen.next_repaint(), kOpenPanelPairingPollSeconds, 1e-9);
+}
+
+TEST(PairingPanel, ItsSpinnerTurnsBetweenPollsWithoutNetwork) {
+  struct Case {
+    const char* what;
+    std::optional<Device> device;
+    double repaint;
+  };
+  for (const Case& c : {Case{"no code yet: the spinner", std::nullopt, kSpinnerFrameSeconds},
+                        Case{"the QR code", Device{"ABC123", "4821"}, kOpenPanelPairingPollSeconds}}) {
+    SCOPED_TRACE(c.what);
+    FramedScreen screen(without_playlists(c.device));
+    screen.frame();
+    screen.app.last_pairing_poll = screen.h.mono_now;  // polled just now; the answer is seconds away
+    EXPECT_NEAR(screen.next_repaint(), c.repaint, 1e-9);
+    screen.app.screen = Screen{Screen::Settings};  // the same panel on Settings
+    EXPECT_NEAR(screen.next_repaint(), c.repaint, 1e-9);
+  }
 }
 
 TEST(PairingPanel, PollDueAndSiteHost) {
