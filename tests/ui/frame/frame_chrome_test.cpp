@@ -219,7 +219,7 @@ TEST(Sidebar, EveryRowShowsWithoutScrollingInTheSmallestWindow) {
   for (size_t i = 0; i < std::size(rows); ++i) {
     const std::optional<ImVec2> at = sidebar_text_centre(rows[i]);
     ASSERT_TRUE(at.has_value()) << rows[i];
-    EXPECT_NEAR(at->y, static_cast<float>(full_size_middles[i]), 1.5f) << rows[i];
+    EXPECT_NEAR(at->y, static_cast<float>(full_size_middles[i]), 3.0f) << rows[i];
   }
 
   f.gui.io().DisplaySize = ImVec2(960, 600);

@@ -146,7 +146,7 @@ TEST(ChannelList, TheNumberColumnFitsTheListsWidestNumber) {
   // Every row's number ends at the column's right edge; the names stay clear of the widest.
   std::optional<DrawnText> small;
   for (const DrawnText& run : drawn_texts())
-    if (run.text == "3" && run.window.starts_with(kRows)) small = run;
+    if (run.text == "2" && run.window.starts_with(kRows)) small = run;
   ASSERT_TRUE(small.has_value()) << all_drawn_text();
   EXPECT_NEAR(small->max.x, number->max.x, 1.5f);
   EXPECT_GT(find_drawn("Far Away", kRows)->min.x, number->max.x + 56);
