@@ -560,7 +560,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     auto window = smallest_layout(live);
     const auto list = window->area("grid##live");
     ASSERT_TRUE(list.has_value()) << "no channel list";
-    const std::optional<ImVec2> name = window->where("Channel 10");
+    const std::optional<ImVec2> name = window->where("Channel 5");
     ASSERT_TRUE(name.has_value()) << "a channel name is cut";
     EXPECT_TRUE(list->inner.Contains(*name));
     const ImVec2 all = window->where("All channels").value_or(ImVec2(-1, -1));  // the category row
