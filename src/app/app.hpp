@@ -103,6 +103,7 @@ struct ChannelListRows {
   std::string typed;       // the search box's text as typed
   std::string needle;      // the same as compared
   PositionsHandle positions;
+  uint32_t largest_number = 0;  // among `positions`: the list's number column is as wide as it
   uint64_t computations = 0;
 };
 

@@ -93,6 +93,18 @@ ImVec2 word_at(std::string_view word, const std::function<void(App&)>& prepare, 
   return window.where(word, occurrence).value_or(ImVec2(layout::kCentreX, layout::kCentreY));
 }
 
+// Settings, with the circle of the unselected option `option` on the raised fill of a widget at rest:
+// 15 px (half a frame's height) left of the 8 px gap before its label.
+TourStop settings_stop(const char* option) {
+  TourStop stop = sidebar_stop("settings", layout::kSettings);
+  WindowLayout window(Store::load(), [](App& app) { app.screen = Screen{Screen::Settings}; });
+  const std::optional<DrawnText> label = window.where(option) ? find_drawn(option) : std::nullopt;
+  const int x = label ? static_cast<int>(label->min.x) - 8 - 15 : -1;
+  const int y = label ? static_cast<int>(label->centre().y) : -1;
+  stop.expect.push_back(colour_at(x, y, rgb_text(0x1f1437), std::string(option) + ": the unselected option's circle"));
+  return stop;
+}
+
 void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(at.x), static_cast<int>(at.y)); }
 
 // The playlists screen with `form` open.
@@ -199,7 +211,7 @@ std::vector<TourStop> tour_stops() {
       sidebar_stop("favorites", kFavorites),
       sidebar_stop("recent", kRecent),
       sidebar_stop("playlists", kPlaylists),
-      sidebar_stop("settings", kSettings),
+      settings_stop("VLC media player"),
       {"playlist-chooser",
        [](ScreenTour& tour) {
          tour.click_at(kSidebarRowX, kChooserY);
@@ -459,6 +471,16 @@ std::unique_ptr<WindowLayout> smallest_layout(const std::function<void(App&)>& p
 int x_of(ImVec2 at) { return static_cast<int>(at.x); }
 int y_of(ImVec2 at) { return static_cast<int>(at.y); }
 
+// The vertical middle of the sidebar row `label` in the smallest window, where the rows lie closer.
+int smallest_sidebar_row(const char* label) {
+  auto window = smallest_layout([](App&) {});
+  for (size_t n = 0;; ++n) {
+    const std::optional<ImVec2> found = window->where(label, n);
+    if (!found) return -1;
+    if (found->x < kSidebarPanel.width) return y_of(*found);
+  }
+}
+
 // The right end of the horizontal bar of the scroll area `area`: the bar is the area's last 8 px
 // rows under the content; its grab sits in their middle.
 ImVec2 bar_end(const WindowLayout::Area& area) { return ImVec2(area.inner.Max.x - 6, area.outer.Max.y - 4); }
@@ -502,7 +524,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     auto window = smallest_layout(searching);
     const auto row = window->area("search##movies");
     ASSERT_TRUE(row.has_value()) << "no movie row in the search results";
-    tour.click_at(layout::kSidebarRowX, layout::kHome);
+    tour.click_at(layout::kSidebarRowX, smallest_sidebar_row("Home"));
     tour.press_key("ctrl+f");
     tour.type_text("movie");
     tour.drag(x_of(bar_start(*row)), y_of(bar_start(*row)), x_of(bar_end(*row)) + 60, y_of(bar_end(*row)));
@@ -530,7 +552,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     // The window fits the chosen season's one episode and comes to rest lower: where the chip is then.
     window->click(chip);
     const ImVec2 chosen = window->where(last).value_or(ImVec2(-1, -1));
-    tour.click_at(layout::kSidebarRowX, layout::kSeries);
+    tour.click_at(layout::kSidebarRowX, smallest_sidebar_row("Series"));
     tour.click_at(x_of(poster), y_of(poster) - 80);  // on the poster above its title
     tour.drag(x_of(bar_start(*seasons)), y_of(bar_start(*seasons)), x_of(bar_end(*seasons)) + 60,
               y_of(bar_end(*seasons)));
@@ -551,23 +573,42 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     auto window = smallest_layout(movies);
     window->right_click(poster);
     const std::vector<PixelCheck> checks = menu_checks(*window, "Copy link", "poster menu");
-    tour.click_at(layout::kSidebarRowX, layout::kMovies);
+    tour.click_at(layout::kSidebarRowX, smallest_sidebar_row("Movies"));
     tour.right_click_at(x_of(poster), y_of(poster));
     for (const std::string& failure : tour.look("poster-menu", checks, 20s)) ADD_FAILURE() << failure;
     tour.click_at(rest_x, rest_y);  // a click outside closes the menu
+  }
+  const int live_row = smallest_sidebar_row("Live TV");
+  {  // Live TV: the panels beside the channel list narrowed, so that its names can be read.
+    SCOPED_TRACE("live-tv-smallest");
+    const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
+    auto window = smallest_layout(live);
+    const auto list = window->area("grid##live");
+    ASSERT_TRUE(list.has_value()) << "no channel list";
+    const std::optional<ImVec2> name = window->where("Channel 5");
+    ASSERT_TRUE(name.has_value()) << "a channel name is cut";
+    EXPECT_TRUE(list->inner.Contains(*name));
+    const ImVec2 all = window->where("All channels").value_or(ImVec2(-1, -1));  // the category row
+    tour.click_at(layout::kSidebarRowX, live_row);
+    tour.move_to(rest_x, rest_y);
+    for (const std::string& failure :
+         tour.look("live-tv-smallest",
+                   {colour_at(layout::kRowMarkX, live_row, kSelectedRow, "live-tv row selected"),
+                    colour_at(x_of(all) + 55, y_of(all), kSelectedRow, "the All channels category selected"),
+                    colour_at(static_cast<int>(list->outer.Max.x) + 3, y_of(*name), kCentralFill,
+                              "the list's right margin")},
+                   20s))
+      ADD_FAILURE() << failure;
   }
   {  // The menu of a channel row in the Live TV list.
     SCOPED_TRACE("channel-menu");
     const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
     auto window = smallest_layout(live);
-    // Between the category list and the channel panel the list is too narrow for the names: the fourth
-    // row is found by its place.
     const auto list = window->area("grid##live");
     ASSERT_TRUE(list.has_value()) << "no channel list";
     const ImVec2 row((list->inner.Min.x + list->inner.Max.x) / 2, list->inner.Min.y + 3 * kChannelRowPitch + kItemRowHeight / 2);
     window->right_click(row);
     const std::vector<PixelCheck> checks = menu_checks(*window, "Copy stream link", "channel menu");
-    tour.click_at(layout::kSidebarRowX, layout::kLive);
     tour.right_click_at(x_of(row), y_of(row));
     for (const std::string& failure : tour.look("channel-menu", checks, 20s)) ADD_FAILURE() << failure;
     tour.click_at(rest_x, rest_y);

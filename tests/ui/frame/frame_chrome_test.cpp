@@ -207,6 +207,38 @@ TEST(Sidebar, StatusLineStaysAtTheBottomOfTheSmallestWindow) {
   EXPECT_LT(last_row->max.y, playlists->min.y);
 }
 
+TEST(Sidebar, EveryRowShowsWithoutScrollingInTheSmallestWindow) {
+  const char* const rows[] = {"Home", "Live TV", "Movies", "Series", "Favorites", "Recently watched"};
+  FramedApp f(two_playlists());
+  apply_style_settings(ImGui::GetStyle());
+  load_catalog(f);
+  f.frame();
+  f.frame();
+  // The window's first size keeps the full gaps: the rows' middles where they always were.
+  const int full_size_middles[] = {206, 252, 298, 344, 427, 473};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::optional<ImVec2> at = sidebar_text_centre(rows[i]);
+    ASSERT_TRUE(at.has_value()) << rows[i];
+    EXPECT_NEAR(at->y, static_cast<float>(full_size_middles[i]), 3.0f) << rows[i];
+  }
+
+  f.gui.io().DisplaySize = ImVec2(960, 600);
+  f.frame();
+  f.frame();
+  ImGuiWindow* area = window_with_id("##sidebar-rows");
+  ASSERT_NE(area, nullptr);
+  EXPECT_FALSE(area->ScrollbarY) << "the last rows lie under a scroll fold";
+  EXPECT_FLOAT_EQ(area->ScrollMax.y, 0);
+  for (const char* row : rows) {
+    const std::optional<DrawnText> text = find_drawn(row, area->Name);
+    ASSERT_TRUE(text.has_value()) << row << "\n" << all_drawn_text();
+    EXPECT_LE(text->max.y, area->InnerRect.Max.y) << row;
+  }
+  const std::optional<DrawnText> playlists = find_drawn("Playlists");
+  ASSERT_TRUE(playlists.has_value());
+  EXPECT_LT(find_drawn("Recently watched")->max.y, playlists->min.y);
+}
+
 TEST(Sidebar, ChooserPopupCutsLongNamesAndKeepsEvenMargins) {
   Store store = two_playlists();
   store.playlists[1].name = std::string(60, 'W');

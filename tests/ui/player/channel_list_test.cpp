@@ -135,6 +135,33 @@ TEST(ChannelList, HoverFillsOtherRowsButNotTheMarkedOne) {
   EXPECT_TRUE(painted_behind(*find_drawn("Channel 3", kRows), palette::raised_fill));
 }
 
+TEST(ChannelList, TheNumberColumnFitsTheListsWidestNumber) {
+  ListHost host(3, {channel("Far Away", 100001)});
+  ImGuiWindow* rows = ImGui::FindWindowByName(find_drawn("Channel 1", kRows)->window.c_str());
+  ASSERT_NE(rows, nullptr);
+  const float left = rows->InnerRect.Min.x;
+  const std::optional<DrawnText> number = find_drawn("100001", kRows);
+  ASSERT_TRUE(number.has_value()) << all_drawn_text();
+  EXPECT_GE(number->min.x, left) << "the first digit is cut at the row's left";
+  // Every row's number ends at the column's right edge; the names stay clear of the widest.
+  std::optional<DrawnText> small;
+  for (const DrawnText& run : drawn_texts())
+    if (run.text == "2" && run.window.starts_with(kRows)) small = run;
+  ASSERT_TRUE(small.has_value()) << all_drawn_text();
+  EXPECT_NEAR(small->max.x, number->max.x, 1.5f);
+  EXPECT_GT(find_drawn("Far Away", kRows)->min.x, number->max.x + 56);
+  EXPECT_EQ(host.app.channel_list_rows.largest_number, 100001u);
+
+  host.app.channel_filter = "channel";  // the six-digit channel filtered out: the usual column
+  host.frame();
+  host.frame();
+  EXPECT_EQ(host.app.channel_list_rows.largest_number, 3u);
+  EXPECT_NEAR(find_drawn("Channel 1", kRows)->min.x, left + 104, 1.5f);
+  EXPECT_FLOAT_EQ(channel_number_column(9), 30);
+  EXPECT_FLOAT_EQ(channel_number_column(9999), 30);
+  EXPECT_GT(channel_number_column(100001), 30);
+}
+
 TEST(ChannelList, OnlyVisibleRowsAreLaidOutAtBothEnds) {
   ListHost host(5000);
   const size_t at_top = find_all_drawn("Channel ", kRows).size();

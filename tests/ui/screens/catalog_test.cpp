@@ -88,6 +88,59 @@ TEST(PosterGrid, ColumnsAndCardSizesFollowTheAvailableWidth) {
   }
 }
 
+TEST(CatalogPanels, ExactWidthsWhileTheListKeeps280AndThenTheChannelPanelNarrowsFirst) {
+  struct Case {
+    float available;
+    bool channel_panel;
+    float categories, channels;
+  };
+  const Case cases[] = {
+      {992, true, 250, 340},  // the window's first size: 390 px of rows
+      {882, true, 250, 340},  // exactly 280 px of rows
+      {881, true, 250, 339},
+      {800, true, 250, 258},
+      {766, true, 250, 224},  // the channel panel at its narrowest
+      {744, true, 228, 224},
+      {672, true, 160, 224},  // the window's smallest size: both at their narrowest, 276 px of rows
+      {400, true, 160, 224},
+      {672, false, 250, 0},   // Movies and Series at the smallest size keep their panel
+      {400, false, 160, 0},
+  };
+  for (const Case& c : cases) {
+    const CatalogPanelWidths widths = catalog_panel_widths(c.available, c.channel_panel);
+    EXPECT_FLOAT_EQ(widths.categories, c.categories) << c.available;
+    EXPECT_FLOAT_EQ(widths.channels, c.channels) << c.available;
+  }
+  const CatalogPanelWidths smallest = catalog_panel_widths(672, true);
+  EXPECT_GE(672 - smallest.categories - smallest.channels - 12, 200);
+}
+
+TEST(LiveTvList, NamesAreReadableAtTheSmallestWindow) {
+  // The central panel of the 960 x 600 window: 960 less the 240 px sidebar and its 24 px margins.
+  ScreenHost host(provider_store(), sample_catalog());
+  host.size = ImVec2(672, 534);
+  host.frames(Kind::Live, 3);
+  ImGuiWindow* list = window_with_id("grid##live");
+  ASSERT_NE(list, nullptr);
+  EXPECT_GE(list->InnerRect.GetWidth(), 200);
+  for (const char* name : {"Channel 1", "Channel 9", "News"}) {
+    const std::optional<DrawnText> drawn = find_drawn(name, list->Name);
+    ASSERT_TRUE(drawn.has_value()) << name << "\n" << all_drawn_text();
+    EXPECT_FALSE(drawn->text.ends_with("\xE2\x80\xA6")) << name << " is cut";
+  }
+  EXPECT_TRUE(drawn("Pick a channel")) << "the channel panel is still there";
+
+  host.app.list_state(Kind::Live).selected = 0;
+  host.frames(Kind::Live, 3);
+  ImGuiWindow* panel = window_with_id("channel panel");
+  ASSERT_NE(panel, nullptr);
+  for (const char* button : {"Watch now", "Add to favorites", "Copy link"}) {
+    const std::optional<DrawnText> label = find_drawn(button);
+    ASSERT_TRUE(label.has_value()) << button << "\n" << all_drawn_text();
+    EXPECT_LE(label->max.x, panel->Rect().Max.x) << button << " runs out of the panel";
+  }
+}
+
 TEST(CategoryPanel, FilterBoxFromNineCategoriesAndRowsMatchingTheTrimmedLowerCasedText) {
   std::vector<Item> items;
   for (const char* group : {"Sports", "News", "eSports", "Kids", "SPORT HD", "Music", "Films", "Docs"})
