@@ -242,8 +242,11 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
       *poster_requests = 0;
       ProgramRunner program({});
       ASSERT_TRUE(program.wait_for_window(60s).has_value());
-      if (with.close == Moment::AfterPosters) EXPECT_TRUE(wait_for([&] { return *poster_requests > 0; }, 60s));
-      if (with.close == Moment::WhileCacheIsWritten) EXPECT_TRUE(wait_for_temporary_file(cache_folder(), 120s));
+      if (with.close == Moment::AfterPosters) {
+        EXPECT_TRUE(wait_for([&] { return *poster_requests > 0; }, 60s));
+      } else if (with.close == Moment::WhileCacheIsWritten) {
+        EXPECT_TRUE(wait_for_temporary_file(cache_folder(), 120s));
+      }
       // Close at a different moment each time.
       std::this_thread::sleep_for(std::chrono::milliseconds(150 * start));
       EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
