@@ -83,6 +83,10 @@ void App::on_exit() {
   remove_player_playlists();
   std::shared_ptr<MpvPlayer> taken = std::exchange(player, nullptr);
   if (taken && services.player_shutdown) services.player_shutdown(*taken);
+  // Jobs are otherwise left running at the close, but one writing a catalogue cache would leave its
+  // temporary file behind when the process ends under it (a copy of the catalogue, until the next start):
+  // such writes get a moment to finish, and are then stopped, which removes their temporary files.
+  load_registry->close(kCacheWriteFinishWait, kCacheWriteStopWait);
 }
 
 void App::save_store() {

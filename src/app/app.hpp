@@ -24,6 +24,7 @@
 //   player/player_discovery.cpp    where streams go, and looking for installed players
 // The frame's player steps (supervision, the stalled-video watchdog, track and statistics reads) are
 // free functions in player/, declared in frame_steps.hpp.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -130,6 +131,10 @@ struct Watchdog {
 inline constexpr double kGuideFreshSeconds = 300.0;
 inline constexpr size_t kRecentRowLength = 14;
 inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
+// How long the close waits for a catalogue cache still being written to finish, and then for a write it
+// stopped to remove its temporary file (the catalogue's remaining text is still made, not written).
+inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{1500};
+inline constexpr std::chrono::milliseconds kCacheWriteStopWait{2000};
 
 class App final : public GuiApp {
  public:

@@ -125,11 +125,15 @@ class PlaylistLoad {
   }
 
   // Writes the cache and load-size files, unless a newer load of the playlist (or its removal or edit)
-  // has made this load's result outdated. Write failures are ignored.
+  // has made this load's result outdated. Write failures are ignored. The registry knows of the writes
+  // while they run: the program's close waits for them, or stops them, so that no temporary file is left.
   void keep_in_cache(const Catalog& catalog) {
-    if (!may_write()) return;
-    save_catalog_cache(job_.playlist_id, catalog);
-    if (!may_write()) return;
+    std::optional<LoadRegistry::Writing> writing =
+        job_.loads ? job_.loads->begin_write(job_.playlist_id, job_.load_seq) : std::nullopt;
+    if (job_.loads && !writing) return;
+    const auto keep_writing = [&writing] { return !writing || writing->wanted(); };
+    save_catalog_cache(job_.playlist_id, catalog, keep_writing);
+    if (!may_write() || !keep_writing()) return;
     std::string sizes;
     for (const std::string& number : numbers_to_strings(job_.progress->snapshot())) {
       if (!sizes.empty()) sizes += ' ';

@@ -31,7 +31,7 @@ std::shared_ptr<std::mutex> cache_file_lock(uint64_t playlist_id) {
 // protected copy would otherwise each be held whole (hundreds of megabytes) besides the catalogue.
 constexpr size_t kPieceBytes = 1 << 20;
 
-Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
+Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing) {
   auto protector = PieceProtector::start();
   if (!protector) return error_text(protector.error());
   if (auto folder = make_cache_folder(); !folder) return folder;
@@ -41,12 +41,17 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
     PieceProtector& protecting = protector.value();
     if (!write(protecting.header())) return Done{};  // the write's error is reported
     std::string ciphertext;
-    bool encrypted = true, written = true;
+    bool encrypted = true, written = true, stopped = false;
     serialize_catalog_in_pieces(catalog, kPieceBytes, [&](std::string_view piece) {
-      if (!encrypted || !written) return;
+      if (!encrypted || !written || stopped) return;
+      if (keep_writing && !keep_writing()) {
+        stopped = true;
+        return;
+      }
       encrypted = protecting.protect(piece, ciphertext);
       written = encrypted && write(ciphertext);
     });
+    if (stopped) return error_text("Stopped");
     if (!encrypted) return error_text("Encryption failed");
     if (!written) return Done{};
     auto tag = protecting.finish();
@@ -56,8 +61,8 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
   });
 }
 
-void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
-  (void)write_catalog_cache(playlist_id, catalog);
+void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing) {
+  (void)write_catalog_cache(playlist_id, catalog, keep_writing);
 }
 
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "app_harness.hpp"
+#include "provider/playlist_loader.hpp"
+#include "store/data_folder.hpp"
+#include "support/m3u_sample.hpp"
+#include "support/test_files.hpp"
 
 TEST(AppStartup, FirstRunLoadsNothingButChecksUpdatesAndRegisters) {
   AppHarness h;
@@ -96,4 +104,32 @@ TEST(AppExit, SavesWhatTheJobsSentSinceTheLastFrame) {
   ASSERT_EQ(h.last_saved.playlists.size(), 1u);
   ASSERT_TRUE(h.last_saved.playlists[0].account.has_value());
   EXPECT_EQ(h.last_saved.playlists[0].account->status, "Active");
+}
+
+// A close while the active playlist's catalogue cache is still being written: the close waits for the
+// write (or stops it), so that no temporary file with the catalogue is left behind, and the library is
+// saved as always.
+TEST(AppExit, LeavesNoTemporaryOfACatalogueCacheBeingWritten) {
+  AppHarness h;
+  const std::filesystem::path file = h.home.path() / "big.m3u";
+  write_file(file, make_m3u_sample(100'000));
+  Store store;
+  store.playlists = {Playlist{1, "File", M3uFileSource{file.string()}, 1, std::nullopt}};
+  store.active = 1;
+  store.device_secret = "kept";
+  App& app = h.start(store);
+  ASSERT_EQ(h.loads.size(), 1u);
+  // The load the application asked for runs as the program would run it.
+  LoadJobInput in = std::move(h.loads[0]);
+  LoadJob job{h.load_envs[0].tx, std::move(in.source), h.load_envs[0].waker, std::move(in.progress), in.playlist_id,
+              in.use_cache,      in.auto_refresh,      in.load_seq,           std::move(in.registry)};
+  std::thread loader([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
+  const bool writing = wait_for_temporary_file(cache_folder(), std::chrono::seconds(120));
+  const int saves = h.saves;
+  app.on_exit();
+  EXPECT_TRUE(temporary_files_in(cache_folder()).empty());
+  EXPECT_EQ(h.saves, saves + 1);
+  EXPECT_EQ(h.last_saved.active, 1u);
+  loader.join();
+  EXPECT_TRUE(writing) << "the cache was never written";
 }

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
 #include "store/data_folder.hpp"
 #include "support/fake_provider.hpp"
+#include "support/m3u_sample.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
 
@@ -415,4 +417,23 @@ TEST_F(PlaylistLoaderTest, ExceptionInsideTheLoadEndsItWithAMessage) {
   EXPECT_TRUE(error.ends_with(").")) << error;
   EXPECT_GT(error.size(), std::string("The playlist couldn't be loaded ().").size());
   EXPECT_FALSE(has_cache_file());
+}
+
+// The program closes while a large catalogue's cache is being written and stops the write at once: the
+// earlier cache file stays as it was, no temporary file is left, and no load size is written.
+TEST_F(PlaylistLoaderTest, AWriteStoppedByTheCloseLeavesTheEarlierFilesAndNoTemporary) {
+  save_catalog_cache(kPlaylist, cached_catalog(unix_now()));
+  const std::filesystem::path file = home_.path() / "big.m3u";
+  write_file(file, make_m3u_sample(100'000));
+  std::thread loader([job = make_job(M3uFileSource{file.string()})]() mutable { run_playlist_load(std::move(job)); });
+  const bool writing = wait_for_temporary_file(cache_folder(), std::chrono::seconds(120));
+  EXPECT_TRUE(loads_->close(std::chrono::milliseconds(0), std::chrono::seconds(60)));
+  EXPECT_TRUE(temporary_files_in(cache_folder()).empty());
+  loader.join();
+  ASSERT_TRUE(writing) << "the cache was never written";
+  const auto cache = load_catalog_cache(kPlaylist);
+  ASSERT_TRUE(cache.has_value());
+  EXPECT_EQ(cache->live.items.size(), 1u);
+  EXPECT_EQ(cache->live.items[0].name, "Cached");
+  EXPECT_FALSE(std::filesystem::exists(sizes_file()));
 }
