@@ -35,8 +35,10 @@ std::filesystem::path library_path() { return path_join(data_dir(), "library.jso
 
 std::filesystem::path cache_folder() { return path_join(data_dir(), "cache"); }
 
-std::filesystem::path cache_path(uint64_t playlist_id) {
-  return path_join(cache_folder(), "playlist-" + std::to_string(playlist_id) + ".json");
+std::filesystem::path cache_path(uint64_t playlist_id) { return cache_path_in(data_dir(), playlist_id); }
+
+std::filesystem::path cache_path_in(const std::filesystem::path& data_folder, uint64_t playlist_id) {
+  return path_join(path_join(data_folder, "cache"), "playlist-" + std::to_string(playlist_id) + ".json");
 }
 
 void remove_abandoned_save_files() {

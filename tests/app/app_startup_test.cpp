@@ -97,3 +97,25 @@ TEST(AppExit, SavesWhatTheJobsSentSinceTheLastFrame) {
   ASSERT_TRUE(h.last_saved.playlists[0].account.has_value());
   EXPECT_EQ(h.last_saved.playlists[0].account->status, "Active");
 }
+
+TEST(AppStartup, WhatTheStartReadAheadGoesToItsOwnLoadAlone) {
+  for (bool with_playlists : {true, false}) {
+    Store store;
+    if (with_playlists) store.playlists = {m3u_file_playlist(4)};
+    AppHarness h;
+    h.head_start = std::make_shared<PlaylistHeadStart>();
+    std::weak_ptr<PlaylistHeadStart> watched = h.head_start;
+    App& app = h.start(store);
+    h.head_start.reset();
+    EXPECT_FALSE(app.services.head_start) << with_playlists << ": the App keeps none of it";
+    if (!with_playlists) {
+      EXPECT_TRUE(watched.expired()) << "let go of when nothing loads";
+      continue;
+    }
+    ASSERT_EQ(h.loads.size(), 1u);
+    EXPECT_EQ(h.loads[0].head_start, watched.lock()) << "the start's load takes it";
+    app.switch_playlist(4, true);
+    ASSERT_EQ(h.loads.size(), 2u);
+    EXPECT_FALSE(h.loads[1].head_start) << "later loads read for themselves";
+  }
+}
