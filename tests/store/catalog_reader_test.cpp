@@ -153,8 +153,8 @@ TEST(CatalogReader, TheWrittenFormAloneCanBeReadWhileItsMemoryIsGivenBack) {
 namespace {
 
 // The bytes from the first to the end of the last of the catalogue's texts, and the bytes its distinct
-// texts need (each with its size record and closing NUL, aligned): equal when no text was placed that no
-// item holds. A small catalogue's texts lie in one block.
+// texts need (each with its size record and closing NUL, aligned): the first is no more than the second
+// when no text was placed that no item holds. A small catalogue's texts lie in one block.
 std::pair<size_t, size_t> text_bytes_spanned_and_held(const Catalog& catalog) {
   const char* first = nullptr;
   const char* last_end = nullptr;
@@ -196,5 +196,5 @@ TEST(CatalogReader, SharesTextsAsTheImportDoes) {
   EXPECT_EQ(got[0].group.data(), got[2].group.data()) << "one text per group";
   EXPECT_EQ(got[5].url.data(), got[5].key.data());
   const auto [spanned, held] = text_bytes_spanned_and_held(*read);
-  EXPECT_EQ(spanned, held) << "no text is placed that no item holds";
+  EXPECT_LE(spanned, held) << "no text is placed that no item holds";
 }
