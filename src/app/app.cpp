@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/player/player_settings.hpp"
+#include "store/store.hpp"
 
 App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx), services(std::move(app_services)) {
   // 1. Fonts, dark visuals and style.
@@ -29,12 +30,13 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   found_players = services.find_players();
   // 9. Every other field keeps its start value.
   // 10. The active playlist: the saved one, else the first; the corrected id is saved with the next save.
-  if (store.playlists.empty()) {
-    store.active.reset();
-  } else {
-    if (!store.active || !active_playlist()) store.active = store.playlists.front().id;
+  if (const Playlist* opened = playlist_opened_at_start(store)) {
+    store.active = opened->id;
     switch_playlist(*store.active, true);
+  } else {
+    store.active.reset();
   }
+  services.head_start.reset();  // read for this load alone (none when nothing loads)
   // 11-12. A silent update check and the only forced pairing registration of the run.
   check_updates(true);
   poll_pairing(true);

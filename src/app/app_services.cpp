@@ -42,8 +42,8 @@ void spawn_detached(std::function<void()> body) {
 JobLauncher default_jobs() {
   JobLauncher jobs;
   jobs.load = [](LoadJobInput in, JobEnv env) {
-    LoadJob job{env.tx,       std::move(in.source), env.waker,   std::move(in.progress), in.playlist_id,
-                in.use_cache, in.auto_refresh,      in.load_seq, std::move(in.registry)};
+    LoadJob job{env.tx,       std::move(in.source), env.waker,   std::move(in.progress),  in.playlist_id,
+                in.use_cache, in.auto_refresh,      in.load_seq, std::move(in.registry), std::move(in.head_start)};
     spawn_detached([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
   };
   jobs.series_info = [](DetailJobInput in, JobEnv env) {

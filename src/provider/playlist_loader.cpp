@@ -42,6 +42,7 @@ class PlaylistLoad {
 
   void run() {
     if (!job_.progress) job_.progress = std::make_shared<Progress>(job_.ctx);
+    take_head_start();
     if (offer_cache_and_stop()) return;
     job_.progress->load_sizes(job_.playlist_id);
     Result<Catalog> fresh = load_fresh();
@@ -62,10 +63,23 @@ class PlaylistLoad {
   }
 
  private:
+  // What the start read ahead for this playlist, if anything; the job lets go of the rest.
+  void take_head_start() {
+    if (!job_.head_start) return;
+    try {
+      ahead_ = job_.head_start->take(job_.playlist_id, job_.source);
+    } catch (...) {  // the load reads for itself
+      ahead_.reset();
+    }
+    job_.head_start.reset();
+  }
+
   // Sends the cached catalogue when allowed; true when no fresh load follows.
   bool offer_cache_and_stop() {
+    const bool read_ahead = ahead_ && ahead_->cache_read;
+    std::optional<Catalog> cached = read_ahead ? std::exchange(ahead_->cached, std::nullopt) : std::nullopt;
     if (!job_.use_cache) return false;
-    std::optional<Catalog> cached = load_catalog_cache(job_.playlist_id);
+    if (!read_ahead) cached = load_catalog_cache(job_.playlist_id);
     if (!cached) return false;
     const bool refresh_follows = !std::holds_alternative<M3uFileSource>(job_.source) && job_.auto_refresh &&
                                  catalog_is_stale(cached->fetched_at, unix_now());
@@ -85,7 +99,8 @@ class PlaylistLoad {
       }
       return download_m3u(link->url);
     }
-    return read_m3u_file(std::get<M3uFileSource>(job_.source).path);
+    if (ahead_ && ahead_->imported) return std::exchange(ahead_->imported, std::nullopt).value();
+    return import_playlist_file(std::get<M3uFileSource>(job_.source).path);
   }
 
   Result<Catalog> load_from_provider(const XtreamSource& login) {
@@ -111,17 +126,6 @@ class PlaylistLoad {
     Catalog catalog = parse_m3u_consuming(text.value());
     progress.update_step(0, StepState::Done, format_count(item_count(catalog)) + " items");
     return catalog;
-  }
-
-  static Result<Catalog> read_m3u_file(const std::string& path) {
-    Result<std::string> bytes = read_playlist_file(path);
-    if (!bytes.ok()) return ErrorText{bytes.error()};
-    std::string& raw = bytes.value();
-    // Most files are valid UTF-8 already; the byte-wise repair runs only for those that are not.
-    if (simdjson::validate_utf8(raw.data(), raw.size())) return parse_m3u_consuming(raw);
-    std::string repaired = utf8_lossy(raw);
-    std::string().swap(raw);
-    return parse_m3u_consuming(repaired);
   }
 
   // Writes the cache and load-size files, unless a newer load of the playlist (or its removal or edit)
@@ -161,6 +165,7 @@ class PlaylistLoad {
 
   LoadJob& job_;
   bool finished_ = false;
+  std::optional<HeadStartRead> ahead_;
 };
 
 }  // namespace
@@ -204,6 +209,17 @@ Result<std::string> read_playlist_file(const std::string& path, uint64_t limit) 
   ::close(fd);
   bytes.resize(filled);
   return bytes;
+}
+
+Result<Catalog> import_playlist_file(const std::string& path) {
+  Result<std::string> bytes = read_playlist_file(path);
+  if (!bytes.ok()) return ErrorText{bytes.error()};
+  std::string& raw = bytes.value();
+  // Most files are valid UTF-8 already; the byte-wise repair runs only for those that are not.
+  if (simdjson::validate_utf8(raw.data(), raw.size())) return parse_m3u_consuming(raw);
+  std::string repaired = utf8_lossy(raw);
+  std::string().swap(raw);
+  return parse_m3u_consuming(repaired);
 }
 
 bool catalog_is_stale(int64_t fetched_at, int64_t now) {

@@ -79,9 +79,9 @@ struct CacheText {
 };
 
 // Read and decrypted into memory that is written once: no zeroing beforehand, no second copy.
-std::optional<CacheText> read_cache_text(uint64_t playlist_id) {
+std::optional<CacheText> read_cache_text(const std::filesystem::path& path) {
   CacheText text;
-  auto read = read_stored_file(cache_path(playlist_id), [&](size_t size) -> char* {
+  auto read = read_stored_file(path, [&](size_t size) -> char* {
     const size_t padding = catalog_text_padding();
     text.bytes.reset(new (std::nothrow) char[size + padding]);
     if (!text.bytes) return nullptr;
@@ -94,8 +94,8 @@ std::optional<CacheText> read_cache_text(uint64_t playlist_id) {
   return text;
 }
 
-std::optional<std::string> cache_text(uint64_t playlist_id) {
-  auto text = read_whole_file(cache_path(playlist_id), catalog_text_padding());
+std::optional<std::string> cache_text(const std::filesystem::path& path) {
+  auto text = read_whole_file(path, catalog_text_padding());
   if (!text || !unprotect_stored_bytes_in_place(text.value())) return std::nullopt;
   return std::move(text.value());
 }
@@ -103,17 +103,21 @@ std::optional<std::string> cache_text(uint64_t playlist_id) {
 }  // namespace
 
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id, CatalogReader& reader) {
+  return load_catalog_cache_file(cache_path(playlist_id), reader);
+}
+
+std::optional<Catalog> load_catalog_cache_file(const std::filesystem::path& path, CatalogReader& reader) {
   // One buffer throughout: the file is decrypted where it was read and parsed where it was decrypted,
   // and its memory goes back as the catalogue is built. Only a file in another form than the one
   // written here is read a second time, for the strict reader.
   {
-    auto text = read_cache_text(playlist_id);
+    auto text = read_cache_text(path);
     if (!text) return std::nullopt;
     auto catalog = reader.read_written_form(std::span<char>(text->bytes.get(), text->size),
                                             text->size + catalog_text_padding());
     if (catalog) return catalog;
   }
-  auto text = cache_text(playlist_id);
+  auto text = cache_text(path);
   if (!text) return std::nullopt;
   auto catalog = reader.read(*text);
   if (!catalog) return std::nullopt;

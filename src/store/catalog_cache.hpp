@@ -4,6 +4,7 @@
 // one playlist's file are serialised in this process; reads need no lock because files are replaced
 // whole by rename.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,8 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, c
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id);
 // The same with a reader kept by the caller, whose parser memory is then reused.
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id, CatalogReader& reader);
+// The same for the cache file at `path`.
+std::optional<Catalog> load_catalog_cache_file(const std::filesystem::path& path, CatalogReader& reader);
 
 // Deletes the playlist's cache file; errors (also a missing file) are dropped.
 void delete_catalog_cache(uint64_t playlist_id);

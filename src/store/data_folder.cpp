@@ -40,9 +40,11 @@ std::filesystem::path library_path() { return path_join(data_dir(), std::string(
 
 std::filesystem::path cache_folder() { return path_join(data_dir(), "cache"); }
 
-std::filesystem::path cache_path(uint64_t playlist_id) {
+std::filesystem::path cache_path(uint64_t playlist_id) { return cache_path_in(data_dir(), playlist_id); }
+
+std::filesystem::path cache_path_in(const std::filesystem::path& data_folder, uint64_t playlist_id) {
   std::string name = std::string(kCacheFilePrefix) + std::to_string(playlist_id) + std::string(kCacheFileSuffix);
-  return join_path_owned(cache_folder(), std::move(name));
+  return join_path_owned(path_join(data_folder, "cache"), std::move(name));
 }
 
 namespace {

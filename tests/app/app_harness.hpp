@@ -22,6 +22,7 @@ struct AppHarness {
   Store last_saved;
   std::optional<std::string> save_failure;  // every save fails with this text when set
   std::vector<LoadJobInput> loads;
+  PlaylistHeadStartHandle head_start;  // handed to the App as the program's start hands it
   std::vector<JobEnv> load_envs;  // where each load would send its answers
   std::vector<DetailJobInput> series_jobs, movie_jobs, guide_jobs;
   std::vector<PairingJobInput> pairing_jobs;
@@ -123,6 +124,7 @@ struct AppHarness {
     s.jobs.pairing = [this](PairingJobInput r, JobEnv) { pairing_jobs.push_back(std::move(r)); };
     s.jobs.update_check = [this](bool silent, JobEnv) { update_checks.push_back(silent); };
     s.jobs.installer = [this](InstallerJobInput r, JobEnv) { installer_jobs.push_back(std::move(r)); };
+    s.head_start = head_start;
     return s;
   }
 

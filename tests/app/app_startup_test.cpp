@@ -122,7 +122,8 @@ TEST(AppExit, LeavesNoTemporaryOfACatalogueCacheBeingWritten) {
   // The load the application asked for runs as the program would run it.
   LoadJobInput in = std::move(h.loads[0]);
   LoadJob job{h.load_envs[0].tx, std::move(in.source), h.load_envs[0].waker, std::move(in.progress), in.playlist_id,
-              in.use_cache,      in.auto_refresh,      in.load_seq,           std::move(in.registry)};
+              in.use_cache,      in.auto_refresh,      in.load_seq,           std::move(in.registry),
+              std::move(in.head_start)};
   std::thread loader([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
   const bool writing = wait_for_temporary_file(cache_folder(), std::chrono::seconds(120));
   const int saves = h.saves;
@@ -132,4 +133,26 @@ TEST(AppExit, LeavesNoTemporaryOfACatalogueCacheBeingWritten) {
   EXPECT_EQ(h.last_saved.active, 1u);
   loader.join();
   EXPECT_TRUE(writing) << "the cache was never written";
+}
+
+TEST(AppStartup, WhatTheStartReadAheadGoesToItsOwnLoadAlone) {
+  for (bool with_playlists : {true, false}) {
+    Store store;
+    if (with_playlists) store.playlists = {m3u_file_playlist(4)};
+    AppHarness h;
+    h.head_start = std::make_shared<PlaylistHeadStart>();
+    std::weak_ptr<PlaylistHeadStart> watched = h.head_start;
+    App& app = h.start(store);
+    h.head_start.reset();
+    EXPECT_FALSE(app.services.head_start) << with_playlists << ": the App keeps none of it";
+    if (!with_playlists) {
+      EXPECT_TRUE(watched.expired()) << "let go of when nothing loads";
+      continue;
+    }
+    ASSERT_EQ(h.loads.size(), 1u);
+    EXPECT_EQ(h.loads[0].head_start, watched.lock()) << "the start's load takes it";
+    app.switch_playlist(4, true);
+    ASSERT_EQ(h.loads.size(), 2u);
+    EXPECT_FALSE(h.loads[1].head_start) << "later loads read for themselves";
+  }
 }

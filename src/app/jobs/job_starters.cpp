@@ -34,6 +34,7 @@ void App::spawn_loader(Playlist playlist, bool use_cache, ProgressHandle progres
   request.auto_refresh = store.settings.auto_refresh;
   request.load_seq = load_registry->begin_load(playlist.id);
   request.registry = load_registry;
+  request.head_start = std::exchange(services.head_start, nullptr);  // for the first load alone
   if (loading) loading->load_seq = request.load_seq;
   services.jobs.load(std::move(request), job_env());
 }
