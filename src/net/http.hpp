@@ -23,7 +23,10 @@ using ByteCountFn = std::function<void(uint64_t)>;
 inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API answers and playlists
 inline constexpr uint64_t kPairingByteLimit = 10485760;         // 10 MiB: pairing answers
 // What the JSON answers of one load may hold in memory at once (bodies and their parsing), however many
-// are fetched side by side: as much as one answer may be long.
+// are fetched side by side: as much as one answer may be long. The byte limit alone let each of three
+// endless lists take 1 GiB and its parse as much again; so an answer can now also end before its limit
+// (its load's other answers hold the rest) or be refused although it fits the limit (its parse would pass
+// what is left: a list alone parses up to about 200 MiB), both as the unreadable-answer text.
 inline constexpr uint64_t kAnswerMemoryBudget = kApiByteLimit;
 inline constexpr std::chrono::milliseconds kApiReadTimeout{120000};
 inline constexpr std::chrono::milliseconds kPairingReadTimeout{15000};

@@ -51,5 +51,7 @@ int main(int argc, char** argv) {
   std::printf("peak_growth %llu\n", static_cast<unsigned long long>(peak > before ? peak - before : 0));
   std::printf("budget_left %llu\n", static_cast<unsigned long long>(client.answer_budget->left()));
   std::printf("error %s\n", result ? "" : result.error().c_str());
-  return 0;
+  // Done: the server's workers would take seconds more to wind down, for nothing the figures need.
+  std::fflush(stdout);
+  std::_Exit(0);
 }
