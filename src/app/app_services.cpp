@@ -15,9 +15,9 @@
 #include "platform/clipboard.hpp"
 #include "platform/desktop_open.hpp"
 #include "platform/pictures_folder.hpp"
-#include "provider/detail_jobs.hpp"
-#include "provider/maker_jobs.hpp"
-#include "provider/playlist_loader.hpp"
+#include "jobs/detail_jobs.hpp"
+#include "jobs/maker_jobs.hpp"
+#include "jobs/playlist_loader.hpp"
 #include "store/data_folder.hpp"
 #include "store/store.hpp"
 

@@ -22,9 +22,9 @@
 #include "playback/external_players.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/track.hpp"
-#include "provider/load_registry.hpp"
+#include "jobs/load_registry.hpp"
 #include "provider/progress.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/model.hpp"
 

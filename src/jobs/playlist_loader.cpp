@@ -1,4 +1,4 @@
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "net/http.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "platform/files.hpp"
 #include "platform/huge_pages.hpp"
 #include "provider/m3u_import.hpp"

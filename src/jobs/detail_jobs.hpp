@@ -8,7 +8,7 @@
 
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 
 // Each record owns copies of its inputs; the thread drops it when it ends.

@@ -1,4 +1,4 @@
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 
 #include <httplib.h>
 #include <sys/stat.h>

@@ -8,9 +8,9 @@
 #include "net/http.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
-#include "provider/load_registry.hpp"
+#include "jobs/load_registry.hpp"
 #include "provider/progress.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "store/model.hpp"
 
 inline constexpr int64_t kCatalogStaleSeconds = 43200;  // 12 hours

@@ -8,7 +8,7 @@
 #include "maker/update_records.hpp"
 #include "platform/build_config.hpp"
 #include "platform/waker.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 
 struct PairingJob {
   WorkerSender tx;
