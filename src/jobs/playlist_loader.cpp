@@ -41,7 +41,7 @@ class PlaylistLoad {
   explicit PlaylistLoad(LoadJob& job) : job_(job) {}
 
   void run() {
-    if (!job_.progress) job_.progress = std::make_shared<Progress>(job_.ctx);
+    if (!job_.progress) job_.progress = std::make_shared<Progress>(job_.waker);
     if (offer_cache_and_stop()) return;
     job_.progress->load_sizes(job_.playlist_id);
     Result<Catalog> fresh = load_fresh();
@@ -152,7 +152,7 @@ class PlaylistLoad {
   }
 
   void repaint() const {
-    if (job_.ctx) job_.ctx->request_repaint();
+    if (job_.waker) job_.waker->request_repaint();
   }
 
   LoadJob& job_;

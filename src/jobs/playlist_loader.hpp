@@ -18,7 +18,7 @@ inline constexpr int64_t kCatalogStaleSeconds = 43200;  // 12 hours
 struct LoadJob {
   WorkerSender tx;
   Source source;
-  WakerHandle ctx;
+  WakerHandle waker;
   ProgressHandle progress;  // already reset to "Subscription", "Live TV", "Movies", "Series"
   uint64_t playlist_id = 0;
   bool use_cache = false;     // the cached catalogue may be sent first
