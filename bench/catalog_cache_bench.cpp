@@ -22,7 +22,7 @@
 #include "store/catalog_cache.hpp"
 #include "store/catalog_reader.hpp"
 #include "store/data_folder.hpp"
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 #include "support/m3u_sample.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/window.hpp"
 #include "playback/external_players.hpp"
 #include "playback/mpv_library.hpp"
-#include "provider/playlist_head_start.hpp"
+#include "jobs/playlist_head_start.hpp"
 #include "store/data_folder.hpp"
 #include "ui/frame/frame.hpp"
 #include "ui/widgets/fonts.hpp"

@@ -62,9 +62,9 @@
 #include "playback/player_control.hpp"
 #include "playback/track.hpp"
 #include "provider/detail_records.hpp"
-#include "provider/load_registry.hpp"
+#include "jobs/load_registry.hpp"
 #include "provider/progress.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/model.hpp"
 

@@ -22,10 +22,10 @@
 #include "playback/external_players.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/track.hpp"
-#include "provider/load_registry.hpp"
-#include "provider/playlist_head_start.hpp"
+#include "jobs/load_registry.hpp"
+#include "jobs/playlist_head_start.hpp"
 #include "provider/progress.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/model.hpp"
 

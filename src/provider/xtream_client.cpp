@@ -6,8 +6,8 @@
 #include <exception>
 #include <thread>
 
-#include "platform/count_text.hpp"
-#include "platform/percent_encoding.hpp"
+#include "text/count_text.hpp"
+#include "text/percent_encoding.hpp"
 #include "text/ascii_case.hpp"
 #include "text/shown_text.hpp"
 #include "text/white_space.hpp"

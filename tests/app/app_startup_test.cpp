@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app_harness.hpp"
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 #include "store/data_folder.hpp"
 #include "support/m3u_sample.hpp"
 #include "support/test_files.hpp"

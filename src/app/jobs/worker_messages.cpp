@@ -5,7 +5,7 @@
 #include "app/app.hpp"
 #include "app/app_helpers.hpp"
 #include "platform/build_config.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "text/shown_text.hpp"
 
 namespace {

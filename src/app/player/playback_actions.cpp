@@ -10,7 +10,7 @@
 #include "app/player/player_steps.hpp"
 #include "playback/network_reconnects.hpp"
 #include "playback/player_control.hpp"
-#include "playback/url_host.hpp"
+#include "text/url_host.hpp"
 #include "text/ascii_case.hpp"
 #include "text/shown_text.hpp"
 

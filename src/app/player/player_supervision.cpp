@@ -11,7 +11,7 @@
 #include "app/player/language_match.hpp"
 #include "app/player/stalled_video.hpp"
 #include "playback/player_control.hpp"
-#include "playback/url_host.hpp"
+#include "text/url_host.hpp"
 
 namespace {
 

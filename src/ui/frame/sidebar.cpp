@@ -12,7 +12,7 @@
 #include "app/app.hpp"
 #include "app/player/player_status.hpp"
 #include "platform/build_config.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "ui/screens/playlist_manager.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/player/stream_stats.hpp"
+#include "app/player/stats_rows.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/player_control.hpp"
 #include "ui/player/control_bar.hpp"
 #include "ui/player/mini_player.hpp"
 #include "ui/player/player_menus.hpp"
 #include "ui/player/player_panels.hpp"
-#include "ui/player/stream_stats.hpp"
+#include "ui/player/stats_window.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/labels.hpp"

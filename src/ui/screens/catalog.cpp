@@ -9,7 +9,7 @@
 #include "app/app.hpp"
 #include "app/lists/list_filter.hpp"
 #include "app/lists/search_text.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "text/white_space.hpp"
 #include "ui/screens/channel_panel.hpp"
 #include "ui/widgets/cards.hpp"

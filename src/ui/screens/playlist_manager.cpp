@@ -9,7 +9,7 @@
 
 #include "app/app.hpp"
 #include "maker/pairing_client.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/empty_state.hpp"

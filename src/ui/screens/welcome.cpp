@@ -7,7 +7,7 @@
 
 #include "app/app.hpp"
 #include "ui/screens/pairing_panel.hpp"
-#include "ui/screens/player_banner.hpp"
+#include "ui/screens/player_banner_actions.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/centred.hpp"
 #include "ui/widgets/contact_links.hpp"

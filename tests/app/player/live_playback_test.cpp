@@ -14,7 +14,7 @@
 #include "app/app_harness.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/real_player.hpp"
-#include "playback/url_host.hpp"
+#include "text/url_host.hpp"
 #include "provider/progress.hpp"
 #include "provider/xtream_client.hpp"
 #include "support/fake_provider.hpp"

@@ -1,4 +1,4 @@
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 
 std::string format_count(uint64_t number) {
   std::string digits = std::to_string(number);

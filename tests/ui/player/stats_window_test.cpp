@@ -1,5 +1,5 @@
 // The statistics overlay on the player screen of a headless App with a stand-in player.
-#include "ui/player/stream_stats.hpp"
+#include "ui/player/stats_window.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "net/http.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "platform/files.hpp"
 #include "platform/huge_pages.hpp"
 #include "provider/m3u_import.hpp"
@@ -41,7 +41,7 @@ class PlaylistLoad {
   explicit PlaylistLoad(LoadJob& job) : job_(job) {}
 
   void run() {
-    if (!job_.progress) job_.progress = std::make_shared<Progress>(job_.ctx);
+    if (!job_.progress) job_.progress = std::make_shared<Progress>(job_.waker);
     take_head_start();
     if (offer_cache_and_stop()) return;
     job_.progress->load_sizes(job_.playlist_id);
@@ -160,7 +160,7 @@ class PlaylistLoad {
   }
 
   void repaint() const {
-    if (job_.ctx) job_.ctx->request_repaint();
+    if (job_.waker) job_.waker->request_repaint();
   }
 
   LoadJob& job_;

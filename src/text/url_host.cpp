@@ -1,4 +1,4 @@
-#include "playback/url_host.hpp"
+#include "text/url_host.hpp"
 
 std::string url_host(std::string_view address) {
   std::string_view rest = address;

@@ -1,4 +1,4 @@
-#include "provider/load_registry.hpp"
+#include "jobs/load_registry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 
 #include <gtest/gtest.h>
 

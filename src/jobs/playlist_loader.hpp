@@ -8,10 +8,10 @@
 #include "net/http.hpp"
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
-#include "provider/load_registry.hpp"
-#include "provider/playlist_head_start.hpp"
+#include "jobs/load_registry.hpp"
+#include "jobs/playlist_head_start.hpp"
 #include "provider/progress.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "store/model.hpp"
 
 inline constexpr int64_t kCatalogStaleSeconds = 43200;  // 12 hours
@@ -19,7 +19,7 @@ inline constexpr int64_t kCatalogStaleSeconds = 43200;  // 12 hours
 struct LoadJob {
   WorkerSender tx;
   Source source;
-  WakerHandle ctx;
+  WakerHandle waker;
   ProgressHandle progress;  // already reset to "Subscription", "Live TV", "Movies", "Series"
   uint64_t playlist_id = 0;
   bool use_cache = false;     // the cached catalogue may be sent first

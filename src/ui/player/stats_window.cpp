@@ -1,4 +1,4 @@
-#include "ui/player/stream_stats.hpp"
+#include "ui/player/stats_window.hpp"
 
 #include <imgui.h>
 

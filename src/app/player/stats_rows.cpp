@@ -1,4 +1,4 @@
-#include "app/player/stream_stats.hpp"
+#include "app/player/stats_rows.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "provider/detail_jobs.hpp"
+#include "jobs/detail_jobs.hpp"
 
 #include <new>
 #include <utility>
@@ -6,14 +6,14 @@
 namespace {
 
 // Sends the answer and asks for one repaint. A closed channel (the application has gone) is no error.
-void answer(const WorkerSender& tx, const WakerHandle& ctx, WorkerMsg message) noexcept {
+void answer(const WorkerSender& tx, const WakerHandle& waker, WorkerMsg message) noexcept {
   try {
     tx.send(std::move(message));
   } catch (...) {
     // Out of memory while queueing: the answer is lost; the application's fetch stays marked loading.
   }
   try {
-    if (ctx) ctx->request_repaint();
+    if (waker) waker->request_repaint();
   } catch (...) {
   }
 }
@@ -35,7 +35,7 @@ std::string unexpected_failure_text(const std::exception_ptr& failure) {
 void run_series_info_job(SeriesInfoJob job) {
   try {
     auto info = result_or_failure<SeriesInfo>([&] { return job.client.series_info(job.series_id); });
-    answer(job.tx, job.ctx, worker::SeriesInfoReady{job.playlist_id, job.series_id, std::move(info)});
+    answer(job.tx, job.waker, worker::SeriesInfoReady{job.playlist_id, job.series_id, std::move(info)});
   } catch (...) {
     // Not even the error text could be made; nothing may leave the thread.
   }
@@ -44,7 +44,7 @@ void run_series_info_job(SeriesInfoJob job) {
 void run_movie_info_job(MovieInfoJob job) {
   try {
     auto info = result_or_failure<MovieInfo>([&] { return job.client.movie_info(job.stream_id); });
-    answer(job.tx, job.ctx, worker::MovieInfoReady{job.playlist_id, job.stream_id, std::move(info)});
+    answer(job.tx, job.waker, worker::MovieInfoReady{job.playlist_id, job.stream_id, std::move(info)});
   } catch (...) {
   }
 }
@@ -52,7 +52,7 @@ void run_movie_info_job(MovieInfoJob job) {
 void run_guide_job(GuideJob job) {
   try {
     auto entries = result_or_failure<std::vector<GuideEntry>>([&] { return job.client.short_epg(job.stream_id); });
-    answer(job.tx, job.ctx, worker::GuideReady{job.playlist_id, job.stream_id, std::move(entries)});
+    answer(job.tx, job.waker, worker::GuideReady{job.playlist_id, job.stream_id, std::move(entries)});
   } catch (...) {
   }
 }

@@ -1,4 +1,4 @@
-#include "ui/screens/player_banner.hpp"
+#include "ui/screens/player_banner_actions.hpp"
 
 #include <string>
 

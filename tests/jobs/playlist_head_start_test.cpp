@@ -1,4 +1,4 @@
-#include "provider/playlist_head_start.hpp"
+#include "jobs/playlist_head_start.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 #include "store/catalog_cache.hpp"
 #include "store/data_folder.hpp"
 #include "store/store.hpp"

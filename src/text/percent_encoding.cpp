@@ -1,4 +1,4 @@
-#include "platform/percent_encoding.hpp"
+#include "text/percent_encoding.hpp"
 
 namespace {
 

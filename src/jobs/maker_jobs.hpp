@@ -8,19 +8,19 @@
 #include "maker/update_records.hpp"
 #include "platform/build_config.hpp"
 #include "platform/waker.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 
 struct PairingJob {
   WorkerSender tx;
   std::string secret;
-  WakerHandle ctx;
+  WakerHandle waker;
   bool register_first = false;  // register the secret before asking for a playlist
   std::string origin = std::string(build_config::pairing_origin());
 };
 
 struct UpdateCheckJob {
   WorkerSender tx;
-  WakerHandle ctx;
+  WakerHandle waker;
   bool silent = false;
   std::string feed_url = std::string(build_config::update_feed_url());
 };
@@ -29,7 +29,7 @@ struct InstallerJob {
   WorkerSender tx;
   UpdateInfo info;
   DownloadProgressHandle progress;
-  WakerHandle ctx;
+  WakerHandle waker;
   SignatureCheck check = system_signature_check();
 };
 

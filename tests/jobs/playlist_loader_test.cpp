@@ -1,4 +1,4 @@
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 
 #include <httplib.h>
 #include <sys/stat.h>
@@ -81,7 +81,7 @@ class PlaylistLoaderTest : public ::testing::Test {
     LoadJob job;
     job.tx = channel_.first;
     job.source = std::move(source);
-    job.ctx = waker_;
+    job.waker = waker_;
     job.progress = progress_;
     job.playlist_id = kPlaylist;
     job.use_cache = use_cache;

@@ -1,9 +1,9 @@
-#include "provider/playlist_head_start.hpp"
+#include "jobs/playlist_head_start.hpp"
 
 #include <thread>
 #include <utility>
 
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 #include "store/catalog_cache.hpp"
 #include "store/catalog_reader.hpp"
 #include "store/data_folder.hpp"

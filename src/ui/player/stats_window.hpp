@@ -3,7 +3,7 @@
 // row, values in the monospace face. It takes no input, so clicks reach the picture beneath.
 #include <span>
 
-#include "app/player/stream_stats.hpp"
+#include "app/player/stats_rows.hpp"
 
 void stream_stats_window(std::span<const StatsRow> rows);
 

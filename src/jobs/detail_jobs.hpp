@@ -8,14 +8,14 @@
 
 #include "platform/result.hpp"
 #include "platform/waker.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 
 // Each record owns copies of its inputs; the thread drops it when it ends.
 struct SeriesInfoJob {
   WorkerSender tx;
   XtreamClient client;
-  WakerHandle ctx;
+  WakerHandle waker;
   uint64_t playlist_id = 0;
   uint64_t series_id = 0;
 };
@@ -23,7 +23,7 @@ struct SeriesInfoJob {
 struct MovieInfoJob {
   WorkerSender tx;
   XtreamClient client;
-  WakerHandle ctx;
+  WakerHandle waker;
   uint64_t playlist_id = 0;
   uint64_t stream_id = 0;
 };
@@ -31,7 +31,7 @@ struct MovieInfoJob {
 struct GuideJob {
   WorkerSender tx;
   XtreamClient client;
-  WakerHandle ctx;
+  WakerHandle waker;
   uint64_t playlist_id = 0;
   uint64_t stream_id = 0;
 };

@@ -1,4 +1,4 @@
-#include "provider/maker_jobs.hpp"
+#include "jobs/maker_jobs.hpp"
 
 #include <gtest/gtest.h>
 

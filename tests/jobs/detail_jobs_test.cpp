@@ -1,4 +1,4 @@
-#include "provider/detail_jobs.hpp"
+#include "jobs/detail_jobs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "provider/maker_jobs.hpp"
+#include "jobs/maker_jobs.hpp"
 
 #include <exception>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-void repaint(const WakerHandle& ctx) {
-  if (ctx) ctx->request_repaint();
+void repaint(const WakerHandle& waker) {
+  if (waker) waker->request_repaint();
 }
 
 const char kUnexpectedFailure[] = "Something went wrong. Try again later.";
@@ -28,7 +28,7 @@ void run_pairing_job(PairingJob job) {
     // A failed exchange looks like one with nothing waiting; the answer below must still go out.
   }
   job.tx.send(worker::RemotePlaylistPolled{std::move(playlist)});
-  repaint(job.ctx);
+  repaint(job.waker);
 }
 
 void run_update_check_job(UpdateCheckJob job) {
@@ -38,7 +38,7 @@ void run_update_check_job(UpdateCheckJob job) {
   } catch (...) {
   }
   job.tx.send(worker::UpdateChecked{std::move(result), job.silent});
-  repaint(job.ctx);
+  repaint(job.waker);
 }
 
 void run_installer_job(InstallerJob job) {
@@ -48,5 +48,5 @@ void run_installer_job(InstallerJob job) {
   } catch (...) {
   }
   job.tx.send(worker::InstallerReady{std::move(path)});
-  repaint(job.ctx);
+  repaint(job.waker);
 }
