@@ -12,6 +12,7 @@
 //   playlist_removal.cpp           removing a playlist
 //   settings_actions.cpp           what the Settings screen changes
 //   desktop_actions.cpp            the clipboard, links, folders, the file dialog, local time
+//   kept_values.cpp                values kept between frames and the library revision they follow
 //   jobs/job_starters.cpp          starting background jobs (loads, details, guides, pairing, updates)
 //   jobs/worker_messages.cpp       the jobs' answers, applied on the GUI thread
 //   lists/app_lists.cpp            the filtered lists and the per-kind list states
@@ -409,7 +410,6 @@ class App final : public GuiApp {
   void install_catalog(CatalogHandle next);
   void start_load(const Playlist& playlist, bool use_cache, bool background);
   JobEnv job_env() const;
-  void stop_playback_for_switch();
 };
 
 // One filtered list per kind with the all-categories flag set, in the given order (the search screen).
