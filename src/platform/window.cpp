@@ -6,6 +6,7 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_freetype.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 #include <malloc.h>
@@ -136,11 +137,13 @@ void render_frame(GLFWwindow* window, GuiApp& app, GuiContext& ctx) {
 // Rasterising the glyphs of every baked size takes longer than the rest of the start before the
 // application is built, and needs neither the window nor a context, so it runs beside it. Empty when
 // there are no fonts to add or the build failed.
-std::future<std::unique_ptr<ImFontAtlas>> start_font_atlas(const std::function<void(ImFontAtlas&)>& add_fonts) {
+std::future<std::unique_ptr<ImFontAtlas>> start_font_atlas(const std::function<void(ImFontAtlas&)>& add_fonts,
+                                                           const ImFontBuilderIO* builder) {
   if (!add_fonts) return std::async(std::launch::deferred, [] { return std::unique_ptr<ImFontAtlas>(); });
-  return std::async(std::launch::async, [add_fonts]() -> std::unique_ptr<ImFontAtlas> {
+  return std::async(std::launch::async, [add_fonts, builder]() -> std::unique_ptr<ImFontAtlas> {
     try {
       auto atlas = std::make_unique<ImFontAtlas>();
+      atlas->FontBuilderIO = builder;
       add_fonts(*atlas);
       unsigned char* pixels = nullptr;
       int width = 0, height = 0;
@@ -151,6 +154,15 @@ std::future<std::unique_ptr<ImFontAtlas>> start_font_atlas(const std::function<v
       return nullptr;
     }
   });
+}
+
+// ImGui's own small font, drawn by the warm-up until the interface's fonts are made. Built before the
+// font thread starts: the first build of an atlas decompresses that font through the toolkit's shared
+// state, which the font thread's build would touch at the same time.
+void build_warm_up_atlas(ImFontAtlas& atlas) {
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
 }
 
 // The software renderer compiles its shaders at the first draw, which takes about as long as loading the
@@ -304,12 +316,18 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
     glfwTerminate();
     return "Couldn't open the window (" + glfw_error + ").";
   }
+  // The toolkit hands out its FreeType builder by writing a static on every call, so the atlases of both
+  // threads get it from here rather than fetching it when they are built.
+  const ImFontBuilderIO* font_builder = ImGuiFreeType::GetBuilderForFreeType();
+  const bool warm_up = static_cast<bool>(options.add_fonts);  // only worth it while the fonts are made
+  ImFontAtlas warm_up_atlas;
+  warm_up_atlas.FontBuilderIO = font_builder;
+  if (warm_up) build_warm_up_atlas(warm_up_atlas);
   // Started once the window is open: the memory it fills would slow the window system's loading of its
   // drivers, and the window would appear later. After the signal thread, so that it too leaves SIGTERM
   // and SIGINT to that thread.
-  auto font_atlas_built = start_font_atlas(options.add_fonts);
+  auto font_atlas_built = start_font_atlas(options.add_fonts, font_builder);
   set_up_window(window, state, options);
-  ImFontAtlas warm_up_atlas;  // ImGui's own small font, until the interface's fonts are made
   start_imgui(window, warm_up_atlas);
 
   auto waker = std::make_shared<Waker>([]() { return glfwGetTime(); });
@@ -319,13 +337,15 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   // After the window system and the renderer have loaded their libraries, which the dynamic loader would
   // otherwise hold up.
   auto loaded_alongside = start_alongside(options.load_alongside);
-  const bool warm_up = static_cast<bool>(options.add_fonts);  // only worth it while the fonts are made
   if (warm_up) warm_up_renderer();
   loaded_alongside.wait();
   // Outlives the context that uses it. Without fonts made beside the start, an empty one that the
   // application fills while it is built.
   std::unique_ptr<ImFontAtlas> font_atlas = font_atlas_built.get();
-  if (!font_atlas) font_atlas = std::make_unique<ImFontAtlas>();
+  if (!font_atlas) {
+    font_atlas = std::make_unique<ImFontAtlas>();
+    font_atlas->FontBuilderIO = font_builder;
+  }
   ImGui::GetIO().Fonts = font_atlas.get();
   std::unique_ptr<GuiApp> app = create(ctx);
   if (warm_up) replace_warm_up_font();
