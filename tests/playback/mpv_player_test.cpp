@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "playback/stream_address.hpp"
 
 using Kind = PlayerEvent::Kind;

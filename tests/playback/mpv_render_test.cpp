@@ -7,7 +7,7 @@
 #include <imgui.h>
 
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 
 using Kind = PlayerEvent::Kind;
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "playback/url_host.hpp"
 #include "provider/progress.hpp"
 #include "provider/xtream_client.hpp"

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "app/frame_steps.hpp"
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "playback/track_label.hpp"
 #include "support/gl_window.hpp"
 #include "support/test_media.hpp"

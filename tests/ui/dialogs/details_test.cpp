@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/dialogs/modal.hpp"
 

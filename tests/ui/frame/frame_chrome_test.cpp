@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/screens/screen_host.hpp"
 #include "ui/widgets/text_format.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/widgets/theme.hpp"
 #include "ui/widgets/widget_host.hpp"

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "support/gl_window.hpp"
 #include "support/test_media.hpp"
 

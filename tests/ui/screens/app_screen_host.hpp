@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_harness.hpp"
-#include "app/fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/fake_player.hpp"
 #include "support/drawn_text.hpp"
 #include "support/headless_imgui.hpp"
 #include "ui/frame/dialog_answers.hpp"

@@ -3,7 +3,7 @@
 // scrolling, with clicks on the words a widget shows.
 #include <string_view>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 
 struct FramedScreen : FramedApp {

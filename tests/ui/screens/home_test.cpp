@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "screen_host.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/widgets/buttons.hpp"

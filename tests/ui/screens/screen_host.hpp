@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/app_harness.hpp"
-#include "app/fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/fake_player.hpp"
 #include "support/headless_imgui.hpp"
 #include "ui/screens/catalog.hpp"
 #include "ui/widgets/theme.hpp"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ui/widgets/input.hpp"
-#include "app_harness.hpp"
-#include "fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/fake_player.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/temp_home.hpp"
 
