@@ -65,6 +65,7 @@ class ReadWatch {
 
 }  // namespace
 
+// ctest: alone
 TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   TempHome home;

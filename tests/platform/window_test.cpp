@@ -69,6 +69,7 @@ class WakeProbe final : public GuiApp {
 
 }  // namespace
 
+// ctest: alone
 TEST(WindowLoop, RepaintFromAnotherThreadWakesTheLoop) {
   bool woken = false;
   auto error = run_window("window test", small_window(),
@@ -229,6 +230,7 @@ TEST(WindowLoop, FontsThatFailBesideTheWindowAreLeftToTheApplication) {
   expect_start(nullptr, "load ended 1; at creation \"\"; first frame \"application face\", uploaded 1");
 }
 
+// ctest: own process
 TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
   TempHome home;
   ProgramRunner program({{"HOME", home.path().string()}, {"KALDORA_DATA_DIR", home.data_dir().string()}});

@@ -13,6 +13,7 @@ using Kind = PlayerEvent::Kind;
 
 using MpvPlayerTest = PlayerWindowTest;
 
+// ctest: own process
 TEST_F(MpvPlayerTest, StartUpOptionsReadBack) {
   EXPECT_EQ(player().get_double("volume"), 100.0);
   EXPECT_EQ(player().get_double("volume-max"), 150.0);

@@ -28,6 +28,7 @@ class MpvRenderTest : public PlayerWindowTest {
   }
 };
 
+// ctest: own process
 TEST_F(MpvRenderTest, TheRectangleShowsTheVideoAndNothingOutsideIt) {
   ASSERT_TRUE(play_until_frames(server.url("/live.ts")));
   EXPECT_EQ(player().get_int64("video-params/w"), 320);

@@ -393,6 +393,7 @@ void seed_saved_lists(Store& store) {
 
 }  // namespace
 
+// ctest: alone
 TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;

@@ -41,6 +41,7 @@ App& start_with_real_player(AppHarness& h, const Store& store) {
 
 }  // namespace
 
+// ctest: own process
 TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   hold_system_libmpv();
   GlWindow window(800, 600);

@@ -79,6 +79,7 @@ class RealPlayerActions : public ::testing::Test {
 
 }  // namespace
 
+// ctest: own process
 TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   Settings settings;
   settings.audio_lang = "FRA";  // compared without ASCII case

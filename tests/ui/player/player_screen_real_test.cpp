@@ -67,6 +67,7 @@ class PlayerScreenReal : public ::testing::Test {
   AppHarness h;
 };
 
+// ctest: own process
 TEST_F(PlayerScreenReal, BarsHideAfterThreeStillSecondsAndComeBackWithActivity) {
   play("/live.ts", Kind::Live);  // without end, however slowly the frames come
   ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().player->frames_rendered() > 0; }));

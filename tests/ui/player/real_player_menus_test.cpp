@@ -64,6 +64,7 @@ class RealPlayerMenus : public ::testing::Test {
 
 }  // namespace
 
+// ctest: own process
 TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTrack) {
   ASSERT_TRUE(app().player) << app().player_error.value_or("");
   Item film = make_item(Kind::Movie, "Test film");
