@@ -89,9 +89,9 @@ TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTra
 
   open(PlayerMenu::Audio);
   EXPECT_EQ(app().player->get_string("aid"), "1");
-  const std::optional<DrawnText> french = find_drawn("French  \xC2\xB7  MP2 mono", kAudioMenu);
+  const std::optional<ImVec2> french = click_point("French  \xC2\xB7  MP2 mono", kAudioMenu);
   ASSERT_TRUE(french) << "the second audio track is not in the menu";
-  click(french->centre());
+  click(*french);
   EXPECT_EQ(app().player->get_string("aid"), "2");
   ASSERT_TRUE(frames_until([&] {
     for (const Track& track : audio_tracks(app().tracks))

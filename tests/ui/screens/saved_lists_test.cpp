@@ -40,7 +40,7 @@ struct SavedScreen {
     f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
   }
-  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
+  void click_text(std::string_view text) { f.click_text(text); }
 };
 
 }  // namespace
