@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "bench_timing.hpp"
 #include "provider/xtream_client.hpp"
 #include "support/drawn_text.hpp"

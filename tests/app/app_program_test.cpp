@@ -66,6 +66,7 @@ class ReadWatch {
 
 }  // namespace
 
+// ctest: alone
 TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   TempHome home;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "app_harness.hpp"
 #include "jobs/playlist_loader.hpp"
 #include "store/data_folder.hpp"
+#include "support/app_harness.hpp"
 #include "support/m3u_sample.hpp"
 #include "support/test_files.hpp"
 

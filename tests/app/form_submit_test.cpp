@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "provider/xtream_client.hpp"
 #include "app/app_helpers.hpp"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "frame_harness.hpp"
+#include "support/frame_harness.hpp"
 
 namespace {
 

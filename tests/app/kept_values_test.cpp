@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame_harness.hpp"
+#include "support/frame_harness.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app_harness.hpp"
+#include "support/app_harness.hpp"
 
 namespace {
 

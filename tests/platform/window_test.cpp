@@ -17,6 +17,7 @@
 #include "platform/process.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
+#include "support/wait_until.hpp"
 
 using namespace std::chrono_literals;
 
@@ -69,6 +70,7 @@ class WakeProbe final : public GuiApp {
 
 }  // namespace
 
+// ctest: alone
 TEST(WindowLoop, RepaintFromAnotherThreadWakesTheLoop) {
   bool woken = false;
   auto error = run_window("window test", small_window(),
@@ -335,13 +337,15 @@ TEST(WindowLoop, FontsThatFailBesideTheWindowAreLeftToTheApplication) {
   expect_start(nullptr, "load ended 1; at creation \"\"; first frame \"application face\", uploaded 1");
 }
 
+// ctest: own process
 TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
   TempHome home;
   ProgramRunner program({{"HOME", home.path().string()}, {"KALDORA_DATA_DIR", home.data_dir().string()}});
   auto window = program.wait_for_window(30s);
   ASSERT_TRUE(window) << "no window titled KALDORA VIEW";
-  std::this_thread::sleep_for(500ms);
-  auto size = program.window_size(*window);
+  // The window may still be taking its size when it is first mapped: look until it has it.
+  std::optional<std::pair<int, int>> size;
+  wait_until([&] { return (size = program.window_size(*window)) == std::pair(1280, 740); }, 10s, 50ms);
   ASSERT_TRUE(size);
   EXPECT_EQ(size->first, 1280);
   EXPECT_EQ(size->second, 740);

@@ -51,6 +51,7 @@ const Playlist* playlist_named(const Store& store, std::string_view name) {
 
 }  // namespace
 
+// ctest: alone
 TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider first;

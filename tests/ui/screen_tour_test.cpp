@@ -19,6 +19,7 @@
 #include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
 #include "support/test_media.hpp"
+#include "support/wait_until.hpp"
 #include "ui/widgets/panels.hpp"
 #include "ui/window_layout.hpp"
 #include "store/model.hpp"
@@ -405,6 +406,7 @@ void seed_saved_lists(Store& store) {
 
 }  // namespace
 
+// ctest: alone
 TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;
@@ -633,9 +635,8 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
          tour.look("dialog-backdrop-before", {colour_at(rest_x, rest_y, kCentralFill, "central panel")}, 20s))
       ADD_FAILURE() << failure;
     tour.click_at(x_of(add), y_of(add));
-    std::this_thread::sleep_for(3s);
     for (const std::string& failure :
-         tour.look("dialog-backdrop", {colour_at(rest_x, rest_y, "4,2,10", "central panel under the backdrop")}, 5s))
+         tour.look("dialog-backdrop", {colour_at(rest_x, rest_y, "4,2,10", "central panel under the backdrop")}, 8s))
       ADD_FAILURE() << failure;
   }
   EXPECT_TRUE(tour.running());
@@ -739,7 +740,7 @@ TEST(ScreenTour, CatalogueStatusAfterAFailedLoad) {
   EXPECT_EQ(before, 1u);
   tour.click_at(kTryAgainX, kTryAgainY);
   tour.move_to(layout::kCentreX, layout::kCentreY);
-  std::this_thread::sleep_for(3s);
+  EXPECT_TRUE(wait_until([&] { return account_checks(provider) > before; }, 20s)) << "no second account check";
   EXPECT_EQ(account_checks(provider), before + 1);
   EXPECT_TRUE(tour.running());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Short texts the screens show: ages, dates, clock times, initials. Counts are in platform/count_text.hpp,
+// Short texts the screens show: ages, dates, clock times, initials. Counts are in text/count_text.hpp,
 // names cut to what a screen can hold in text/shown_text.hpp.
 #include <cstdint>
 #include <string>

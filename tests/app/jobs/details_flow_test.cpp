@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "support/fake_provider.hpp"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "store/catalog_cache.hpp"
 #include "support/fake_provider.hpp"
 

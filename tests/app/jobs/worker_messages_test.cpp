@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "platform/build_config.hpp"
 
 namespace {

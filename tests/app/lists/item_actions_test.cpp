@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/app_harness.hpp"
-#include "app/fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/fake_player.hpp"
 
 namespace {
 

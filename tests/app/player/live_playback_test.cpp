@@ -11,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "text/url_host.hpp"
 #include "provider/progress.hpp"
 #include "provider/xtream_client.hpp"
@@ -41,6 +41,7 @@ App& start_with_real_player(AppHarness& h, const Store& store) {
 
 }  // namespace
 
+// ctest: own process
 TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   hold_system_libmpv();
   GlWindow window(800, 600);

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/stub_program.hpp"
 
 namespace fs = std::filesystem;

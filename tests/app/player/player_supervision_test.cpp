@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_steps.hpp"
-#include "app/app_harness.hpp"
-#include "app/fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/fake_player.hpp"
 #include "playback/mpv_options.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/temp_home.hpp"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/dialogs/modal.hpp"
 
@@ -39,8 +39,7 @@ struct DetailsWindow {
   void frames(int n = 3) {
     for (int i = 0; i < n; ++i) f.frame();
   }
-  // Clicks the middle of the first place where `text` is drawn.
-  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
+  void click_text(std::string_view text) { f.click_text(text); }
   void click_at(ImVec2 at) {
     f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();

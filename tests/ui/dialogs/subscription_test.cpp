@@ -6,15 +6,15 @@
 
 #include <fstream>
 
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
 #include "ui/screens/playlist_manager.hpp"
 
 namespace {
 
 constexpr const char* kProviderLink = "http://tv.example:8080/get.php?username=anna&password=secret&type=m3u_plus";
 
-struct FormHost : AppScreenHost {
-  explicit FormHost(Store store = {}) : AppScreenHost(std::move(store), playlist_manager_screen) {}
+struct FormHost : ScreenHost {
+  explicit FormHost(Store store = {}) : ScreenHost(std::move(store), playlist_manager_screen) {}
   void open(PlaylistForm form = {}) {
     app.form = std::move(form);
     frames(2);

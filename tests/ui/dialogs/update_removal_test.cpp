@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
 #include "ui/screens/playlist_manager.hpp"
 
 namespace {
 
-struct DialogHost : AppScreenHost {
-  explicit DialogHost(Store store = {}) : AppScreenHost(std::move(store), playlist_manager_screen) {}
+struct DialogHost : ScreenHost {
+  explicit DialogHost(Store store = {}) : ScreenHost(std::move(store), playlist_manager_screen) {}
 };
 
 Store two_playlists() {

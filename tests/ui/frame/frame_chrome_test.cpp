@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/screens/screen_host.hpp"
 #include "ui/widgets/text_format.hpp"
@@ -70,8 +70,7 @@ void click_at(FramedApp& f, std::optional<ImVec2> at, std::string_view text) {
 
 void click_text(FramedApp& f, std::string_view text) {
   f.frame();
-  f.frame();
-  click_text(f.gui, text, [&] { f.app.update(f.h.ctx); });
+  f.click_text(text);
 }
 
 void click_in_sidebar(FramedApp& f, std::string_view text) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/frame/top_bar.hpp"
 

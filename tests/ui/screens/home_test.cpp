@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "screen_host.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -37,10 +37,6 @@ void load(FramedApp& f, CatalogHandle catalog = catalog_with_groups()) {
   f.frame();
 }
 
-void click_text(FramedApp& f, std::string_view text) {
-  click_text(f.gui, text, [&] { f.app.update(f.h.ctx); });
-}
-
 class HomeScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,10 +54,10 @@ TEST_F(HomeScreen, GreetingDateCountsAndNotice) {
   EXPECT_TRUE(drawn("channels \xC2\xB7 2 categories"));
   EXPECT_TRUE(drawn("Your subscription ends in 2 days  (16 Nov 2023)."));
   EXPECT_TRUE(drawn("Renew on WhatsApp"));
-  click_text(f, "Renew on WhatsApp");
+  f.click_text("Renew on WhatsApp");
   ASSERT_EQ(f.h.opened_links.size(), 1u);
 
-  click_text(f, "movies \xC2\xB7 1 categories");
+  f.click_text("movies \xC2\xB7 1 categories");
   EXPECT_EQ(f.app.screen, Screen::browse(Kind::Movie));
 }
 
@@ -93,13 +89,13 @@ TEST_F(HomeScreen, MissingPlayerBannerChecksAgain) {
   load(f);
   EXPECT_TRUE(drawn("No video player found"));
   f.h.found = FoundPlayers{std::nullopt, std::string("/usr/bin/mpv")};
-  click_text(f, "I've installed it, check again");
+  f.click_text("I've installed it, check again");
   ASSERT_FALSE(f.app.toasts.empty());
   EXPECT_EQ(f.app.toasts.back().text, "Video player found");
   EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Success);
 
   f.h.found = FoundPlayers{};
-  click_text(f, "I've installed it, check again");
+  f.click_text("I've installed it, check again");
   EXPECT_EQ(f.app.toasts.back().text, "Still no player found");
   EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Info);
 }
@@ -115,7 +111,7 @@ TEST_F(HomeScreen, ContinueWatchingShowsTheActivePlaylistsEntriesAndPlaysChannel
   EXPECT_TRUE(drawn("Watched channel"));
   EXPECT_FALSE(drawn("Elsewhere"));
   EXPECT_FALSE(drawn("Your favorites"));
-  click_text(f, "Watched channel");
+  f.click_text("Watched channel");
   ASSERT_TRUE(f.app.now_playing.has_value());
   EXPECT_EQ(f.app.now_playing->item.name, "Watched channel");
 }
@@ -127,7 +123,7 @@ TEST_F(HomeScreen, TopRatedRowAndCategoryChips) {
   EXPECT_TRUE(drawn("Best film"));
   EXPECT_TRUE(drawn("Live TV categories"));
   EXPECT_TRUE(drawn("News   2"));
-  click_text(f, "News   2");
+  f.click_text("News   2");
   EXPECT_EQ(f.app.screen, Screen::browse(Kind::Live));
   EXPECT_EQ(f.app.list_state(Kind::Live).category, "News");
 }

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
 
 namespace {
 
-struct ManagerHost : AppScreenHost {
-  explicit ManagerHost(Store store = {}) : AppScreenHost(std::move(store), playlist_manager_screen) { frames(2); }
+struct ManagerHost : ScreenHost {
+  explicit ManagerHost(Store store = {}) : ScreenHost(std::move(store), playlist_manager_screen) { frames(2); }
   // The active playlist's catalogue arrives.
   void load(std::shared_ptr<Catalog> catalog) {
     app.apply(catalog_msg(*app.store.active, std::move(catalog), app.loading ? app.loading->load_seq : 0));

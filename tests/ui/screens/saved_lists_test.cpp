@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 
 namespace {
@@ -40,7 +40,7 @@ struct SavedScreen {
     f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
   }
-  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
+  void click_text(std::string_view text) { f.click_text(text); }
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "screen_host.hpp"
 #include "support/drawn_text.hpp"
 

@@ -9,14 +9,14 @@
 #include "platform/build_config.hpp"
 #include "store/catalog_cache.hpp"
 #include "store/data_folder.hpp"
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
 #include "ui/widgets/palette.hpp"
 
 namespace {
 
-struct SettingsHost : AppScreenHost {
+struct SettingsHost : ScreenHost {
   explicit SettingsHost(Store store = {}, ImVec2 display = ImVec2(1280, 2000))
-      : AppScreenHost(std::move(store), settings_screen) {
+      : ScreenHost(std::move(store), settings_screen) {
     gui.io().DisplaySize = display;  // the whole column, without scrolling
     frames(2);
   }

@@ -1,10 +1,12 @@
 #pragma once
 // An App driven frame by frame inside a headless ImGui context, with a stand-in player.
 #include <memory>
+#include <string_view>
 
 #include "ui/widgets/input.hpp"
-#include "app_harness.hpp"
-#include "fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/drawn_text.hpp"
+#include "support/fake_player.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/temp_home.hpp"
 
@@ -29,6 +31,11 @@ struct FramedApp {
     frame();
     auto deadline = h.ctx.waker->take_deadline();
     return deadline ? *deadline - h.gui_now : -1;
+  }
+  // Clicks `text` at its `click_point` after a frame; false when it is not drawn.
+  bool click_text(std::string_view text) {
+    frame();
+    return ::click_text(gui, text, [&] { app.update(h.ctx); });
   }
   void press(Key key) {
     gui.io().KeysDown[static_cast<int>(key)] = true;
