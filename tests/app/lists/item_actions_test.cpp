@@ -27,7 +27,7 @@ struct Fixture {
   explicit Fixture(bool active = true) {
     Store store = paired_store({xtream_playlist(1)});
     app = &h.start(store);
-    if (!active) app->store.active.reset();
+    if (!active) app->change_library_unsaved([&](Store& library) { library.active.reset(); });
     app->player_control = player;
     std::vector<Item> live;
     for (uint64_t i = 0; i < 14; ++i) live.push_back(channel("Ch " + std::to_string(i), i % 2 ? "Sport" : "News", 100 + i));
