@@ -138,7 +138,7 @@ const std::vector<LongTextScreen>& screens() {
        }},
       {"link_dialog",
        [](FramedApp& framed, const Texts& texts) {
-         framed.app.form = PlaylistForm{};
+         framed.app.dialogs.form = PlaylistForm{};
          paste_into(framed, "Paste the link from WhatsApp here", texts.pasted);
        }},
   };

@@ -13,7 +13,7 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   worker_tx = std::move(tx);
   worker_rx = std::move(rx);
   // 3. The library.
-  store = services.load_store();
+  library_ = services.load_store();
   // 4. The built-in player with the saved volume and subtitle scale.
   auto made = services.make_player(ctx.waker, usable_volume(store.settings.volume),
                                    usable_sub_scale(store.settings.sub_scale));
@@ -31,10 +31,11 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   // 9. Every other field keeps its start value.
   // 10. The active playlist: the saved one, else the first; the corrected id is saved with the next save.
   if (const Playlist* opened = playlist_opened_at_start(store)) {
-    store.active = opened->id;
+    const uint64_t opened_id = opened->id;
+    change_library_unsaved([opened_id](Store& library) { library.active = opened_id; });
     switch_playlist(*store.active, true);
   } else {
-    store.active.reset();
+    change_library_unsaved([](Store& library) { library.active.reset(); });
   }
   services.head_start.reset();  // read for this load alone (none when nothing loads)
   // 11-12. A silent update check and the only forced pairing registration of the run.
@@ -44,7 +45,7 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
 
 App::~App() {
   // Resources go in a fixed order: stored data and catalogue first, the channel and context last.
-  store = Store{};
+  library_ = Store{};
   catalog.reset();
   top_rated.clear();
   loading.reset();
@@ -53,11 +54,11 @@ App::~App() {
   list_states.clear();
   list_cache.clear();
   search_indexes.clear();
-  details.reset();
+  dialogs.details.reset();
   series_info.clear();
   movie_info.clear();
   guide.clear();
-  form.reset();
+  dialogs.form.reset();
   toasts.clear();
   images.reset();
   brand = BrandTextures{};
@@ -69,9 +70,9 @@ App::~App() {
   channel_filter.clear();
   tracks.clear();
   hls_failed_hosts.clear();
-  update_offer.reset();
-  installer_download.reset();
-  pairing_qr.reset();
+  dialogs.update_offer.reset();
+  dialogs.installer_download.reset();
+  pairing.qr.reset();
   worker_tx = WorkerSender{};
   { WorkerReceiver closing = std::move(worker_rx); }  // closes the channel: late answers are dropped
   ctx = GuiContext{};

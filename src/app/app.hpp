@@ -49,6 +49,7 @@
 #include "app/lists/list_order.hpp"
 #include "app/lists/list_state.hpp"
 #include "app/player/now_playing.hpp"
+#include "app/player/player_values.hpp"
 #include "app/player/player_status.hpp"
 #include "app/playlist_form.hpp"
 #include "app/screen.hpp"
@@ -127,6 +128,37 @@ struct Watchdog {
   uint64_t frames = 0;
   double time = 0;
   double position = 0;
+};
+
+// The values kept between frames (kept_values.cpp): each is computed again at its first use after what it
+// derives from changed.
+struct KeptValues {
+  KeptValue<LibraryStamp, std::unordered_set<std::string>> favourite_keys;
+  mutable KeptValue<LibraryStamp, bool> guide_source;
+  KeptValue<LibraryStamp, std::shared_ptr<const std::vector<Playlist>>> playlists;
+  KeptValue<LibraryStamp, std::vector<Saved>> active_favourites;
+  KeptValue<LibraryStamp, std::vector<Saved>> home_recent;
+  KeptValue<LibraryStamp, std::vector<Saved>> home_favourites;
+  KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> favourites_shown;
+  KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> history;
+  ChannelListRows channel_list_rows;
+  KeptPlayerStatus player_status;
+};
+
+// The dialogs open over the screen; none is open when all are empty.
+struct OpenDialogs {
+  std::optional<Item> details;
+  std::optional<PlaylistForm> form;
+  std::optional<uint64_t> confirm_remove;
+  std::optional<UpdateInfo> update_offer;  // the offered newer version
+  DownloadProgressHandle installer_download;
+};
+
+// Phone pairing: the code shown to scan and the polling for a playlist sent from the phone.
+struct PairingState {
+  std::optional<std::pair<std::string, QrMatrix>> qr;
+  std::optional<double> last_poll;  // monotonic
+  bool poll_running = false;
 };
 
 inline constexpr double kGuideFreshSeconds = 300.0;
@@ -233,6 +265,20 @@ class App final : public GuiApp {
 
   // Writes the library; the first failure of the run shows the error toast `kLibraryNotSaved`.
   void save_store();
+  // The one way to change the library: runs `change` on it, makes every kept value derived from it stale
+  // and saves.
+  template <typename Change>
+  void change_library(Change&& change) {
+    change(library_);
+    save_store();
+  }
+  // The same without saving: for a change saved later in one go (a slider's drag) or saved by the store
+  // operation itself.
+  template <typename Change>
+  void change_library_unsaved(Change&& change) {
+    change(library_);
+    library_changed();
+  }
   double gui_time() const;
 
   // --- desktop (desktop_actions.cpp): the clipboard, links, folders, the file dialog, local time ---
@@ -314,7 +360,11 @@ class App final : public GuiApp {
 
   // ---------------------------------------------------------------------------------------------
   // Library and catalogue
-  Store store;
+ private:
+  Store library_;  // written only through change_library, so no kept value outlives a change
+
+ public:
+  const Store& store = library_;
   CatalogHandle catalog;
   uint64_t generation = 0;
   std::map<Kind, Positions> top_rated;
@@ -324,14 +374,7 @@ class App final : public GuiApp {
   std::map<std::pair<Kind, bool>, ListCacheEntry> list_cache;
   std::map<Kind, SearchIndex> search_indexes;  // of `catalog`, made when it is installed
   uint64_t library_revision = 0;  // moves on with every change of the library made through the App
-  KeptValue<LibraryStamp, std::unordered_set<std::string>> kept_favourite_keys;
-  mutable KeptValue<LibraryStamp, bool> kept_guide_source;
-  KeptValue<LibraryStamp, std::shared_ptr<const std::vector<Playlist>>> kept_playlists;
-  KeptValue<LibraryStamp, std::vector<Saved>> kept_active_favourites;
-  KeptValue<LibraryStamp, std::vector<Saved>> kept_home_recent;
-  KeptValue<LibraryStamp, std::vector<Saved>> kept_home_favourites;
-  KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> kept_favourites_shown;
-  KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> kept_history;
+  KeptValues kept;
   std::unordered_map<uint64_t, FetchState<SeriesInfo>> series_info;
   std::unordered_map<uint64_t, FetchState<MovieInfo>> movie_info;
   std::unordered_map<uint64_t, GuideSlot> guide;
@@ -342,11 +385,7 @@ class App final : public GuiApp {
   std::string search;
   bool focus_search = false;
   Kind favorites_tab = Kind::Live;
-  std::optional<Item> details;
-  std::optional<PlaylistForm> form;
-  std::optional<uint64_t> confirm_remove;
-  std::optional<UpdateInfo> update_offer;  // the offered newer version (`update` is the frame function)
-  DownloadProgressHandle installer_download;
+  OpenDialogs dialogs;
   std::vector<Toast> toasts;
   bool library_save_failure_shown = false;  // the error toast of a failed save comes once a run
 
@@ -362,19 +401,10 @@ class App final : public GuiApp {
   std::optional<std::string> player_error;
   std::optional<NowPlaying> now_playing;
   std::string channel_filter;
-  ChannelListRows channel_list_rows;
-  KeptPlayerStatus kept_player_status;
   uint64_t player_checks = 0;
   std::vector<Track> tracks;
   std::unordered_set<std::string> hls_failed_hosts;
-  std::optional<std::pair<int64_t, int64_t>> video_size;
-  double time_pos = 0;
-  double duration = 0;
-  double volume = 0;
-  int64_t cache_percent = 0;
-  bool paused = false;
-  bool muted = false;
-  bool buffering = false;
+  PlayerValues player_values;
   std::optional<double> sleep_at;
   std::optional<float> seek_drag;
   double last_activity = 0;
@@ -386,9 +416,7 @@ class App final : public GuiApp {
   AspectMode aspect_mode = AspectMode::Original;
 
   // Phone pairing and plumbing
-  std::optional<std::pair<std::string, QrMatrix>> pairing_qr;
-  std::optional<double> last_pairing_poll;  // monotonic
-  bool pairing_poll_running = false;
+  PairingState pairing;
   WorkerSender worker_tx;
   WorkerReceiver worker_rx;
   GuiContext ctx;

@@ -16,13 +16,12 @@ std::string playlist_name(const App& app, uint64_t id) {
 }  // namespace
 
 void App::remove_playlist(uint64_t playlist_id) {
-  confirm_remove.reset();
+  dialogs.confirm_remove.reset();
   const std::string name = playlist_name(*this, playlist_id);
   const bool was_active = store.active == playlist_id;
   if (was_active) stop_playback();
   load_registry->playlist_removed(playlist_id);  // a load still running must not bring its cache back
-  store.delete_playlist(playlist_id);
-  save_store();
+  change_library([&](Store& library) { library.delete_playlist(playlist_id); });
   if (was_active) {
     catalog.reset();
     loading.reset();

@@ -19,7 +19,7 @@ TEST(AppStartup, FirstRunLoadsNothingButChecksUpdatesAndRegisters) {
   ASSERT_EQ(h.pairing_jobs.size(), 1u);
   EXPECT_TRUE(h.pairing_jobs[0].register_device);
   EXPECT_EQ(h.pairing_jobs[0].secret, "secret-1");
-  EXPECT_TRUE(app.pairing_poll_running);
+  EXPECT_TRUE(app.pairing.poll_running);
   EXPECT_TRUE(app.screen == Screen{Screen::Home});
   EXPECT_FALSE(app.player);
   EXPECT_EQ(app.player_error, "The player library libmpv.so.2 wasn't found.");
@@ -87,7 +87,7 @@ TEST(AppExit, SavesTheStore) {
   store.device_secret = "kept";
   AppHarness h;
   App& app = h.start(store);
-  app.store.settings.volume = 55.0;
+  app.change_library_unsaved([&](Store& library) { library.settings.volume = 55.0; });
   app.on_exit();
   EXPECT_EQ(h.saves, 1);
   EXPECT_EQ(h.last_saved.settings.volume, 55.0);

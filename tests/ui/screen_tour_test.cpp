@@ -112,7 +112,7 @@ void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(a
 std::function<void(App&)> form_open(PlaylistForm form) {
   return [form](App& app) {
     app.screen = Screen{Screen::Playlists};
-    app.form = form;
+    app.dialogs.form = form;
   };
 }
 
@@ -168,7 +168,7 @@ std::vector<TourStop> playlist_dialog_stops() {
                                     failed(FormMode::Login, login_error)));
   const ImVec2 remove_at = word_at("Delete", [](App& app) {
     app.screen = Screen{Screen::Playlists};
-    app.confirm_remove = app.store.active;
+    app.dialogs.confirm_remove = app.store.active;
   }, 1);
   stops.push_back(TourStop{"delete-playlist",
                            [delete_at](ScreenTour& tour) {

@@ -52,7 +52,7 @@ PositionsHandle App::filtered_items(const Catalog& shown, Kind kind, bool all_ca
 
 PositionsHandle App::channel_list_items(const Catalog& shown) {
   PositionsHandle source = filtered_items(shown, Kind::Live, false);
-  ChannelListRows& rows = channel_list_rows;
+  ChannelListRows& rows = kept.channel_list_rows;
   if (!source) return nullptr;
   if (rows.positions && rows.source == source && rows.typed == channel_filter) return rows.positions;
   std::string needle = search_text(channel_filter);

@@ -130,16 +130,16 @@ void refresh_tracks(App& app, PlayerControl& player) {
 }
 
 void read_properties(App& app, PlayerControl& player) {
-  app.time_pos = player.get_double("time-pos").value_or(0);
-  app.duration = player.get_double("duration").value_or(0);
-  app.paused = player.get_flag("pause");
-  app.muted = player.get_flag("mute");
-  if (auto volume = player.get_double("volume")) app.volume = *volume;
-  app.buffering = player.get_flag("paused-for-cache");
-  app.cache_percent = player.get_int64("cache-buffering-state").value_or(0);
+  app.player_values.time_pos = player.get_double("time-pos").value_or(0);
+  app.player_values.duration = player.get_double("duration").value_or(0);
+  app.player_values.paused = player.get_flag("pause");
+  app.player_values.muted = player.get_flag("mute");
+  if (auto volume = player.get_double("volume")) app.player_values.volume = *volume;
+  app.player_values.buffering = player.get_flag("paused-for-cache");
+  app.player_values.cache_percent = player.get_int64("cache-buffering-state").value_or(0);
   auto width = player.get_int64("video-params/w");
   auto height = player.get_int64("video-params/h");
-  app.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
+  app.player_values.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
 }
 
 // The live reload count starts over only when new pictures have come without a break for a sustained
@@ -155,9 +155,9 @@ void note_new_pictures(NowPlaying& playing, double now) {
 
 void run_watchdog(App& app, PlayerControl& player) {
   NowPlaying& playing = *app.now_playing;
-  const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.time_pos};
-  const bool armed = is_live(playing) && playing.status.is(PlaybackStatus::Playing) && !app.paused &&
-                     !app.buffering && app.video_size.has_value();
+  const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.player_values.time_pos};
+  const bool armed = is_live(playing) && playing.status.is(PlaybackStatus::Playing) && !app.player_values.paused &&
+                     !app.player_values.buffering && app.player_values.video_size.has_value();
   if (!armed) {
     playing.pictures_since.reset();  // loading, paused or waiting for data: no pictures flow
     app.watchdog = Watchdog{now.frames, now.time, now.position};

@@ -131,7 +131,7 @@ void playlist_menu(App& app) {
   if (chosen || add || manage || clicked_inside) ImGui::CloseCurrentPopup();
 
   if (chosen && app.store.active != chosen) app.switch_playlist(*chosen, true);
-  if (add) app.form = new_playlist_form();
+  if (add) app.dialogs.form = new_playlist_form();
   if (manage) app.screen = Screen{Screen::Playlists};
 }
 
@@ -310,7 +310,7 @@ void sidebar_rows(App& app, const SidebarGaps& gaps) {
   if (!app.store.playlists.empty()) {
     playlist_chooser(app);
   } else if (primary_button(kAddSubscription)) {
-    app.form = new_playlist_form();
+    app.dialogs.form = new_playlist_form();
   }
   add_space(gaps.chooser);
 

@@ -149,7 +149,7 @@ void channel_list(App& app) {
                                *catalog,
                                app.now_playing->item.key.view(),
                                app.images.get(),
-                               shown ? app.channel_list_rows.largest_number : 0};
+                               shown ? app.kept.channel_list_rows.largest_number : 0};
   const ChannelListAnswer answer = channel_list_window(input, app.channel_filter);
   app.last_activity = app.gui_time();
   if (answer.close) app.player_menu.reset();

@@ -138,7 +138,7 @@ void load_error_buttons(App& app) {
   const bool edit = secondary_button("\xE2\x9C\x8F  Edit playlist").clicked;
   if (retry) app.refresh_playlist();
   if (edit) {
-    if (const Playlist* active = app.active_playlist()) app.form = PlaylistForm::from_playlist(*active);
+    if (const Playlist* active = app.active_playlist()) app.dialogs.form = PlaylistForm::from_playlist(*active);
   }
 }
 

@@ -43,7 +43,7 @@ void welcome_choices(App& app) {
   const bool login = feature_line(kCardWidth, "\xF0\x9F\x94\x91", "Log in",
                                   "Server address, username and password, if you received those instead.");
   // Both open the link form; its tab strip leads on to the login fields.
-  if (paste || login) app.form = new_playlist_form();
+  if (paste || login) app.dialogs.form = new_playlist_form();
 }
 
 void welcome_help_box(App& app) {

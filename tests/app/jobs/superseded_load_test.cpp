@@ -72,7 +72,7 @@ TEST(SupersededLoad, EditingTheSourceMeanwhileKeepsTheOldSourcesCatalogueOut) {
   form.username = "other";
   form.password = "pass";
   form.editing = 1;
-  s.app->form = form;
+  s.app->dialogs.form = form;
   s.app->submit_playlist_form();
   ASSERT_EQ(s.h.loads.size(), 2u) << "the edit starts a load of the new source";
   ASSERT_TRUE(s.wait_for_answer());

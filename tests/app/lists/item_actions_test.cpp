@@ -27,7 +27,7 @@ struct Fixture {
   explicit Fixture(bool active = true) {
     Store store = paired_store({xtream_playlist(1)});
     app = &h.start(store);
-    if (!active) app->store.active.reset();
+    if (!active) app->change_library_unsaved([&](Store& library) { library.active.reset(); });
     app->player_control = player;
     std::vector<Item> live;
     for (uint64_t i = 0; i < 14; ++i) live.push_back(channel("Ch " + std::to_string(i), i % 2 ? "Sport" : "News", 100 + i));
@@ -80,7 +80,7 @@ TEST(ItemAction, MessagesQuoteAHugeNameInPart) {
   const std::string shown = std::string(512, 'N') + "\xE2\x80\xA6";
   f.app->item_action(huge, ItemAction::ToggleFavorite, false);
   f.app->item_action(huge, ItemAction::ToggleFavorite, false);
-  f.app->store.settings.player = PlayerChoice::Vlc;
+  f.app->change_library_unsaved([&](Store& library) { library.settings.player = PlayerChoice::Vlc; });
   f.app->open_externally(huge, "");
   ASSERT_EQ(f.app->toasts.size(), 3u);
   EXPECT_EQ(f.app->toasts[0].text, "Added \xE2\x80\x9C" + shown + "\xE2\x80\x9D to favorites");

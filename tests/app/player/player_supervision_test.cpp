@@ -124,8 +124,8 @@ TEST(PlayerSupervision, LoadedFileTakesPreferredTracksAndPictureMode) {
   s.player->add_track(2, "sub", 5, "en");
   s.player->add_track(3, "audio", 2, "deu");
   s.player->add_track(4, "audio", 3, "DE");
-  s.app.store.settings.sub_lang = "EN";
-  s.app.store.settings.audio_lang = "de";
+  s.app.change_library_unsaved([&](Store& library) { library.settings.sub_lang = "EN"; });
+  s.app.change_library_unsaved([&](Store& library) { library.settings.audio_lang = "de"; });
   s.app.aspect_mode = AspectMode::Wide16x9;
   s.playing(Kind::Live, "http://a/live/1.m3u8", "http://a/live/1.ts");
   s.player->events.push_back(PlayerEvent{PlayerEvent::FileLoaded});
@@ -141,7 +141,7 @@ TEST(PlayerSupervision, LoadedFileTakesPreferredTracksAndPictureMode) {
 
   // Subtitles off: "no" after every loaded file, and the audio language still applies.
   s.player->set.clear();
-  s.app.store.settings.subs_off = true;
+  s.app.change_library_unsaved([&](Store& library) { library.settings.subs_off = true; });
   s.player->events.push_back(PlayerEvent{PlayerEvent::FileLoaded});
   s.supervise();
   EXPECT_EQ(s.player->written("sid"), "no");
@@ -149,9 +149,9 @@ TEST(PlayerSupervision, LoadedFileTakesPreferredTracksAndPictureMode) {
 
   // No matching language leaves the player's own choice.
   s.player->set.clear();
-  s.app.store.settings.subs_off = false;
-  s.app.store.settings.sub_lang = "fr";
-  s.app.store.settings.audio_lang = "it";
+  s.app.change_library_unsaved([&](Store& library) { library.settings.subs_off = false; });
+  s.app.change_library_unsaved([&](Store& library) { library.settings.sub_lang = "fr"; });
+  s.app.change_library_unsaved([&](Store& library) { library.settings.audio_lang = "it"; });
   s.player->events.push_back(PlayerEvent{PlayerEvent::FileLoaded});
   s.supervise();
   EXPECT_FALSE(s.player->written("sid"));
@@ -215,19 +215,19 @@ TEST(PlayerSupervision, SleepTimerPausesAndLeavesFullscreen) {
 TEST(PlayerSupervision, PropertiesAreReadWithTheirFallbacks) {
   Supervised s;
   s.playing(Kind::Movie, "http://a/movie/1.mkv");
-  s.app.volume = 80;
+  s.app.player_values.volume = 80;
   s.player->doubles = {{"time-pos", 12.5}, {"duration", 3600}};
   s.player->flags = {{"pause", true}, {"paused-for-cache", true}};
   s.player->ints = {{"cache-buffering-state", 42}, {"video-params/w", 640}};
   s.supervise();
-  EXPECT_DOUBLE_EQ(s.app.time_pos, 12.5);
-  EXPECT_DOUBLE_EQ(s.app.duration, 3600);
-  EXPECT_TRUE(s.app.paused);
-  EXPECT_FALSE(s.app.muted);
-  EXPECT_TRUE(s.app.buffering);
-  EXPECT_DOUBLE_EQ(s.app.volume, 80);  // unreadable: kept
-  EXPECT_EQ(s.app.cache_percent, 42);
-  EXPECT_FALSE(s.app.video_size);  // only one dimension readable
+  EXPECT_DOUBLE_EQ(s.app.player_values.time_pos, 12.5);
+  EXPECT_DOUBLE_EQ(s.app.player_values.duration, 3600);
+  EXPECT_TRUE(s.app.player_values.paused);
+  EXPECT_FALSE(s.app.player_values.muted);
+  EXPECT_TRUE(s.app.player_values.buffering);
+  EXPECT_DOUBLE_EQ(s.app.player_values.volume, 80);  // unreadable: kept
+  EXPECT_EQ(s.app.player_values.cache_percent, 42);
+  EXPECT_FALSE(s.app.player_values.video_size);  // only one dimension readable
 }
 
 TEST(PlayerSupervision, NothingLoadedDropsEventsAndReadsNothing) {

@@ -46,7 +46,7 @@ class RealPlayerActions : public ::testing::Test {
       return app.now_playing && app.now_playing->status.is(PlaybackStatus::Playing) &&
              app.player->frames_rendered() > 0;
     })) << "the file did not load";
-    app.paused = true;  // holds the picture still while the test looks at it
+    app.player_values.paused = true;  // holds the picture still while the test looks at it
     built_in_player(app)->set_pause(true);
   }
 

@@ -183,7 +183,7 @@ TEST(DetailsWindow, ButtonsPlayKeepAsFavouriteAndCopy) {
   w.click_text("\xE2\x96\xB6   Play");
   ASSERT_TRUE(w.app.now_playing);
   EXPECT_EQ(w.app.now_playing->item.key, "movie:501");
-  EXPECT_FALSE(w.app.details) << "the built-in player closes the window";
+  EXPECT_FALSE(w.app.dialogs.details) << "the built-in player closes the window";
 }
 
 TEST(DetailsWindow, ASeriesOffersOnlyTheFavouriteButton) {
@@ -201,17 +201,17 @@ TEST(DetailsWindow, ClosedByItsButtonEscapeAndTheBackdrop) {
   w.app.open_details(movie_item());
   w.frames();
   w.click_text("\xE2\x9C\x96");
-  EXPECT_FALSE(w.app.details);
+  EXPECT_FALSE(w.app.dialogs.details);
 
   w.app.open_details(movie_item());
   w.frames();
   w.f.press(Key::Escape);
-  EXPECT_FALSE(w.app.details);
+  EXPECT_FALSE(w.app.dialogs.details);
 
   w.app.open_details(movie_item());
   w.frames();
   w.click_at(ImVec2(10, 10));
-  EXPECT_FALSE(w.app.details);
+  EXPECT_FALSE(w.app.dialogs.details);
   w.frames();
   w.f.gui.frame([] { EXPECT_FALSE(ImGui::IsPopupOpen(kDetailsModalId)); });
 }

@@ -125,8 +125,8 @@ TEST(Sidebar, WithoutPlaylistsTheAddButtonOpensTheLinkForm) {
   EXPECT_FALSE(drawn("Choose a playlist"));
   EXPECT_EQ(row_count("Playlists"), std::nullopt);
   click_text(f, "Add your subscription");
-  ASSERT_TRUE(f.app.form.has_value());
-  EXPECT_EQ(f.app.form->mode, FormMode::Link);
+  ASSERT_TRUE(f.app.dialogs.form.has_value());
+  EXPECT_EQ(f.app.dialogs.form->mode, FormMode::Link);
 }
 
 TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
@@ -165,9 +165,9 @@ TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
 
   click_in_sidebar(f, "Second provider");
   click_text(f, "Add playlist");  // the release of this click does not close the form it opens
-  ASSERT_TRUE(f.app.form.has_value());
-  EXPECT_EQ(f.app.form->mode, FormMode::Link);
-  f.app.form.reset();
+  ASSERT_TRUE(f.app.dialogs.form.has_value());
+  EXPECT_EQ(f.app.dialogs.form->mode, FormMode::Link);
+  f.app.dialogs.form.reset();
   click_in_sidebar(f, "Second provider");
   click_text(f, "Manage playlists");
   EXPECT_TRUE(f.app.screen.is(Screen::Playlists));

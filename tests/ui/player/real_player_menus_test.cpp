@@ -75,7 +75,7 @@ TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTra
            audio_tracks(app().tracks).size() == 2 && subtitle_tracks(app().tracks).size() == 2;
   })) << "the file did not load: " << (app().now_playing ? static_cast<int>(app().now_playing->status.tag) : -1)
          << " " << (app().now_playing ? app().now_playing->status.error : "") << " tracks " << app().tracks.size();
-  app().paused = true;
+  app().player_values.paused = true;
   app().player->set_pause(true);
 
   open(PlayerMenu::Subtitles);

@@ -162,23 +162,23 @@ TEST(CatalogStatus, EditPlaylistOpensTheActivePlaylistsForm) {
   FramedScreen screen(one_playlist());
   fail_load(screen, "The server didn't answer.");
   ASSERT_TRUE(screen.click_text("Edit playlist"));
-  ASSERT_TRUE(screen.app.form.has_value());
-  EXPECT_EQ(screen.app.form->editing, std::optional<uint64_t>(1));
-  EXPECT_EQ(screen.app.form->mode, FormMode::Login);
-  EXPECT_EQ(screen.app.form->name, "Night TV");
-  EXPECT_EQ(screen.app.form->server, "http://tv.example:8080");
-  EXPECT_EQ(screen.app.form->username, "user");
+  ASSERT_TRUE(screen.app.dialogs.form.has_value());
+  EXPECT_EQ(screen.app.dialogs.form->editing, std::optional<uint64_t>(1));
+  EXPECT_EQ(screen.app.dialogs.form->mode, FormMode::Login);
+  EXPECT_EQ(screen.app.dialogs.form->name, "Night TV");
+  EXPECT_EQ(screen.app.dialogs.form->server, "http://tv.example:8080");
+  EXPECT_EQ(screen.app.dialogs.form->username, "user");
   EXPECT_TRUE(screen.h.loads.empty());
 }
 
 TEST(CatalogStatus, WithoutAnActivePlaylistTheNameIsEmptyAndEditDoesNothing) {
   FramedScreen screen(one_playlist());
   fail_load(screen, "The server didn't answer.");
-  screen.app.store.active.reset();
+  screen.app.change_library_unsaved([&](Store& library) { library.active.reset(); });
   screen.frame();
   EXPECT_TRUE(drawn("Couldn't load \xE2\x80\x9C\xE2\x80\x9D"));
   ASSERT_TRUE(screen.click_text("Edit playlist"));
-  EXPECT_FALSE(screen.app.form.has_value());
+  EXPECT_FALSE(screen.app.dialogs.form.has_value());
   ASSERT_TRUE(screen.click_text("Try again"));
   EXPECT_TRUE(screen.h.loads.empty());
 }
@@ -206,5 +206,5 @@ TEST(CatalogStatus, AHugeErrorLeavesTheWaysOutInTheSmallestWindow) {
     EXPECT_LE(found->max.y, 600) << text;
   }
   ASSERT_TRUE(screen.click_text("Edit playlist"));
-  EXPECT_TRUE(screen.app.form.has_value());
+  EXPECT_TRUE(screen.app.dialogs.form.has_value());
 }

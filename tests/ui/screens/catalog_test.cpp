@@ -264,9 +264,9 @@ TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
   const float width = poster_grid(grid->WorkRect.GetWidth(), 30).card_width;
 
   host.click(card_point(Kind::Movie, 1, width));
-  ASSERT_TRUE(host.app.details.has_value());
-  EXPECT_EQ(host.app.details->key, "movie:502");
-  host.app.details.reset();
+  ASSERT_TRUE(host.app.dialogs.details.has_value());
+  EXPECT_EQ(host.app.dialogs.details->key, "movie:502");
+  host.app.dialogs.details.reset();
 
   host.right_click(card_point(Kind::Movie, 0, width));
   ImGuiWindow* menu = open_popup();
@@ -283,8 +283,8 @@ TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu_entries(menu), 2);  // Details and the favourite entry
   host.click(menu_entry(menu, 0));
-  ASSERT_TRUE(host.app.details.has_value());
-  EXPECT_EQ(host.app.details->key, "series:901");
+  ASSERT_TRUE(host.app.dialogs.details.has_value());
+  EXPECT_EQ(host.app.dialogs.details->key, "series:901");
 }
 
 TEST(LiveTvList, ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {

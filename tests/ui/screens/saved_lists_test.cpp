@@ -63,7 +63,7 @@ TEST(SavedLists, EmptyStatesWithoutAnActivePlaylist) {
   store.favorites = {saved(1, saved_item(Kind::Movie, 1, "Film"))};
   store.recent = {saved(1, saved_item(Kind::Movie, 1, "Film"))};
   SavedScreen s(store, Screen::Favorites);
-  s.app.store.active.reset();  // start-up makes the first playlist active
+  s.app.change_library_unsaved([&](Store& library) { library.active.reset(); });  // start-up makes the first playlist active
   s.frames();
   EXPECT_TRUE(drawn("No favorites yet"));
   EXPECT_TRUE(drawn("Click the star next to a channel, or right-click a movie or series, to save it here."));
@@ -99,8 +99,8 @@ TEST(SavedLists, TabsCountEveryFavouriteOfThePlaylistWhateverTheSearch) {
   EXPECT_FALSE(drawn("Beta"));
 
   s.click_text("Alpha");
-  ASSERT_TRUE(s.app.details);
-  EXPECT_EQ(s.app.details->key, "k1");
+  ASSERT_TRUE(s.app.dialogs.details);
+  EXPECT_EQ(s.app.dialogs.details->key, "k1");
 }
 
 TEST(SavedLists, LiveFavouriteRowsStarClickAndDoubleClick) {

@@ -126,8 +126,8 @@ TEST(SearchResults, RowsAndPostersAct) {
   auto card = find_all_drawn("Nova film 1");
   ASSERT_FALSE(card.empty());
   s.click_at(ImVec2(card.front().min.x + 40, card.front().min.y - 80));  // on the poster above the title
-  ASSERT_TRUE(s.app.details);
-  EXPECT_EQ(s.app.details->name, "Nova film 1");
+  ASSERT_TRUE(s.app.dialogs.details);
+  EXPECT_EQ(s.app.dialogs.details->name, "Nova film 1");
   EXPECT_EQ(s.f.h.movie_jobs.size(), 1u);
 }
 

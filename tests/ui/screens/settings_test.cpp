@@ -138,7 +138,7 @@ TEST(SettingsScreen, ChoosingAnOptionStoresAndSavesItAndThePathRowFollowsAnother
   EXPECT_EQ(f.h.last_saved.settings.player, PlayerChoice::Custom);
   EXPECT_TRUE(f.shows(kHint)) << "the path row shows while Another program is chosen";
 
-  f.app.store.settings.custom_player = "/opt/players/my-player";
+  f.app.change_library_unsaved([&](Store& library) { library.settings.custom_player = "/opt/players/my-player"; });
   ASSERT_TRUE(f.click_text("mpv"));
   EXPECT_FALSE(f.shows("/opt/players/my-player"));
   ASSERT_TRUE(f.click_text("Another program"));
