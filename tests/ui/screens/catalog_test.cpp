@@ -119,7 +119,8 @@ TEST(LiveTvList, NamesAreReadableAtTheSmallestWindow) {
   // The central panel of the 960 x 600 window: 960 less the 240 px sidebar and its 24 px margins.
   ScreenHost host(provider_store(), sample_catalog());
   host.size = ImVec2(672, 534);
-  host.frames(Kind::Live, 3);
+  host.show(Kind::Live);
+  host.frames(3);
   ImGuiWindow* list = window_with_id("grid##live");
   ASSERT_NE(list, nullptr);
   EXPECT_GE(list->InnerRect.GetWidth(), 200);
@@ -131,7 +132,8 @@ TEST(LiveTvList, NamesAreReadableAtTheSmallestWindow) {
   EXPECT_TRUE(drawn("Pick a channel")) << "the channel panel is still there";
 
   host.app.list_state(Kind::Live).selected = 0;
-  host.frames(Kind::Live, 3);
+  host.show(Kind::Live);
+  host.frames(3);
   ImGuiWindow* panel = window_with_id("channel panel");
   ASSERT_NE(panel, nullptr);
   for (const char* button : {"Watch now", "Add to favorites", "Copy link"}) {
