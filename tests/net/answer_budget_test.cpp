@@ -125,7 +125,9 @@ TEST(AnswerBudget, TheParseBoundCoversWhatTheParserWrites) {
       (void)document;
     }
     const uint64_t growth = peak_resident_bytes() - before;
-    EXPECT_LE(growth, bound + bound / 8 + (256u << 10)) << name << ": bound " << bound;
+    // The sanitizer's shadow (an eighth) and red zones come on top of what the parser writes, and how much
+    // of that lands on fresh pages depends on what the tests before this one left in the heap.
+    EXPECT_LE(growth, bound + bound / 4 + (1u << 20)) << name << ": bound " << bound;
   }
 }
 
