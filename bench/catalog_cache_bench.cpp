@@ -1,12 +1,20 @@
 // Writing and reading one large playlist's cache file (protection and search keys included), against
 // a bare simdjson parse of the same plain JSON text. The load and the bare parse each keep their parser
-// from one run to the next, as a loader does.
+// from one run to the next, as a loader does. Then the memory a catalogue holds when it is read from its
+// cache file against the same catalogue imported from its M3U file.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <thread>
 #include <random>
 #include <vector>
 
@@ -14,6 +22,8 @@
 #include "store/catalog_cache.hpp"
 #include "store/catalog_reader.hpp"
 #include "store/data_folder.hpp"
+#include "jobs/playlist_loader.hpp"
+#include "support/m3u_sample.hpp"
 
 namespace {
 
@@ -149,6 +159,61 @@ void BM_bare_simdjson_parse(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 
+double resident_megabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmRSS:")) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0;
+}
+
+// The resident memory a catalogue made by `make` adds to a process, made on a thread of its own as a
+// loader makes it, once what the making let go of has been handed back (malloc_trim). Measured in a
+// child process, so that neither measure starts from a heap the other has left; negative on failure.
+double catalogue_megabytes(const std::function<std::optional<Catalog>()>& make) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    malloc_trim(0);
+    const double before = resident_megabytes();
+    std::optional<Catalog> kept;
+    std::thread([&] { kept = make(); }).join();
+    malloc_trim(0);
+    const double added = kept ? resident_megabytes() - before : -1;
+    [[maybe_unused]] const auto written = write(fds[1], &added, sizeof added);
+    _exit(0);
+  }
+  close(fds[1]);
+  double added = -1;
+  if (child < 0 || read(fds[0], &added, sizeof added) != sizeof added) added = -1;
+  close(fds[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return added;
+}
+
+// The resident megabytes of the catalogue of an `entries`-entry M3U file, imported and read from the
+// cache file that import writes.
+std::pair<double, double> imported_and_cached_megabytes(size_t entries) {
+  PrivateFolders folders;
+  const std::filesystem::path file = data_dir().parent_path() / "playlist.m3u";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << make_m3u_sample(entries);
+  {
+    auto imported = import_playlist_file(file.string());
+    if (!imported.ok()) return {-1, -1};
+    save_catalog_cache(kPlaylist, imported.value());
+  }
+  malloc_trim(0);
+  const double imported = catalogue_megabytes([&]() -> std::optional<Catalog> {
+    auto catalog = import_playlist_file(file.string());
+    if (!catalog.ok()) return std::nullopt;
+    return std::move(catalog.value());
+  });
+  const double cached = catalogue_megabytes([] { return load_catalog_cache(kPlaylist); });
+  return {imported, cached};
+}
+
 BENCHMARK(BM_save_catalog_cache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_load_catalog_cache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_bare_simdjson_parse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -168,5 +233,12 @@ int main(int argc, char** argv) {
   std::printf("bare simdjson parse (parser reused): %.1f ms (%.0f items/s)\n", bare * 1e3,
               bare > 0 ? kItems / bare : 0.0);
   std::printf("ratio cache_load_vs_bare_parse = %.2f (goal <= 3)\n", bare > 0 ? load / bare : 0.0);
+  for (size_t entries : {size_t{100000}, size_t{1000000}}) {
+    const auto [imported, cached] = imported_and_cached_megabytes(entries);
+    std::printf("catalogue of a %zu-entry M3U file, resident: imported %.1f MB, read from its cache %.1f MB\n",
+                entries, imported, cached);
+    std::printf("ratio cached_catalog_vs_imported%s = %.3f (goal <= 1.02)\n", entries > 100000 ? "_million" : "",
+                imported > 0 ? cached / imported : 0.0);
+  }
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "app/lists/search_text.hpp"
 #include "bench_timing.hpp"
 

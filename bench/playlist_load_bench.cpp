@@ -20,7 +20,7 @@
 
 #include "bench_timing.hpp"
 #include "provider/m3u_import.hpp"
-#include "provider/playlist_loader.hpp"
+#include "jobs/playlist_loader.hpp"
 #include "store/catalog_cache.hpp"
 #include "support/m3u_sample.hpp"
 

@@ -1,9 +1,10 @@
 // Start-up as a user sees it, timed from outside through the X server against a bare GLFW + OpenGL 3.3
-// window program. Needs an X display (DISPLAY).
+// window program, and against the same window that loads and starts the player library before its first
+// frame, as the program does. Needs an X display (DISPLAY).
 //
-// 1. Empty data folder, program and bare window started alternately for several rounds: the time from
-//    the start to the window being mapped, to the first frame (the screen at the sidebar's logo no
-//    longer black, read from the root window), and the resident memory 3 s after the start.
+// 1. Empty data folder, the program and the two bare windows started in turn for several rounds: the
+//    time from the start to the window being mapped, to the first frame (the screen at the sidebar's
+//    logo no longer black, read from the root window), and the resident memory 3 s after the start.
 // 2. A library whose active playlist is a generated M3U file of 100,000 entries (and of a million):
 //    the time from the start to the catalogue on screen (the item counts drawn in the sidebar), the
 //    peak memory of that first import once its cache file is written, and the same start again with
@@ -196,14 +197,14 @@ struct Started {
   int x = 0, y = 0;
 };
 
-std::optional<Started> start_program(Display* display, const char* program) {
+std::optional<Started> start_program(Display* display, const char* program, const char* argument = nullptr) {
   Window root = DefaultRootWindow(display);
   // The pointer stays clear of the window, so that no row is drawn hovered.
   XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
                DisplayHeight(display, DefaultScreen(display)) - 1);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, True);  // forget earlier events
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
   Started started;
   started.start = Clock::now();
   if (posix_spawn(&started.pid, program, nullptr, nullptr, argv, environ) != 0) return std::nullopt;
@@ -232,9 +233,9 @@ std::optional<double> wait_for_counts(Display* display, const Started& started) 
       started.start, started.start + kCatalogTimeout);
 }
 
-std::optional<Round> start_once(Display* display, const char* program) {
+std::optional<Round> start_once(Display* display, const char* program, const char* argument) {
   Home home;
-  auto started = start_program(display, program);
+  auto started = start_program(display, program, argument);
   if (!started) return std::nullopt;
   Round round;
   round.seconds_to_map = started->seconds_to_map;
@@ -372,34 +373,50 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_bench: no X display (set DISPLAY)\n");
     return 1;
   }
-  std::vector<double> program_map, bare_map, program_frame, bare_frame, program_peak, bare_peak, program_now, bare_now;
+  // The three programs of a round, started in turn.
+  struct Variant {
+    const char* label;
+    const char* program;
+    const char* argument;
+    std::vector<double> map, frame, peak, now;
+  };
+  std::vector<Variant> variants = {{"bare window", BARE_WINDOW_PROGRAM, nullptr, {}, {}, {}, {}},
+                                   {"with player", BARE_WINDOW_PROGRAM, "--with-player", {}, {}, {}, {}},
+                                   {"program", KALDORA_PROGRAM, nullptr, {}, {}, {}, {}}};
   for (int i = 0; i < rounds; ++i) {
-    for (bool bare : {true, false}) {
-      const auto round = start_once(display, bare ? BARE_WINDOW_PROGRAM : KALDORA_PROGRAM);
+    for (Variant& variant : variants) {
+      const auto round = start_once(display, variant.program, variant.argument);
       if (!round) {
-        std::fprintf(stderr, "startup_bench: %s did not show a frame\n", bare ? "the bare window" : "the program");
+        std::fprintf(stderr, "startup_bench: %s did not show a frame\n", variant.label);
         return 1;
       }
       std::printf("round %d %-12s window mapped after %6.1f ms, first frame %6.1f ms; 3 s after start resident "
                   "%6.1f MB, peak %6.1f MB\n",
-                  i + 1, bare ? "bare window" : "program", round->seconds_to_map * 1e3,
-                  round->seconds_to_first_frame * 1e3, round->resident_megabytes, round->peak_megabytes);
-      (bare ? bare_map : program_map).push_back(round->seconds_to_map);
-      (bare ? bare_frame : program_frame).push_back(round->seconds_to_first_frame);
-      (bare ? bare_peak : program_peak).push_back(round->peak_megabytes);
-      (bare ? bare_now : program_now).push_back(round->resident_megabytes);
+                  i + 1, variant.label, round->seconds_to_map * 1e3, round->seconds_to_first_frame * 1e3,
+                  round->resident_megabytes, round->peak_megabytes);
+      variant.map.push_back(round->seconds_to_map);
+      variant.frame.push_back(round->seconds_to_first_frame);
+      variant.peak.push_back(round->peak_megabytes);
+      variant.now.push_back(round->resident_megabytes);
     }
   }
-  std::printf("medians of %d rounds: program mapped %.1f ms, first frame %.1f ms, resident %.1f MB (peak %.1f MB); "
-              "bare window mapped %.1f ms, first frame %.1f ms, resident %.1f MB (peak %.1f MB)\n",
-              rounds, median(program_map) * 1e3, median(program_frame) * 1e3, median(program_now),
-              median(program_peak), median(bare_map) * 1e3, median(bare_frame) * 1e3, median(bare_now),
-              median(bare_peak));
-  std::printf("ratio startup_vs_bare_window = %.2f (goal <= 1.2)\n", median(program_map) / median(bare_map));
+  const Variant& bare = variants[0];
+  const Variant& with_player = variants[1];
+  const Variant& program = variants[2];
+  for (const Variant& variant : variants)
+    std::printf("medians of %d rounds, %-12s mapped %.1f ms, first frame %.1f ms, resident %.1f MB (peak %.1f MB)\n",
+                rounds, variant.label, median(variant.map) * 1e3, median(variant.frame) * 1e3, median(variant.now),
+                median(variant.peak));
+  const std::vector<double>& program_peak = program.peak;
+  std::printf("ratio startup_vs_bare_window = %.2f (goal <= 1.2)\n", median(program.map) / median(bare.map));
   std::printf("ratio first_frame_vs_bare_window = %.2f (goal <= 1.5); resident 3 s after start %.1f MB against "
               "%.1f MB, ratio resident_vs_bare_window = %.2f (goal <= 2)\n",
-              median(program_frame) / median(bare_frame), median(program_now), median(bare_now),
-              median(program_now) / median(bare_now));
+              median(program.frame) / median(bare.frame), median(program.now), median(bare.now),
+              median(program.now) / median(bare.now));
+  std::printf("ratio first_frame_vs_window_with_player = %.2f (goal <= 1.3)\n",
+              median(program.frame) / median(with_player.frame));
+  std::printf("ratio resident_vs_window_with_player = %.2f (goal <= 1.4)\n",
+              median(program.now) / median(with_player.now));
 
   std::optional<CatalogSummary> hundred_k;
   if (catalog_rounds > 0) {
@@ -415,9 +432,12 @@ int main(int argc, char** argv) {
                 hundred_k->peak, hundred_k->cached_first_frame * 1e3, hundred_k->cached * 1e3);
     std::printf("ratio catalog_on_screen_vs_first_frame_and_two_parses = %.2f (goal <= 1)\n",
                 hundred_k->on_screen / budget);
-    std::printf("ratio cached_start_on_screen_vs_first_start = %.2f (goal < 1: the second start shows the catalogue "
-                "sooner)\n",
+    std::printf("ratio cached_start_on_screen_vs_first_start = %.2f (goal <= 0.8)\n",
                 hundred_k->cached / hundred_k->on_screen);
+    std::printf("ratio catalog_on_screen_vs_first_frame = %.2f (goal <= 1.1; first start, from the M3U file)\n",
+                hundred_k->on_screen / hundred_k->first_frame);
+    std::printf("ratio catalog_on_screen_vs_first_frame_second_start = %.2f (goal <= 1.1; from the cache)\n",
+                hundred_k->cached / hundred_k->cached_first_frame);
   }
   if (million_rounds > 0) {
     const BenchPlaylist playlist = make_playlist(1000000, 1);
@@ -433,6 +453,8 @@ int main(int argc, char** argv) {
     if (hundred_k)
       std::printf("ratio catalog_on_screen_million_vs_100k = %.2f (goal <= 10)\n",
                   million->on_screen / hundred_k->on_screen);
+    std::printf("ratio cached_start_on_screen_vs_first_start_million = %.2f (goal <= 0.7)\n",
+                million->cached / million->on_screen);
     std::printf("ratio import_peak_vs_catalog = %.2f (goal <= 2: peak less the empty program's, over the "
                 "catalogue's bytes)\n",
                 (million->peak - empty_peak) / playlist.catalog_megabytes);

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "app/lists/search_text.hpp"
 #include "bench_timing.hpp"
 

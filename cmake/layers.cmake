@@ -5,8 +5,8 @@ set(KALDORA_LAYERS
   "platform"                                   # the operating system's stand-ins
   "store"                                      # the library, its file and the catalogue's shape
   "net"                                        # HTTP and the JSON of answers
-  "images maker playback"                      # pictures; the maker's services; the player library
-  "provider"                                   # the provider, its jobs and their messages
+  "images maker playback provider"             # pictures; the maker's services; the player library; the provider
+  "jobs"                                       # the background jobs and their messages
   "app"                                        # the application object
   "ui")                                        # the interface
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/player/player_settings.hpp"
+#include "store/store.hpp"
 
 App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx), services(std::move(app_services)) {
   // 1. Fonts, dark visuals and style.
@@ -12,7 +13,7 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   worker_tx = std::move(tx);
   worker_rx = std::move(rx);
   // 3. The library.
-  store = services.load_store();
+  library_ = services.load_store();
   // 4. The built-in player with the saved volume and subtitle scale.
   auto made = services.make_player(ctx.waker, usable_volume(store.settings.volume),
                                    usable_sub_scale(store.settings.sub_scale));
@@ -29,12 +30,14 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   found_players = services.find_players();
   // 9. Every other field keeps its start value.
   // 10. The active playlist: the saved one, else the first; the corrected id is saved with the next save.
-  if (store.playlists.empty()) {
-    store.active.reset();
-  } else {
-    if (!store.active || !active_playlist()) store.active = store.playlists.front().id;
+  if (const Playlist* opened = playlist_opened_at_start(store)) {
+    const uint64_t opened_id = opened->id;
+    change_library_unsaved([opened_id](Store& library) { library.active = opened_id; });
     switch_playlist(*store.active, true);
+  } else {
+    change_library_unsaved([](Store& library) { library.active.reset(); });
   }
+  services.head_start.reset();  // read for this load alone (none when nothing loads)
   // 11-12. A silent update check and the only forced pairing registration of the run.
   check_updates(true);
   poll_pairing(true);
@@ -42,7 +45,7 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
 
 App::~App() {
   // Resources go in a fixed order: stored data and catalogue first, the channel and context last.
-  store = Store{};
+  library_ = Store{};
   catalog.reset();
   top_rated.clear();
   loading.reset();
@@ -51,11 +54,11 @@ App::~App() {
   list_states.clear();
   list_cache.clear();
   search_indexes.clear();
-  details.reset();
+  dialogs.details.reset();
   series_info.clear();
   movie_info.clear();
   guide.clear();
-  form.reset();
+  dialogs.form.reset();
   toasts.clear();
   images.reset();
   brand = BrandTextures{};
@@ -67,9 +70,9 @@ App::~App() {
   channel_filter.clear();
   tracks.clear();
   hls_failed_hosts.clear();
-  update_offer.reset();
-  installer_download.reset();
-  pairing_qr.reset();
+  dialogs.update_offer.reset();
+  dialogs.installer_download.reset();
+  pairing.qr.reset();
   worker_tx = WorkerSender{};
   { WorkerReceiver closing = std::move(worker_rx); }  // closes the channel: late answers are dropped
   ctx = GuiContext{};
@@ -83,6 +86,10 @@ void App::on_exit() {
   remove_player_playlists();
   std::shared_ptr<MpvPlayer> taken = std::exchange(player, nullptr);
   if (taken && services.player_shutdown) services.player_shutdown(*taken);
+  // Jobs are otherwise left running at the close, but one writing a catalogue cache would leave its
+  // temporary file behind when the process ends under it (a copy of the catalogue, until the next start):
+  // such writes get a moment to finish, and are then stopped, which removes their temporary files.
+  load_registry->close(kCacheWriteFinishWait, kCacheWriteStopWait);
 }
 
 void App::save_store() {

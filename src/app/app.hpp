@@ -12,6 +12,7 @@
 //   playlist_removal.cpp           removing a playlist
 //   settings_actions.cpp           what the Settings screen changes
 //   desktop_actions.cpp            the clipboard, links, folders, the file dialog, local time
+//   kept_values.cpp                values kept between frames and the library revision they follow
 //   jobs/job_starters.cpp          starting background jobs (loads, details, guides, pairing, updates)
 //   jobs/worker_messages.cpp       the jobs' answers, applied on the GUI thread
 //   lists/app_lists.cpp            the filtered lists and the per-kind list states
@@ -24,6 +25,7 @@
 //   player/player_discovery.cpp    where streams go, and looking for installed players
 // The frame's player steps (supervision, the stalled-video watchdog, track and statistics reads) are
 // free functions in player/, declared in frame_steps.hpp.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -47,6 +49,7 @@
 #include "app/lists/list_order.hpp"
 #include "app/lists/list_state.hpp"
 #include "app/player/now_playing.hpp"
+#include "app/player/player_values.hpp"
 #include "app/player/player_status.hpp"
 #include "app/playlist_form.hpp"
 #include "app/screen.hpp"
@@ -61,9 +64,9 @@
 #include "playback/player_control.hpp"
 #include "playback/track.hpp"
 #include "provider/detail_records.hpp"
-#include "provider/load_registry.hpp"
+#include "jobs/load_registry.hpp"
 #include "provider/progress.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/model.hpp"
 
@@ -103,6 +106,7 @@ struct ChannelListRows {
   std::string typed;       // the search box's text as typed
   std::string needle;      // the same as compared
   PositionsHandle positions;
+  uint32_t largest_number = 0;  // among `positions`: the list's number column is as wide as it
   uint64_t computations = 0;
 };
 
@@ -126,9 +130,44 @@ struct Watchdog {
   double position = 0;
 };
 
+// The values kept between frames (kept_values.cpp): each is computed again at its first use after what it
+// derives from changed.
+struct KeptValues {
+  KeptValue<LibraryStamp, std::unordered_set<std::string>> favourite_keys;
+  mutable KeptValue<LibraryStamp, bool> guide_source;
+  KeptValue<LibraryStamp, std::shared_ptr<const std::vector<Playlist>>> playlists;
+  KeptValue<LibraryStamp, std::vector<Saved>> active_favourites;
+  KeptValue<LibraryStamp, std::vector<Saved>> home_recent;
+  KeptValue<LibraryStamp, std::vector<Saved>> home_favourites;
+  KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> favourites_shown;
+  KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> history;
+  ChannelListRows channel_list_rows;
+  KeptPlayerStatus player_status;
+};
+
+// The dialogs open over the screen; none is open when all are empty.
+struct OpenDialogs {
+  std::optional<Item> details;
+  std::optional<PlaylistForm> form;
+  std::optional<uint64_t> confirm_remove;
+  std::optional<UpdateInfo> update_offer;  // the offered newer version
+  DownloadProgressHandle installer_download;
+};
+
+// Phone pairing: the code shown to scan and the polling for a playlist sent from the phone.
+struct PairingState {
+  std::optional<std::pair<std::string, QrMatrix>> qr;
+  std::optional<double> last_poll;  // monotonic
+  bool poll_running = false;
+};
+
 inline constexpr double kGuideFreshSeconds = 300.0;
 inline constexpr size_t kRecentRowLength = 14;
 inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
+// How long the close waits for a catalogue cache still being written to finish, and then for a write it
+// stopped to remove its temporary file (the catalogue's remaining text is still made, not written).
+inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{1500};
+inline constexpr std::chrono::milliseconds kCacheWriteStopWait{2000};
 
 class App final : public GuiApp {
  public:
@@ -226,6 +265,20 @@ class App final : public GuiApp {
 
   // Writes the library; the first failure of the run shows the error toast `kLibraryNotSaved`.
   void save_store();
+  // The one way to change the library: runs `change` on it, makes every kept value derived from it stale
+  // and saves.
+  template <typename Change>
+  void change_library(Change&& change) {
+    change(library_);
+    save_store();
+  }
+  // The same without saving: for a change saved later in one go (a slider's drag) or saved by the store
+  // operation itself.
+  template <typename Change>
+  void change_library_unsaved(Change&& change) {
+    change(library_);
+    library_changed();
+  }
   double gui_time() const;
 
   // --- desktop (desktop_actions.cpp): the clipboard, links, folders, the file dialog, local time ---
@@ -307,7 +360,11 @@ class App final : public GuiApp {
 
   // ---------------------------------------------------------------------------------------------
   // Library and catalogue
-  Store store;
+ private:
+  Store library_;  // written only through change_library, so no kept value outlives a change
+
+ public:
+  const Store& store = library_;
   CatalogHandle catalog;
   uint64_t generation = 0;
   std::map<Kind, Positions> top_rated;
@@ -317,14 +374,7 @@ class App final : public GuiApp {
   std::map<std::pair<Kind, bool>, ListCacheEntry> list_cache;
   std::map<Kind, SearchIndex> search_indexes;  // of `catalog`, made when it is installed
   uint64_t library_revision = 0;  // moves on with every change of the library made through the App
-  KeptValue<LibraryStamp, std::unordered_set<std::string>> kept_favourite_keys;
-  mutable KeptValue<LibraryStamp, bool> kept_guide_source;
-  KeptValue<LibraryStamp, std::shared_ptr<const std::vector<Playlist>>> kept_playlists;
-  KeptValue<LibraryStamp, std::vector<Saved>> kept_active_favourites;
-  KeptValue<LibraryStamp, std::vector<Saved>> kept_home_recent;
-  KeptValue<LibraryStamp, std::vector<Saved>> kept_home_favourites;
-  KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> kept_favourites_shown;
-  KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> kept_history;
+  KeptValues kept;
   std::unordered_map<uint64_t, FetchState<SeriesInfo>> series_info;
   std::unordered_map<uint64_t, FetchState<MovieInfo>> movie_info;
   std::unordered_map<uint64_t, GuideSlot> guide;
@@ -335,11 +385,7 @@ class App final : public GuiApp {
   std::string search;
   bool focus_search = false;
   Kind favorites_tab = Kind::Live;
-  std::optional<Item> details;
-  std::optional<PlaylistForm> form;
-  std::optional<uint64_t> confirm_remove;
-  std::optional<UpdateInfo> update_offer;  // the offered newer version (`update` is the frame function)
-  DownloadProgressHandle installer_download;
+  OpenDialogs dialogs;
   std::vector<Toast> toasts;
   bool library_save_failure_shown = false;  // the error toast of a failed save comes once a run
 
@@ -355,19 +401,10 @@ class App final : public GuiApp {
   std::optional<std::string> player_error;
   std::optional<NowPlaying> now_playing;
   std::string channel_filter;
-  ChannelListRows channel_list_rows;
-  KeptPlayerStatus kept_player_status;
   uint64_t player_checks = 0;
   std::vector<Track> tracks;
   std::unordered_set<std::string> hls_failed_hosts;
-  std::optional<std::pair<int64_t, int64_t>> video_size;
-  double time_pos = 0;
-  double duration = 0;
-  double volume = 0;
-  int64_t cache_percent = 0;
-  bool paused = false;
-  bool muted = false;
-  bool buffering = false;
+  PlayerValues player_values;
   std::optional<double> sleep_at;
   std::optional<float> seek_drag;
   double last_activity = 0;
@@ -379,9 +416,7 @@ class App final : public GuiApp {
   AspectMode aspect_mode = AspectMode::Original;
 
   // Phone pairing and plumbing
-  std::optional<std::pair<std::string, QrMatrix>> pairing_qr;
-  std::optional<double> last_pairing_poll;  // monotonic
-  bool pairing_poll_running = false;
+  PairingState pairing;
   WorkerSender worker_tx;
   WorkerReceiver worker_rx;
   GuiContext ctx;
@@ -403,7 +438,6 @@ class App final : public GuiApp {
   void install_catalog(CatalogHandle next);
   void start_load(const Playlist& playlist, bool use_cache, bool background);
   JobEnv job_env() const;
-  void stop_playback_for_switch();
 };
 
 // One filtered list per kind with the all-categories flag set, in the given order (the search screen).

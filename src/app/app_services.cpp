@@ -15,9 +15,9 @@
 #include "platform/clipboard.hpp"
 #include "platform/desktop_open.hpp"
 #include "platform/pictures_folder.hpp"
-#include "provider/detail_jobs.hpp"
-#include "provider/maker_jobs.hpp"
-#include "provider/playlist_loader.hpp"
+#include "jobs/detail_jobs.hpp"
+#include "jobs/maker_jobs.hpp"
+#include "jobs/playlist_loader.hpp"
 #include "store/data_folder.hpp"
 #include "store/store.hpp"
 
@@ -42,8 +42,8 @@ void spawn_detached(std::function<void()> body) {
 JobLauncher default_jobs() {
   JobLauncher jobs;
   jobs.load = [](LoadJobInput in, JobEnv env) {
-    LoadJob job{env.tx,       std::move(in.source), env.waker,   std::move(in.progress), in.playlist_id,
-                in.use_cache, in.auto_refresh,      in.load_seq, std::move(in.registry)};
+    LoadJob job{env.tx,       std::move(in.source), env.waker,   std::move(in.progress),  in.playlist_id,
+                in.use_cache, in.auto_refresh,      in.load_seq, std::move(in.registry), std::move(in.head_start)};
     spawn_detached([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
   };
   jobs.series_info = [](DetailJobInput in, JobEnv env) {
@@ -62,14 +62,14 @@ JobLauncher default_jobs() {
     PairingJob job;
     job.tx = env.tx;
     job.secret = std::move(in.secret);
-    job.ctx = env.waker;
+    job.waker = env.waker;
     job.register_first = in.register_device;
     spawn_detached([job = std::move(job)]() mutable { run_pairing_job(std::move(job)); });
   };
   jobs.update_check = [](bool silent, JobEnv env) {
     UpdateCheckJob job;
     job.tx = env.tx;
-    job.ctx = env.waker;
+    job.waker = env.waker;
     job.silent = silent;
     spawn_detached([job = std::move(job)]() mutable { run_update_check_job(std::move(job)); });
   };
@@ -78,7 +78,7 @@ JobLauncher default_jobs() {
     job.tx = env.tx;
     job.info = std::move(in.info);
     job.progress = std::move(in.progress);
-    job.ctx = env.waker;
+    job.waker = env.waker;
     spawn_detached([job = std::move(job)]() mutable { run_installer_job(std::move(job)); });
   };
   return jobs;

@@ -22,9 +22,10 @@
 #include "playback/external_players.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/track.hpp"
-#include "provider/load_registry.hpp"
+#include "jobs/load_registry.hpp"
+#include "jobs/playlist_head_start.hpp"
 #include "provider/progress.hpp"
-#include "provider/worker_msg.hpp"
+#include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/model.hpp"
 
@@ -44,6 +45,7 @@ struct LoadJobInput {
   bool auto_refresh = false;
   uint64_t load_seq = 0;            // carried back in the load's answers
   LoadRegistryHandle registry;      // only the playlist's newest load writes its files
+  PlaylistHeadStartHandle head_start;  // what the start read ahead (the start's own load only)
 };
 
 // One details or TV-guide fetch from the active provider.
@@ -116,6 +118,9 @@ struct AppServices {
   std::function<int64_t()> unix_now;     // wall clock, whole seconds
   DesktopServices desktop;
   JobLauncher jobs;
+  // What the program read of the active playlist while its window opened; handed to the load the
+  // application starts while it is made, and let go of afterwards.
+  PlaylistHeadStartHandle head_start;
 };
 
 DesktopServices default_desktop();

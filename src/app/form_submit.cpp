@@ -9,13 +9,10 @@
 #include "app/app_helpers.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
+#include "text/shown_text.hpp"
 #include "text/white_space.hpp"
 
 namespace {
-
-// No server address or playlist link is longer than this: a longer text is something else pasted
-// into the field (a page, a file), which would be stored and then fail to load as a network fault.
-constexpr size_t kLongestAddress = 4096;
 
 std::string_view trimmed(std::string_view text) { return trim_white_space(text); }
 
@@ -79,34 +76,38 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
   return R(std::move(out));
 }
 
-std::string in_quotes(const std::string& name) { return "\xE2\x80\x9C" + name + "\xE2\x80\x9D"; }
+std::string in_quotes(const std::string& name) { return "\xE2\x80\x9C" + shown_name(name) + "\xE2\x80\x9D"; }
 
 void add_playlist(App& app, FormPlaylist made) {
-  const uint64_t id = app.store.next_playlist_id();
-  app.store.playlists.push_back(Playlist{id, made.name, std::move(made.source), app.services.unix_now(), std::nullopt});
-  app.save_store();
+  uint64_t id = 0;
+  app.change_library([&](Store& library) {
+    id = library.next_playlist_id();
+    library.playlists.push_back(Playlist{id, made.name, std::move(made.source), app.services.unix_now(), std::nullopt});
+  });
   app.switch_playlist(id, false);
   app.screen = Screen{Screen::Home};
   app.toast("Loading " + in_quotes(made.name) + "\xE2\x80\xA6", ToastKind::Info);
 }
 
 void change_playlist(App& app, uint64_t id, FormPlaylist made) {
-  Playlist* edited = nullptr;
-  for (Playlist& playlist : app.store.playlists) {
-    if (playlist.id == id) edited = &playlist;
+  const Playlist* found = nullptr;
+  for (const Playlist& playlist : app.store.playlists) {
+    if (playlist.id == id) found = &playlist;
   }
-  if (!edited) {
+  if (!found) {
     // Removed while the form was open: say so instead of claiming a save.
     app.toast_str("That playlist was removed, so the changes weren't saved.", ToastKind::Error);
     return;
   }
-  const bool same_source = source_eq(edited->source, made.source);
-  edited->name = made.name;
-  if (!same_source) {
-    edited->source = std::move(made.source);
-    edited->account.reset();
-  }
-  app.save_store();
+  const bool same_source = source_eq(found->source, made.source);
+  app.change_library([&](Store& library) {
+    Playlist& edited = library.playlists[static_cast<size_t>(found - library.playlists.data())];
+    edited.name = made.name;
+    if (!same_source) {
+      edited.source = std::move(made.source);
+      edited.account.reset();
+    }
+  });
   if (same_source) {
     app.toast_str("Playlist saved", ToastKind::Success);
     return;
@@ -120,14 +121,14 @@ void change_playlist(App& app, uint64_t id, FormPlaylist made) {
 }  // namespace
 
 void App::submit_playlist_form() {
-  if (!form) return;
-  Result<FormPlaylist> read = read_form(*form);
+  if (!dialogs.form) return;
+  Result<FormPlaylist> read = read_form(*dialogs.form);
   if (!read.ok()) {
-    form->error = read.error();
+    dialogs.form->error = read.error();
     return;
   }
-  const std::optional<uint64_t> editing = form->editing;
-  form.reset();
+  const std::optional<uint64_t> editing = dialogs.form->editing;
+  dialogs.form.reset();
   if (editing) {
     change_playlist(*this, *editing, std::move(read).value());
   } else {

@@ -16,8 +16,8 @@ constexpr double kToastRepaintSeconds = 0.25;
 void run_pairing_timer(App& app) {
   const double now = app.services.monotonic_now();
   // A clock that went backwards counts as no time passed.
-  const double since = app.last_pairing_poll ? std::max(0.0, now - *app.last_pairing_poll) : kBackgroundPairingPollSeconds;
-  if (!app.last_pairing_poll || std::floor(since) >= kBackgroundPairingPollSeconds) app.poll_pairing(false);
+  const double since = app.pairing.last_poll ? std::max(0.0, now - *app.pairing.last_poll) : kBackgroundPairingPollSeconds;
+  if (!app.pairing.last_poll || std::floor(since) >= kBackgroundPairingPollSeconds) app.poll_pairing(false);
   app.ctx.waker->request_repaint_after(kBackgroundPairingPollSeconds);
 }
 
@@ -25,7 +25,7 @@ void run_pairing_timer(App& app) {
 
 double repaint_delay(const App& app) {
   double delay = 20.0;
-  if (app.now_playing && !app.paused) {
+  if (app.now_playing && !app.player_values.paused) {
     delay = 0.25;
   } else if (app.loading) {
     delay = 0.5;

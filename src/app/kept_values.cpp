@@ -12,12 +12,12 @@ LibraryStamp App::library_stamp(const void* list, size_t size) const {
 }
 
 const std::unordered_set<std::string>& App::favourite_item_keys() {
-  return kept_favourite_keys.get(library_stamp(store.favorites.data(), store.favorites.size()),
+  return kept.favourite_keys.get(library_stamp(store.favorites.data(), store.favorites.size()),
                                  [&] { return favourite_keys(store); });
 }
 
 bool App::provides_guide() const {
-  return kept_guide_source.get(library_stamp(store.playlists.data(), store.playlists.size()), [&] {
+  return kept.guide_source.get(library_stamp(store.playlists.data(), store.playlists.size()), [&] {
     const Playlist* playlist = active_playlist();
     if (!playlist) return false;
     if (std::holds_alternative<XtreamSource>(playlist->source)) return true;
@@ -27,41 +27,41 @@ bool App::provides_guide() const {
 }
 
 std::shared_ptr<const std::vector<Playlist>> App::playlists_shown() {
-  return kept_playlists.get(library_stamp(store.playlists.data(), store.playlists.size()),
+  return kept.playlists.get(library_stamp(store.playlists.data(), store.playlists.size()),
                             [&] { return std::make_shared<const std::vector<Playlist>>(store.playlists); });
 }
 
 const std::vector<Saved>& App::active_favourites() {
-  return kept_active_favourites.get(library_stamp(store.favorites.data(), store.favorites.size()),
+  return kept.active_favourites.get(library_stamp(store.favorites.data(), store.favorites.size()),
                                     [&] { return saved_of_playlist(store.favorites, store.active); });
 }
 
 const std::vector<Saved>& App::home_recent_row() {
-  return kept_home_recent.get(library_stamp(store.recent.data(), store.recent.size()), [&] {
+  return kept.home_recent.get(library_stamp(store.recent.data(), store.recent.size()), [&] {
     return saved_of_playlist_first(store.recent, store.active, kRecentRowLength);
   });
 }
 
 const std::vector<Saved>& App::home_favourites_row() {
-  return kept_home_favourites.get(library_stamp(store.favorites.data(), store.favorites.size()), [&] {
+  return kept.home_favourites.get(library_stamp(store.favorites.data(), store.favorites.size()), [&] {
     return saved_of_playlist_first(store.favorites, store.active, kRecentRowLength);
   });
 }
 
 const std::vector<Saved>& App::favourites_shown(Kind tab, const std::string& filter) {
   const LibraryStamp stamp = library_stamp(store.favorites.data(), store.favorites.size());
-  return kept_favourites_shown.get(std::make_tuple(stamp, tab, filter),
+  return kept.favourites_shown.get(std::make_tuple(stamp, tab, filter),
                                    [&] { return retain_saved_of_kind(active_favourites(), tab, filter); });
 }
 
 const std::vector<std::pair<size_t, Saved>>& App::history_shown(const std::string& filter) {
   const LibraryStamp stamp = library_stamp(store.recent.data(), store.recent.size());
-  return kept_history.get(std::make_pair(stamp, filter),
+  return kept.history.get(std::make_pair(stamp, filter),
                           [&] { return matching_saved_of_playlist(store.recent, store.active, filter); });
 }
 
 const ShownPlayerStatus& App::player_status_shown() {
-  KeptPlayerStatus& kept = kept_player_status;
+  KeptPlayerStatus& kept = this->kept.player_status;
   // The built-in player exists when it was created (tests drive a stand-in in its place).
   const bool built_in = player != nullptr || player_control != nullptr;
   const Settings& chosen = store.settings;

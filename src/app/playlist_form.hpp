@@ -1,11 +1,17 @@
 #pragma once
 // The subscription form while its dialog is open: texts as typed, kept until it is saved or cancelled.
 // Each way of entering a service keeps its own texts; switching between them clears none.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "store/model.hpp"
+
+// No server address or playlist link is longer than this: a longer text is something else pasted
+// into the field (a page, a file), which would be stored and then fail to load as a network fault.
+// The fields take no more, and a longer text from elsewhere is refused when submitted.
+inline constexpr size_t kLongestAddress = 4096;
 
 // Declared in this order; the dialog's tabs show Link, Login, File.
 enum class FormMode : uint8_t { Login, Link, File };

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "text/shown_text.hpp"
 
 namespace {
 
@@ -15,18 +16,17 @@ std::string playlist_name(const App& app, uint64_t id) {
 }  // namespace
 
 void App::remove_playlist(uint64_t playlist_id) {
-  confirm_remove.reset();
+  dialogs.confirm_remove.reset();
   const std::string name = playlist_name(*this, playlist_id);
   const bool was_active = store.active == playlist_id;
   if (was_active) stop_playback();
   load_registry->playlist_removed(playlist_id);  // a load still running must not bring its cache back
-  store.delete_playlist(playlist_id);
-  save_store();
+  change_library([&](Store& library) { library.delete_playlist(playlist_id); });
   if (was_active) {
     catalog.reset();
     loading.reset();
     load_error.reset();
     if (store.active) switch_playlist(*store.active, true);
   }
-  toast("Removed \xE2\x80\x9C" + name + "\xE2\x80\x9D", ToastKind::Info);
+  toast("Removed \xE2\x80\x9C" + shown_name(name) + "\xE2\x80\x9D", ToastKind::Info);
 }

@@ -14,8 +14,7 @@ void App::switch_playlist(uint64_t id, bool use_cache) {
   Playlist chosen = *found;
   stop_playback();
   if (!store.active || *store.active != id) {
-    store.active = id;
-    save_store();
+    change_library([&](Store& library) { library.active = id; });
   }
   catalog.reset();
   generation += 1;
@@ -24,7 +23,7 @@ void App::switch_playlist(uint64_t id, bool use_cache) {
   series_info.clear();
   movie_info.clear();
   guide.clear();
-  details.reset();
+  dialogs.details.reset();
   load_error.reset();
   start_load(chosen, use_cache, false);
 }

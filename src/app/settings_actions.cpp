@@ -4,14 +4,12 @@
 #include "store/catalog_cache.hpp"
 
 void App::change_settings(const Settings& changed) {
-  store.settings = changed;
+  change_library([&](Store& library) { library.settings = changed; });
   recheck_player();  // the same program path may now name a program that can start
-  save_store();
 }
 
 void App::clear_watch_history() {
-  store.recent.clear();
-  save_store();
+  change_library([](Store& library) { library.recent.clear(); });
   toast_str("Watch history cleared", ToastKind::Info);
 }
 

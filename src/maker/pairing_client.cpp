@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "net/http.hpp"
-#include "platform/percent_encoding.hpp"
+#include "text/percent_encoding.hpp"
 #include "platform/secure_random.hpp"
 #include "store/json_write.hpp"
 #include "text/white_space.hpp"

@@ -23,6 +23,7 @@ constexpr long kConnectTimeoutMs = 15000;
 constexpr long kMaxRedirects = 8;
 constexpr long kReadPiece = 65536;
 constexpr size_t kMaxReserve = 64u << 20;  // never trust an announced size beyond this for reserving
+constexpr uint64_t kFirstCapacity = 64u << 10;
 
 struct CurlInit {
   CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -42,6 +43,8 @@ struct RequestSpec {
   const ByteCountFn* on_total = nullptr;
   const ByteCountFn* on_progress = nullptr;
   Reach reach = Reach::Anywhere;
+  std::shared_ptr<MemoryBudget> budget;  // what the body may take, shared with other requests; none: the limit alone
+  size_t tail_room = 0;                  // spare bytes kept after the body (the JSON parser's padding)
 };
 
 constexpr char kInsecureRefused[] = "an https address is required";
@@ -53,6 +56,7 @@ struct Outcome {
   long status = 0;
   std::string description;  // what failed, free of the address
   Bytes body;
+  BudgetShare share;  // the body's memory, taken from the request's budget
 };
 
 // State of one transfer, reached from libcurl's callbacks.
@@ -60,6 +64,7 @@ struct Transfer {
   const RequestSpec* spec = nullptr;
   CURL* handle = nullptr;
   Bytes body;
+  BudgetShare share;  // covers the body's capacity; the body never writes past what it holds
   uint64_t allowance = 0;
   bool limit_reached = false;
   // Headers of the answer being received; reset by every status line (interim answers bring several).
@@ -83,8 +88,35 @@ struct Transfer {
     if (content_encoding && !equals_ascii_nocase(trim_white_space(*content_encoding), "identity")) return;
     if (std::optional<uint64_t> total = parse_content_length(*content_length)) {
       if (spec->on_total && *spec->on_total) (*spec->on_total)(*total);
-      body.reserve(static_cast<size_t>(std::min<uint64_t>({*total, allowance, kMaxReserve})));
+      (void)grow_body(std::min<uint64_t>({*total, allowance, kMaxReserve}) + spec->tail_room);
     }
+  }
+
+  // Makes room for `extra` more bytes of body. The capacity doubles, but never past the limit, and only
+  // as far as the budget allows: when it cannot double, the body takes all that is left in one last step;
+  // false when not even the bytes at hand fit (the body ends there, as at its limit).
+  bool make_room(uint64_t extra) {
+    const uint64_t needed = body.size() + extra + spec->tail_room;
+    if (needed <= share.held()) return true;
+    const uint64_t ceiling = spec->limit + spec->tail_room;
+    const uint64_t doubled = std::max<uint64_t>(2 * share.held(), kFirstCapacity);
+    if (grow_body(std::max(needed, std::min(doubled, ceiling)))) return true;
+    const uint64_t last = std::min(share.reachable(), ceiling);
+    return last >= needed && grow_body(last);
+  }
+
+  // Moves the body into a buffer of `capacity` bytes. While its bytes are copied both buffers are
+  // resident, which the budget covers too until the old one is gone.
+  bool grow_body(uint64_t capacity) {
+    if (capacity <= share.held()) return true;
+    if (!share.resize(std::max<uint64_t>(capacity, 2 * body.size()))) return false;
+    Bytes moved;
+    moved.reserve(static_cast<size_t>(capacity));  // exactly this: growing `body` in place could double it
+    moved.append(body);
+    body.swap(moved);
+    Bytes().swap(moved);
+    share.resize(capacity);
+    return true;
   }
 };
 
@@ -176,6 +208,11 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
       return 0;  // stops the transfer; the bytes so far are the answer
     }
     size_t taken = static_cast<size_t>(std::min<uint64_t>(incoming, t->allowance));
+    if (!t->make_room(taken)) {
+      // The load's answers hold all their budget: this body ends here, as at its limit.
+      t->limit_reached = true;
+      return 0;
+    }
     t->body.append(data, taken);
     t->allowance -= taken;
     if (t->spec->on_progress && *t->spec->on_progress && taken > 0) (*t->spec->on_progress)(taken);
@@ -373,6 +410,7 @@ Outcome perform(const RequestSpec& spec) {
     t.spec = &spec;
     t.handle = h;
     t.allowance = spec.limit;
+    t.share = BudgetShare(spec.budget);
     code = perform_hop(h, hop, t, error_buffer);
     if (t.callback_failure) std::rethrow_exception(t.callback_failure);
     if (!t.redirected) break;
@@ -400,6 +438,7 @@ Outcome perform(const RequestSpec& spec) {
   if (t.limit_reached || code == CURLE_OK) {
     if (code == CURLE_OK) t.report_total();  // an empty body reaches no write callback
     outcome.body = std::move(t.body);
+    outcome.share = std::move(t.share);
     return outcome;
   }
   if (code == CURLE_HTTP_RETURNED_ERROR) {
@@ -440,22 +479,17 @@ std::string host_of(const std::string& url) {
   return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-}  // namespace
+// A body with the part of its request's budget that it holds.
+struct HeldBody {
+  Bytes bytes;
+  BudgetShare share;
+};
 
-Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
-                       const ByteCountFn& on_total, const ByteCountFn& on_progress, Reach reach) {
-  RequestSpec spec;
-  spec.reach = reach;
-  spec.url = url;
-  spec.headers = {"Accept: */*"};
-  spec.limit = limit;
-  spec.read_timeout = read_timeout;
-  spec.on_total = &on_total;
-  spec.on_progress = &on_progress;
+Result<HeldBody> fetch(const RequestSpec& spec) {
   Outcome outcome = perform(spec);
   switch (outcome.stage) {
     case Stage::Done:
-      return std::move(outcome.body);
+      return HeldBody{std::move(outcome.body), std::move(outcome.share)};
     case Stage::Status:
       return error_text(status_text(outcome.status));
     case Stage::Body:
@@ -467,6 +501,44 @@ Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::mill
                     outcome.description + ")");
 }
 
+RequestSpec get_request(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
+                        const ByteCountFn& on_total, const ByteCountFn& on_progress, Reach reach) {
+  RequestSpec spec;
+  spec.reach = reach;
+  spec.url = url;
+  spec.headers = {"Accept: */*"};
+  spec.limit = limit;
+  spec.read_timeout = read_timeout;
+  spec.on_total = &on_total;
+  spec.on_progress = &on_progress;
+  return spec;
+}
+
+// An answer read as one JSON document. The body and then the parser take their memory from `budget` (a
+// budget of their own when none is given); the body's part is given back once the parser has its copy.
+// A body the budget cut short, or one whose parse would pass the budget, is an unreadable answer.
+Result<JsonDocument> get_json_document(const std::string& url, const ByteCountFn& on_total,
+                                       const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
+                                       Reach reach, std::shared_ptr<MemoryBudget> budget) {
+  RequestSpec spec = get_request(url, kApiByteLimit, read_timeout, on_total, on_progress, reach);
+  spec.budget = budget ? std::move(budget) : std::make_shared<MemoryBudget>(kAnswerMemoryBudget);
+  spec.tail_room = kJsonPadding;
+  Result<HeldBody> body = fetch(spec);
+  if (!body) return error_text(body.error());
+  std::optional<JsonDocument> document = JsonDocument::parse(std::move(body.value().bytes), spec.budget);
+  if (!document) return error_text(kUnreadableAnswer);
+  return std::move(*document);
+}
+
+}  // namespace
+
+Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
+                       const ByteCountFn& on_total, const ByteCountFn& on_progress, Reach reach) {
+  Result<HeldBody> body = fetch(get_request(url, limit, read_timeout, on_total, on_progress, reach));
+  if (!body) return error_text(body.error());
+  return std::move(body.value().bytes);
+}
+
 Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_total,
                                   const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout) {
   Result<Bytes> body = http_get(url, kApiByteLimit, read_timeout, on_total, on_progress);
@@ -475,23 +547,17 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
 }
 
 Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
-                                            const ByteCountFn& on_progress,
-                                            std::chrono::milliseconds read_timeout) {
-  Result<Bytes> body = http_get(url, kApiByteLimit, read_timeout, on_total, on_progress);
-  if (!body) return error_text(body.error());
-  std::optional<JsonDocument> document = JsonDocument::parse(std::move(body).value());
-  if (!document) return error_text(kUnreadableAnswer);
-  return std::move(*document);
+                                            const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
+                                            std::shared_ptr<MemoryBudget> budget) {
+  return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget));
 }
 
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
-                                Reach reach) {
-  Result<Bytes> body = http_get(url, kApiByteLimit, read_timeout, on_total, on_progress, reach);
-  if (!body) return error_text(body.error());
-  std::optional<JsonDocument> document = JsonDocument::parse(std::move(body).value());
-  if (!document) return error_text(kUnreadableAnswer);
-  return document->value();
+                                Reach reach, std::shared_ptr<MemoryBudget> budget) {
+  Result<JsonDocument> document = get_json_document(url, on_total, on_progress, read_timeout, reach, std::move(budget));
+  if (!document) return error_text(document.error());
+  return document.value().value();
 }
 
 Result<JsonValue> pairing_get(const std::string& url, const std::string& secret) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "net/json_value.hpp"
+#include "net/memory_budget.hpp"
 #include "platform/result.hpp"
 #include "text/utf8_text.hpp"
 
@@ -21,10 +22,17 @@ using ByteCountFn = std::function<void(uint64_t)>;
 
 inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API answers and playlists
 inline constexpr uint64_t kPairingByteLimit = 10485760;         // 10 MiB: pairing answers
+// What the JSON answers of one load may hold in memory at once (bodies and their parsing), however many
+// are fetched side by side: as much as one answer may be long. The byte limit alone let each of three
+// endless lists take 1 GiB and its parse as much again; so an answer can now also end before its limit
+// (its load's other answers hold the rest) or be refused although it fits the limit (its parse would pass
+// what is left: a list alone parses up to about 200 MiB), both as the unreadable-answer text.
+inline constexpr uint64_t kAnswerMemoryBudget = kApiByteLimit;
 inline constexpr std::chrono::milliseconds kApiReadTimeout{120000};
 inline constexpr std::chrono::milliseconds kPairingReadTimeout{15000};
 
 // GET `url`; the body (decoded, at most `limit` bytes; longer bodies are cut silently) or an error text.
+// The body's buffer grows by doubling, but never past `limit`.
 // `on_total` gets the announced size at most once; `on_progress` the byte count of every read.
 Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
                        const ByteCountFn& on_total, const ByteCountFn& on_progress,
@@ -37,15 +45,21 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
                                   std::chrono::milliseconds read_timeout = kApiReadTimeout);
 
 // `http_get` with the API limit and a 120 s read time-out, then the body parsed as one JSON value.
+// The body and its parse take their memory from `budget`, shared with the other answers of a load (a
+// budget of `kAnswerMemoryBudget` of their own when none is given): a body grows only as far as the
+// budget allows, and a body cut short by it, or one whose parse would need more than is left, is the
+// unreadable-answer text.
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress,
                                 std::chrono::milliseconds read_timeout = kApiReadTimeout,
-                                Reach reach = Reach::Anywhere);
+                                Reach reach = Reach::Anywhere, std::shared_ptr<MemoryBudget> budget = nullptr);
 
-// The same, keeping the parsed document so that a long list can be walked entry by entry.
+// The same, keeping the parsed document so that a long list can be walked entry by entry; the document
+// holds its parser's part of the budget until it is dropped.
 Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
                                             const ByteCountFn& on_progress,
-                                            std::chrono::milliseconds read_timeout = kApiReadTimeout);
+                                            std::chrono::milliseconds read_timeout = kApiReadTimeout,
+                                            std::shared_ptr<MemoryBudget> budget = nullptr);
 
 // A prepared request to the pairing service.
 struct PairingRequest {

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -171,6 +172,7 @@ struct JsonDocument::Impl {
   std::string text;  // padded for the parser; the parsed form points into the parser, not here
   simdjson::dom::parser parser;
   simdjson::dom::element root;
+  BudgetShare working;  // the parser's memory, taken from the load's budget
 };
 
 JsonDocument::JsonDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -178,21 +180,121 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
-std::optional<JsonDocument> JsonDocument::parse(std::string text) {
+namespace {
+
+static_assert(kJsonPadding >= simdjson::SIMDJSON_PADDING);
+
+// The text followed by the parser's padding; a text without spare room for it moves into a buffer of
+// exactly its size (growing in place would double the buffer).
+std::string padded(std::string text) {
+  const size_t length = text.size();
+  if (text.capacity() < length + kJsonPadding) {
+    std::string room;
+    room.reserve(length + kJsonPadding);
+    room.append(text);
+    std::string().swap(text);
+    text = std::move(room);
+  }
+  text.resize(length + kJsonPadding, '\0');
+  return text;
+}
+
+// Memory the parser takes whatever the text: its depth stacks and the pages its buffers start on.
+constexpr uint64_t kParserFixedMemory = 64 << 10;
+
+// Classes of bytes, as they begin and end tokens.
+enum ByteClass : uint8_t { kOther, kSpace, kSeparator, kBracket, kQuote, kDigit, kClasses };
+
+constexpr std::array<uint8_t, 256> kByteClass = [] {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned char c : {' ', '\t', '\n', '\r'}) classes[c] = kSpace;
+  for (unsigned char c : {':', ','}) classes[c] = kSeparator;
+  for (unsigned char c : {'{', '}', '[', ']'}) classes[c] = kBracket;
+  classes['"'] = kQuote;
+  for (unsigned char c = '0'; c <= '9'; ++c) classes[c] = kDigit;
+  classes['-'] = kDigit;
+  return classes;
+}();
+
+// A byte after one of these starts a token when it is no space, separator or bracket itself.
+constexpr bool ends_token(uint8_t byte_class) { return byte_class != kOther && byte_class != kDigit; }
+
+}  // namespace
+
+uint64_t json_parse_memory(std::string_view text) {
+  // How often each class follows each other class; four tables, so that a run of one pair of classes does
+  // not wait on its own count.
+  std::array<std::array<uint64_t, kClasses * kClasses>, 4> pairs{};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t length = text.size();
+  uint8_t previous = kSpace;
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    const uint8_t a = kByteClass[bytes[i]], b = kByteClass[bytes[i + 1]];
+    const uint8_t c = kByteClass[bytes[i + 2]], d = kByteClass[bytes[i + 3]];
+    ++pairs[0][previous * kClasses + a];
+    ++pairs[1][a * kClasses + b];
+    ++pairs[2][b * kClasses + c];
+    ++pairs[3][c * kClasses + d];
+    previous = d;
+  }
+  for (; i < length; ++i) {
+    const uint8_t a = kByteClass[bytes[i]];
+    ++pairs[0][previous * kClasses + a];
+    previous = a;
+  }
+  auto count = [&](uint8_t before, uint8_t after) {
+    const size_t at = before * kClasses + after;
+    return pairs[0][at] + pairs[1][at] + pairs[2][at] + pairs[3][at];
+  };
+  uint64_t separators = 0, brackets = 0, quotes = 0, word_starts = 0, number_starts = 0;
+  for (uint8_t before = 0; before < kClasses; ++before) {
+    separators += count(before, kSeparator);
+    brackets += count(before, kBracket);
+    quotes += count(before, kQuote);
+    if (!ends_token(before)) continue;
+    word_starts += count(before, kOther) + count(before, kQuote);
+    number_starts += count(before, kDigit);
+  }
+  // The DOM parser of simdjson 3 writes a 32-bit index entry for every structural character (a bracket,
+  // a separator, and the first byte of every token, invalid ones included), in batches of up to 64; a
+  // tape word for every bracket, string and literal and two for a number; and for every string its length,
+  // its bytes and a zero, copied in blocks of up to 64 bytes. Its buffers are sized for the worst case, but
+  // only what is written takes memory. Bytes inside strings are counted as if they were outside: the
+  // bound only grows by it.
+  const uint64_t slots = (length + 63) / 64 * 64 + 9;
+  const uint64_t index = 4 * std::min<uint64_t>(separators + brackets + word_starts + number_starts + 64, slots);
+  const uint64_t tape_words = std::min<uint64_t>(brackets + word_starts + 2 * number_starts + 4, slots + 64);
+  const uint64_t strings = std::min<uint64_t>(length + 3 * (quotes / 2 + 1), 5 * length / 3) + 2 * 64;
+  return index + 8 * tape_words + strings + kParserFixedMemory;
+}
+
+std::optional<JsonDocument> JsonDocument::parse(std::string text, std::shared_ptr<MemoryBudget> budget) {
   auto impl = std::make_unique<Impl>();
+  impl->working = BudgetShare(std::move(budget));
   size_t length = text.size();
-  impl->text = std::move(text);
-  impl->text.resize(length + simdjson::SIMDJSON_PADDING, '\0');
+  if (impl->working.bounded()) {
+    const uint64_t copy = text.capacity() < length + kJsonPadding ? length + kJsonPadding : 0;
+    if (!impl->working.resize(json_parse_memory(text) + copy)) return std::nullopt;
+  }
+  impl->text = padded(std::move(text));
   if (impl->parser.allocate(std::max<size_t>(length, 64), kMaxDepth) != simdjson::SUCCESS) return std::nullopt;
   auto parsed = impl->parser.parse(impl->text.data(), length, false);
   if (parsed.error() == simdjson::NUMBER_ERROR) {
     // The parser refuses integers beyond 64 bits, which providers do send; with a ".0" ending they are
-    // read as floats, and the field readers treat them as numbers that do not fit.
+    // read as floats, and the field readers treat them as numbers that do not fit. Such a number has at
+    // least twenty characters, so the text grows by a tenth at most; it is held beside the first text
+    // until it replaces it, and its longer strings may take that much more in the parser.
+    const uint64_t room = length + length / 9 + 2 * kJsonPadding;
+    if (impl->working.bounded() && !impl->working.resize(impl->working.held() + 2 * room - length)) {
+      return std::nullopt;
+    }
     std::string rewritten;
+    rewritten.reserve(room);
     if (add_fraction_to_integers(std::string_view(impl->text.data(), length), rewritten,
                                  IntegerRewrite::BeyondSixtyFourBits)) {
       length = rewritten.size();
-      rewritten.resize(length + simdjson::SIMDJSON_PADDING, '\0');
+      rewritten.resize(length + kJsonPadding, '\0');
       impl->text = std::move(rewritten);
       parsed = impl->parser.parse(impl->text.data(), length, false);
     }

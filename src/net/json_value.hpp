@@ -10,6 +10,12 @@
 #include <variant>
 #include <vector>
 
+#include "net/memory_budget.hpp"
+
+// Bytes the parser may read past the end of a text: a text with this much spare capacity is read where
+// it lies, without a copy.
+inline constexpr size_t kJsonPadding = 64;
+
 class JsonValue {
  public:
   enum class Type : uint8_t { Null, Bool, Unsigned, Negative, Float, String, Array, Object };
@@ -62,7 +68,9 @@ class JsonDocument {
   ~JsonDocument();
 
   // Parses `text` as one JSON value: UTF-8, only JSON white space after it, nesting at most 128 deep.
-  static std::optional<JsonDocument> parse(std::string text);
+  // With a budget, the parser's working memory is taken from it before the parse and held for as long as
+  // the document lives; a text whose parse would need more than the budget has left is not parsed.
+  static std::optional<JsonDocument> parse(std::string text, std::shared_ptr<MemoryBudget> budget = nullptr);
 
   // The whole document as a value.
   JsonValue value() const;
@@ -79,6 +87,12 @@ class JsonDocument {
   explicit JsonDocument(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// An upper bound of the memory the parser takes to read `text`, beyond the text and its padding: its
+// index of structural characters, its tape and its copy of the strings. It is counted from the bytes
+// that can start or end a token, so that a list of tiny values (many tokens per byte) is judged by what
+// it costs and a list of long entries is not judged by the worst case.
+uint64_t json_parse_memory(std::string_view text);
 
 // `text` parsed by the rules of `JsonDocument::parse`, as a value; nothing when it does not parse.
 std::optional<JsonValue> parse_json(std::string text);

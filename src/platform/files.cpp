@@ -236,31 +236,26 @@ Result<bool> create_file_once(const std::filesystem::path& target, std::string_v
   return true;  // the temporary name is removed by its destructor; the linked name stays
 }
 
-namespace {
-
-// Removes the abandoned temporary files in `folder` whose name passes `wanted`.
-void remove_abandoned_temporaries_named(const std::filesystem::path& folder,
-                                        const std::function<bool(std::string_view)>& wanted) {
+void remove_abandoned_temporaries(const std::filesystem::path& folder, const TargetNames& is_own_target) {
+  // An empty folder (a data folder set to the empty text) is the current one, where relative names go.
+  const std::filesystem::path place = folder.empty() ? std::filesystem::path(".") : folder;
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+  for (std::filesystem::directory_iterator entry(place, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::filesystem::path& file = entry->path();
     const std::string name = file.filename().string();
-    if (is_temporary_name(name) && wanted(name) && is_abandoned_temporary(file)) ::unlink(file.c_str());
+    if (!is_temporary_name(name)) continue;
+    const size_t target_size = name.size() - kTemporaryMark.size() - kRandomLetters;
+    if (is_own_target(std::string_view(name).substr(0, target_size)) && is_abandoned_temporary(file))
+      ::unlink(file.c_str());
   }
 }
 
-}  // namespace
-
-void remove_abandoned_temporaries(const std::filesystem::path& folder) {
-  remove_abandoned_temporaries_named(folder, [](std::string_view) { return true; });
-}
-
 void remove_abandoned_temporaries_of(const std::filesystem::path& target) {
-  const std::string stem = target.filename().string() + std::string(kTemporaryMark);
-  remove_abandoned_temporaries_named(target.parent_path(), [&stem](std::string_view name) {
-    return name.size() == stem.size() + kRandomLetters && name.starts_with(stem);
-  });
+  remove_abandoned_temporaries(target.parent_path(),
+                               [name = target.filename().string()](std::string_view target_name) {
+                                 return target_name == name;
+                               });
 }
 
 bool exists_or_is_link(const std::filesystem::path& path) {

@@ -47,12 +47,16 @@ Result<Done> write_atomic_pieces(const std::filesystem::path& target,
                                  const std::function<Result<Done>(const PieceWriter&)>& write_pieces,
                                  Durability durability = Durability::Renamed);
 
-// Removes from `folder` (not below it) the temporary files of `write_atomic` and `create_file_once` that
-// an ended program left behind, such as one killed between writing and renaming: files of this user
-// with such a name that no running program is still writing. Nothing else is touched; best effort.
-void remove_abandoned_temporaries(const std::filesystem::path& folder);
-// The same for the temporary files of one target alone ("{target}.tmp-" and six random characters), in a
-// folder shared with files of other programs, which stay.
+// Whether a file name is that of a target whose temporary files a sweep removes.
+using TargetNames = std::function<bool(std::string_view target_name)>;
+
+// Removes from `folder` (not below it; the empty folder is the current one) the temporary files of
+// `write_atomic` and `create_file_once` that an ended program left behind, such as one killed between
+// writing and renaming: files of this user named "{target}.tmp-" and six random characters, for a target
+// that `is_own_target` accepts, that no running program is still writing. The folder may hold the
+// user's own files, even ones named like that: only the targets' leftovers go; best effort.
+void remove_abandoned_temporaries(const std::filesystem::path& folder, const TargetNames& is_own_target);
+// The same for the temporary files of one target alone.
 void remove_abandoned_temporaries_of(const std::filesystem::path& target);
 
 // Makes `target` with `bytes` only when no file has that name, never replacing one: the bytes go to a

@@ -1,5 +1,6 @@
 #include "platform/window.hpp"
 
+#include "platform/layout_rest.hpp"
 #include "platform/quick_clicks.hpp"
 #include "platform/quick_keys.hpp"
 
@@ -34,6 +35,7 @@ struct LoopState {
   bool input_seen = true;
   QuickKeys quick_keys;
   QuickClicks quick_clicks;
+  LayoutRest layout_rest;
   int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
 };
 
@@ -284,10 +286,14 @@ void run_frames(GLFWwindow* window, LoopState& state, GuiApp& app, GuiContext& c
     }
     render_frame(window, app, ctx);
     release_font_pixels();
+    // A screen that has just appeared (after start, a screen change, a message that brought new content)
+    // is drawn until its scroll bars and sizes have settled, without waiting for input.
+    const bool settling = state.layout_rest.after_frame();
     if (frames_left > 0) {
       --frames_left;
       continue;
     }
+    if (settling) continue;
     wait_for_next_frame(window, state, waker);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "playback/network_reconnects.hpp"
+
 namespace {
 
 template <class... Format>
@@ -42,7 +44,7 @@ std::vector<MpvOption> player_options(double volume, double sub_scale) {
       {"network-timeout", "20"},
       {"cache", "yes"},
       {"demuxer-max-bytes", "96MiB"},
-      {"stream-lavf-o", "reconnect=1,reconnect_streamed=1,reconnect_delay_max=5"},
+      {kReconnectOption, reconnect_options(false)},
       {"volume", whole_number_text(volume)},
       {"volume-max", "150"},
       {"sub-scale", two_decimals_text(sub_scale)},

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <vector>
 
-#include "store/search_key.hpp"
 #include "text/ascii_case.hpp"
 #include "text/case_mapping.hpp"
 #include "text/white_space.hpp"

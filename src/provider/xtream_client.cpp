@@ -6,9 +6,10 @@
 #include <exception>
 #include <thread>
 
-#include "platform/count_text.hpp"
-#include "platform/percent_encoding.hpp"
+#include "text/count_text.hpp"
+#include "text/percent_encoding.hpp"
 #include "text/ascii_case.hpp"
+#include "text/shown_text.hpp"
 #include "text/white_space.hpp"
 
 namespace {
@@ -116,7 +117,7 @@ std::string expiry_suffix(int64_t unix_seconds) {
 
 Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
   progress.update_step_str(kAccountStep, StepState::Running, kChecking);
-  Result<JsonValue> answer = http_get_json(api_url("", ""), kNoCount, kNoCount, read_timeout);
+  Result<JsonValue> answer = http_get_json(api_url("", ""), kNoCount, kNoCount, read_timeout, Reach::Anywhere, answer_budget);
   auto refuse = [&](std::string text) -> Result<Account> {
     progress.update_step_str(kAccountStep, StepState::Failed, kNotAccepted);
     return error_text(std::move(text));
@@ -133,7 +134,7 @@ Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
   } else if (is_active_word(status)) {
     account.status = status;
   } else {
-    return refuse("Your subscription is not active (status: " + status + "). Contact your provider.");
+    return refuse("Your subscription is not active (status: " + quoted_text(status) + "). Contact your provider.");
   }
   std::optional<int64_t> expires = json_int(*user_info, "exp_date");
   if (expires && *expires > 0) account.expires = expires;
@@ -146,7 +147,7 @@ Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
 
 CategoryTable XtreamClient::categories(std::string_view action) const {
   CategoryTable table;
-  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout);
+  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout, answer_budget);
   if (!answer) return table;
   answer.value().for_each_list_entry([&](const JsonValue& entry) {
     std::string name = json_text(entry, "category_name");
@@ -161,7 +162,7 @@ Result<JsonDocument> XtreamClient::streams(ProgressSink& progress, size_t step, 
   progress.update_step_str(step, StepState::Running, "");
   ByteCountFn on_total = [&progress, step](uint64_t bytes) { progress.set_total(step, bytes); };
   ByteCountFn on_progress = [&progress, step](uint64_t bytes) { progress.add_bytes(step, bytes); };
-  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout);
+  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout, answer_budget);
   if (!answer) progress.update_step_str(step, StepState::Failed, kNotAvailable);
   return answer;
 }

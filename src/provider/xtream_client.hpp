@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ class XtreamClient {
 
   // The read time-out of every request (120 s); tests shorten it.
   std::chrono::milliseconds read_timeout = kApiReadTimeout;
+  // What the answers fetched through this client may hold in memory at once, whatever runs side by side:
+  // the three sections of a load share it (`kAnswerMemoryBudget`; tests lower it). Copies share it too.
+  std::shared_ptr<MemoryBudget> answer_budget = std::make_shared<MemoryBudget>(kAnswerMemoryBudget);
 
   // base + "/player_api.php?username=…&password=…" (both percent-encoded), "&action=" + action when
   // given, then `extra` as it is.

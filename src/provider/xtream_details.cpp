@@ -221,7 +221,8 @@ namespace {
 const ByteCountFn kIgnoreBytes = [](uint64_t) {};
 
 Result<JsonValue> get_answer(const XtreamClient& client, std::string_view action, const std::string& extra) {
-  return http_get_json(client.api_url(action, extra), kIgnoreBytes, kIgnoreBytes, client.read_timeout);
+  return http_get_json(client.api_url(action, extra), kIgnoreBytes, kIgnoreBytes, client.read_timeout, Reach::Anywhere,
+                       client.answer_budget);
 }
 
 }  // namespace

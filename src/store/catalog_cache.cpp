@@ -31,7 +31,7 @@ std::shared_ptr<std::mutex> cache_file_lock(uint64_t playlist_id) {
 // protected copy would otherwise each be held whole (hundreds of megabytes) besides the catalogue.
 constexpr size_t kPieceBytes = 1 << 20;
 
-Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
+Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing) {
   auto protector = PieceProtector::start();
   if (!protector) return error_text(protector.error());
   if (auto folder = make_cache_folder(); !folder) return folder;
@@ -41,12 +41,17 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
     PieceProtector& protecting = protector.value();
     if (!write(protecting.header())) return Done{};  // the write's error is reported
     std::string ciphertext;
-    bool encrypted = true, written = true;
+    bool encrypted = true, written = true, stopped = false;
     serialize_catalog_in_pieces(catalog, kPieceBytes, [&](std::string_view piece) {
-      if (!encrypted || !written) return;
+      if (!encrypted || !written || stopped) return;
+      if (keep_writing && !keep_writing()) {
+        stopped = true;
+        return;
+      }
       encrypted = protecting.protect(piece, ciphertext);
       written = encrypted && write(ciphertext);
     });
+    if (stopped) return error_text("Stopped");
     if (!encrypted) return error_text("Encryption failed");
     if (!written) return Done{};
     auto tag = protecting.finish();
@@ -56,8 +61,8 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
   });
 }
 
-void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog) {
-  (void)write_catalog_cache(playlist_id, catalog);
+void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing) {
+  (void)write_catalog_cache(playlist_id, catalog, keep_writing);
 }
 
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id) {
@@ -74,9 +79,9 @@ struct CacheText {
 };
 
 // Read and decrypted into memory that is written once: no zeroing beforehand, no second copy.
-std::optional<CacheText> read_cache_text(uint64_t playlist_id) {
+std::optional<CacheText> read_cache_text(const std::filesystem::path& path) {
   CacheText text;
-  auto read = read_stored_file(cache_path(playlist_id), [&](size_t size) -> char* {
+  auto read = read_stored_file(path, [&](size_t size) -> char* {
     const size_t padding = catalog_text_padding();
     text.bytes.reset(new (std::nothrow) char[size + padding]);
     if (!text.bytes) return nullptr;
@@ -89,8 +94,8 @@ std::optional<CacheText> read_cache_text(uint64_t playlist_id) {
   return text;
 }
 
-std::optional<std::string> cache_text(uint64_t playlist_id) {
-  auto text = read_whole_file(cache_path(playlist_id), catalog_text_padding());
+std::optional<std::string> cache_text(const std::filesystem::path& path) {
+  auto text = read_whole_file(path, catalog_text_padding());
   if (!text || !unprotect_stored_bytes_in_place(text.value())) return std::nullopt;
   return std::move(text.value());
 }
@@ -98,17 +103,21 @@ std::optional<std::string> cache_text(uint64_t playlist_id) {
 }  // namespace
 
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id, CatalogReader& reader) {
+  return load_catalog_cache_file(cache_path(playlist_id), reader);
+}
+
+std::optional<Catalog> load_catalog_cache_file(const std::filesystem::path& path, CatalogReader& reader) {
   // One buffer throughout: the file is decrypted where it was read and parsed where it was decrypted,
   // and its memory goes back as the catalogue is built. Only a file in another form than the one
   // written here is read a second time, for the strict reader.
   {
-    auto text = read_cache_text(playlist_id);
+    auto text = read_cache_text(path);
     if (!text) return std::nullopt;
     auto catalog = reader.read_written_form(std::span<char>(text->bytes.get(), text->size),
                                             text->size + catalog_text_padding());
     if (catalog) return catalog;
   }
-  auto text = cache_text(playlist_id);
+  auto text = cache_text(path);
   if (!text) return std::nullopt;
   auto catalog = reader.read(*text);
   if (!catalog) return std::nullopt;

@@ -4,6 +4,8 @@
 // one playlist's file are serialised in this process; reads need no lock because files are replaced
 // whole by rename.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/files.hpp"
@@ -11,16 +13,22 @@
 
 class CatalogReader;
 
+// Asked between the pieces of a write whether it should go on; a write told to stop leaves the old file
+// as it was and removes its temporary file.
+using KeepWriting = std::function<bool()>;
+
 // Writes the catalogue, protected, replacing the old file; errors are dropped.
-void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog);
+void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing = {});
 // The same, reporting the error.
-Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog);
+Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing = {});
 
 // The cached catalogue with its search keys filled, or none when the file is missing, cannot be
 // unprotected or is not a catalogue.
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id);
 // The same with a reader kept by the caller, whose parser memory is then reused.
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id, CatalogReader& reader);
+// The same for the cache file at `path`.
+std::optional<Catalog> load_catalog_cache_file(const std::filesystem::path& path, CatalogReader& reader);
 
 // Deletes the playlist's cache file; errors (also a missing file) are dropped.
 void delete_catalog_cache(uint64_t playlist_id);

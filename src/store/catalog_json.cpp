@@ -132,10 +132,6 @@ void write_catalog(const Catalog& catalog, std::string& out, Spill&& spill) {
 
 }  // namespace
 
-void serialize_section(const Section& section, std::string& out) {
-  write_section(section, out, [] {});
-}
-
 void serialize_catalog(const Catalog& catalog, std::string& out) {
   write_catalog(catalog, out, [] {});
 }

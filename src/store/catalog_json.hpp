@@ -28,7 +28,6 @@ void serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes,
 size_t catalog_json_size_estimate(const Catalog& catalog);
 // The bytes of the item's texts alone, for such estimates.
 size_t item_text_bytes(const Item& item);
-void serialize_section(const Section& section, std::string& out);
 void serialize_item_compact(const Item& item, std::string& out);
 // The item's object at the writer's current depth.
 void serialize_item(const Item& item, IndentedWriter& writer);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "platform/huge_pages.hpp"
 #include "store/catalog_json.hpp"
@@ -208,7 +209,6 @@ class WrittenFormRead {
       if (!item_field(index, field.value(), item)) return false;
     }
     if ((seen & kRequiredItemKeys) != kRequiredItemKeys) return false;
-    if (item.url == item.key) item.url = item.key;  // one copy of an address that is also the key
     item.search_key = search_keys_.key_of(item.name, texts_);
     return true;
   }
@@ -227,8 +227,8 @@ class WrittenFormRead {
       case 1: return kind(value, item.kind);
       case 2: return text(value, item.name);
       case 3: return text(value, item.logo);
-      case 4: return text(value, item.group);
-      case 5: return text(value, item.url);
+      case 4: return group(value, item.group);
+      case 5: return text(value, item.url, &item.key);  // an address that is also the key: one copy
       case 6: return optional_u64(value, item.stream_id);
       case 7: return optional_u64(value, item.series_id);
       case 8: return text(value, item.rating);
@@ -244,8 +244,8 @@ class WrittenFormRead {
     return false;
   }
 
-  // A string without escapes is copied from the text itself; one with escapes is decoded by the parser.
-  bool text(ondemand::value& value, SharedText& out) {
+  // A string without escapes is read from the text itself; one with escapes is decoded by the parser.
+  static bool string_of(ondemand::value& value, std::string_view& out) {
     std::string_view token = value.raw_json_token();
     while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
       token.remove_suffix(1);
@@ -254,13 +254,32 @@ class WrittenFormRead {
       if (!std::memchr(inside.data(), '\\', inside.size()) && !std::memchr(inside.data(), '"', inside.size())) {
         ondemand::raw_json_string consumed;
         if (value.get_raw_json_string().get(consumed)) return false;
-        out = texts_.make(inside);
+        out = inside;
         return true;
       }
     }
-    std::string_view decoded;
-    if (value.get_string().get(decoded)) return false;
-    out = texts_.make(decoded);
+    return !value.get_string().get(out);
+  }
+
+  // A string equal to `same` takes that text instead of a copy: the key comes before the address, so an
+  // address that repeats the key is never placed among the catalogue's texts.
+  bool text(ondemand::value& value, SharedText& out, const SharedText* same = nullptr) {
+    std::string_view read;
+    if (!string_of(value, read)) return false;
+    out = same && *same == read ? *same : texts_.make(read);
+    return true;
+  }
+
+  // The items of one group share its text, as the import makes them.
+  bool group(ondemand::value& value, SharedText& out) {
+    std::string_view read;
+    if (!string_of(value, read)) return false;
+    if (auto found = groups_.find(read); found != groups_.end()) {
+      out = found->second;
+    } else {
+      out = texts_.make(read);
+      groups_.emplace(out.view(), out);  // keyed by the kept text, not by the file's
+    }
     return true;
   }
 
@@ -303,6 +322,7 @@ class WrittenFormRead {
   size_t cursor_ = 0;
   TextArena texts_;
   SearchKeyMaker search_keys_;
+  std::unordered_map<std::string_view, SharedText> groups_;  // keys are views into their own texts
 };
 
 }  // namespace

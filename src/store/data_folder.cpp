@@ -1,12 +1,17 @@
 #include "store/data_folder.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/protection.hpp"
 
 namespace {
 
 constexpr const char* kProductFolder = "KALDORA VIEW";
+constexpr std::string_view kLibraryFile = "library.json";
+constexpr std::string_view kCacheFilePrefix = "playlist-";
+constexpr std::string_view kCacheFileSuffix = ".json";
 
 const char* environment(const char* name) { return std::getenv(name); }
 
@@ -31,17 +36,41 @@ std::filesystem::path join_path_owned(const std::filesystem::path& folder, std::
   return folder / std::filesystem::path(std::move(name));
 }
 
-std::filesystem::path library_path() { return path_join(data_dir(), "library.json"); }
+std::filesystem::path library_path() { return path_join(data_dir(), std::string(kLibraryFile)); }
 
 std::filesystem::path cache_folder() { return path_join(data_dir(), "cache"); }
 
-std::filesystem::path cache_path(uint64_t playlist_id) {
-  return path_join(cache_folder(), "playlist-" + std::to_string(playlist_id) + ".json");
+std::filesystem::path cache_path(uint64_t playlist_id) { return cache_path_in(data_dir(), playlist_id); }
+
+std::filesystem::path cache_path_in(const std::filesystem::path& data_folder, uint64_t playlist_id) {
+  std::string name = std::string(kCacheFilePrefix) + std::to_string(playlist_id) + std::string(kCacheFileSuffix);
+  return join_path_owned(path_join(data_folder, "cache"), std::move(name));
 }
 
+namespace {
+
+// "{prefix}{a number}{suffix}", the number in decimal.
+bool is_numbered_name(std::string_view name, std::string_view prefix, std::string_view suffix) {
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+    return false;
+  const std::string_view number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The files written through a temporary file in the data folder: the library and the load-size files.
+bool is_data_file_name(std::string_view name) {
+  return name == kLibraryFile || is_numbered_name(name, "sizes_", ".txt");
+}
+
+bool is_cache_file_name(std::string_view name) { return is_numbered_name(name, kCacheFilePrefix, kCacheFileSuffix); }
+
+}  // namespace
+
 void remove_abandoned_save_files() {
-  remove_abandoned_temporaries(data_dir());
-  remove_abandoned_temporaries(cache_folder());
+  // The data folder may be one the user keeps other files in (even the current folder): only the
+  // program's own names are swept.
+  remove_abandoned_temporaries(data_dir(), is_data_file_name);
+  remove_abandoned_temporaries(cache_folder(), is_cache_file_name);
   // A crash while the storage key was being made leaves a copy of the key beside it.
   if (const auto key = storage_key_path()) remove_abandoned_temporaries_of(*key);
 }

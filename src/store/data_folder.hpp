@@ -20,6 +20,8 @@ std::filesystem::path join_path_owned(const std::filesystem::path& folder, std::
 std::filesystem::path library_path();
 // cache/playlist-{id}.json in the data folder.
 std::filesystem::path cache_path(uint64_t playlist_id);
+// The same in the data folder `data_folder`, for a thread that must not look the folder up itself.
+std::filesystem::path cache_path_in(const std::filesystem::path& data_folder, uint64_t playlist_id);
 // The cache folder in the data folder.
 std::filesystem::path cache_folder();
 

@@ -14,8 +14,9 @@ int64_t unix_now() {
       .count();
 }
 
-// The file's Store, or none when the file is there but cannot be used.
-std::optional<Store> read_library(const std::filesystem::path& path) {
+}  // namespace
+
+std::optional<Store> read_library_file(const std::filesystem::path& path) {
   auto bytes = read_whole_file(path);
   if (!bytes) return std::nullopt;
   auto text = unprotect_stored_bytes(bytes.value());
@@ -24,6 +25,8 @@ std::optional<Store> read_library(const std::filesystem::path& path) {
   if (!store) return std::nullopt;
   return std::move(store).value();
 }
+
+namespace {
 
 // Keeps the user's data: an unusable file (for example protected under another key) is moved aside,
 // bytes unchanged, so the next save does not destroy it.
@@ -46,7 +49,7 @@ Store Store::load() {
   std::filesystem::path path = library_path();
   Store store;
   if (exists_or_is_link(path)) {
-    if (auto read = read_library(path)) store = std::move(*read);
+    if (auto read = read_library_file(path)) store = std::move(*read);
     else set_aside_unusable_library(path);
   }
   fill_saved_search_keys(store);

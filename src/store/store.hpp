@@ -3,6 +3,7 @@
 // are members of Store (model.hpp); these are the pieces around them.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,13 @@ inline constexpr size_t kRecentLimit = 60;
 // What Store::save does, with its error kept: the indented text, protected, written to library.json
 // (synced before the rename).
 Result<Done> save_library(const Store& store);
+
+// The Store of the library file at `path`, read as Store::load reads it but without its fall-back:
+// none when the file is missing or unusable, which is then left where it is. Writes nothing.
+std::optional<Store> read_library_file(const std::filesystem::path& path);
+
+// The playlist a start makes active: the saved active one, else the first; none without playlists.
+const Playlist* playlist_opened_at_start(const Store& store);
 
 // Where an unusable library file is kept before anything replaces it:
 // library-unreadable-{unix seconds}.json in the data folder (a free name; "-2", "-3"... when taken).

@@ -28,6 +28,14 @@ uint64_t smallest_unused_id(const std::vector<Playlist>& playlists) {
 
 }  // namespace
 
+const Playlist* playlist_opened_at_start(const Store& store) {
+  if (store.playlists.empty()) return nullptr;
+  if (store.active)
+    for (const Playlist& playlist : store.playlists)
+      if (playlist.id == *store.active) return &playlist;
+  return &store.playlists.front();
+}
+
 void remove_saved_entry(std::vector<Saved>& entries, uint64_t playlist, std::string_view key) {
   std::erase_if(entries, [&](const Saved& entry) { return entry.playlist == playlist && entry.item.key == key; });
 }

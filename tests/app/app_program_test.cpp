@@ -25,6 +25,7 @@
 #include "support/program_runner.hpp"
 #include "support/screen_tour.hpp"
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 #include "support/test_images.hpp"
 #include "support/test_media.hpp"
 
@@ -65,6 +66,7 @@ class ReadWatch {
 
 }  // namespace
 
+// ctest: alone
 TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   TempHome home;
@@ -141,8 +143,9 @@ TEST(AppProgram, AStartRemovesWhatACrashedRunLeftBehind) {
                                                         cache_folder() / "playlist-1.json.tmp-Ef34Gh",
                                                         key_folder / "storage.key.tmp-Qr90St",
                                                         hand_over(ended_process_id(), "Ij56Kl")};
-  // The key's folder may hold files of other kinds: only the key's own leftovers go there.
-  const std::vector<std::filesystem::path> kept = {data_dir() / "notes.txt", hand_over(getpid(), "Mn78Op"),
+  // The data folder and the key's folder may hold files of other kinds: only the program's own leftovers go.
+  const std::vector<std::filesystem::path> kept = {data_dir() / "notes.txt", data_dir() / "report.tmp-2024ab",
+                                                   hand_over(getpid(), "Mn78Op"),
                                                    key_folder / "notes.txt.tmp-Uv12Wx"};
   for (const auto& file : leftovers) plant(file);
   for (const auto& file : kept) plant(file);
@@ -211,14 +214,22 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
                             });
                       });
 
+  // A large catalogue, whose cache file takes a while to write after the catalogue is shown.
+  fake::Provider large;
+  fake::Catalogue many;
+  many.live = 100'000;
+  large.set_catalogue(many);
+
+  enum class Moment { AtOnce, AfterPosters, WhileCacheIsWritten };
   struct Case {
     const char* what;
     const fake::Provider& provider;
-    bool after_posters;  // the close waits for the first poster request
+    Moment close;  // what the close waits for: the first poster request, or the cache write's temporary
   };
-  const std::vector<Case> cases = {{"a load that has just failed", unreadable, false},
-                                   {"a load still running", slow, false},
-                                   {"posters still coming", posters, true}};
+  const std::vector<Case> cases = {{"a load that has just failed", unreadable, Moment::AtOnce},
+                                   {"a load still running", slow, Moment::AtOnce},
+                                   {"posters still coming", posters, Moment::AfterPosters},
+                                   {"a cache being written", large, Moment::WhileCacheIsWritten}};
   constexpr int kStartsPerCase = 3;
   for (const Case& with : cases) {
     for (int start = 0; start < kStartsPerCase; ++start) {
@@ -232,10 +243,18 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
       *poster_requests = 0;
       ProgramRunner program({});
       ASSERT_TRUE(program.wait_for_window(60s).has_value());
-      if (with.after_posters) EXPECT_TRUE(wait_for([&] { return *poster_requests > 0; }, 60s));
+      if (with.close == Moment::AfterPosters) {
+        EXPECT_TRUE(wait_for([&] { return *poster_requests > 0; }, 60s));
+      } else if (with.close == Moment::WhileCacheIsWritten) {
+        EXPECT_TRUE(wait_for_temporary_file(cache_folder(), 120s));
+      }
       // Close at a different moment each time.
       std::this_thread::sleep_for(std::chrono::milliseconds(150 * start));
       EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
+      // Nothing is left half written, and the library was saved.
+      EXPECT_EQ(temporary_files_in(data_dir()), std::vector<std::string>{});
+      EXPECT_EQ(temporary_files_in(cache_folder()), std::vector<std::string>{});
+      EXPECT_EQ(Store::load().playlists.size(), 1u);
     }
   }
 }

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app_harness.hpp"
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "jobs/playlist_loader.hpp"
+#include "store/data_folder.hpp"
+#include "support/app_harness.hpp"
+#include "support/m3u_sample.hpp"
+#include "support/test_files.hpp"
 
 TEST(AppStartup, FirstRunLoadsNothingButChecksUpdatesAndRegisters) {
   AppHarness h;
@@ -11,7 +19,7 @@ TEST(AppStartup, FirstRunLoadsNothingButChecksUpdatesAndRegisters) {
   ASSERT_EQ(h.pairing_jobs.size(), 1u);
   EXPECT_TRUE(h.pairing_jobs[0].register_device);
   EXPECT_EQ(h.pairing_jobs[0].secret, "secret-1");
-  EXPECT_TRUE(app.pairing_poll_running);
+  EXPECT_TRUE(app.pairing.poll_running);
   EXPECT_TRUE(app.screen == Screen{Screen::Home});
   EXPECT_FALSE(app.player);
   EXPECT_EQ(app.player_error, "The player library libmpv.so.2 wasn't found.");
@@ -79,7 +87,7 @@ TEST(AppExit, SavesTheStore) {
   store.device_secret = "kept";
   AppHarness h;
   App& app = h.start(store);
-  app.store.settings.volume = 55.0;
+  app.change_library_unsaved([&](Store& library) { library.settings.volume = 55.0; });
   app.on_exit();
   EXPECT_EQ(h.saves, 1);
   EXPECT_EQ(h.last_saved.settings.volume, 55.0);
@@ -96,4 +104,55 @@ TEST(AppExit, SavesWhatTheJobsSentSinceTheLastFrame) {
   ASSERT_EQ(h.last_saved.playlists.size(), 1u);
   ASSERT_TRUE(h.last_saved.playlists[0].account.has_value());
   EXPECT_EQ(h.last_saved.playlists[0].account->status, "Active");
+}
+
+// A close while the active playlist's catalogue cache is still being written: the close waits for the
+// write (or stops it), so that no temporary file with the catalogue is left behind, and the library is
+// saved as always.
+TEST(AppExit, LeavesNoTemporaryOfACatalogueCacheBeingWritten) {
+  AppHarness h;
+  const std::filesystem::path file = h.home.path() / "big.m3u";
+  write_file(file, make_m3u_sample(100'000));
+  Store store;
+  store.playlists = {Playlist{1, "File", M3uFileSource{file.string()}, 1, std::nullopt}};
+  store.active = 1;
+  store.device_secret = "kept";
+  App& app = h.start(store);
+  ASSERT_EQ(h.loads.size(), 1u);
+  // The load the application asked for runs as the program would run it.
+  LoadJobInput in = std::move(h.loads[0]);
+  LoadJob job{h.load_envs[0].tx, std::move(in.source), h.load_envs[0].waker, std::move(in.progress), in.playlist_id,
+              in.use_cache,      in.auto_refresh,      in.load_seq,           std::move(in.registry),
+              std::move(in.head_start)};
+  std::thread loader([job = std::move(job)]() mutable { run_playlist_load(std::move(job)); });
+  const bool writing = wait_for_temporary_file(cache_folder(), std::chrono::seconds(120));
+  const int saves = h.saves;
+  app.on_exit();
+  EXPECT_TRUE(temporary_files_in(cache_folder()).empty());
+  EXPECT_EQ(h.saves, saves + 1);
+  EXPECT_EQ(h.last_saved.active, 1u);
+  loader.join();
+  EXPECT_TRUE(writing) << "the cache was never written";
+}
+
+TEST(AppStartup, WhatTheStartReadAheadGoesToItsOwnLoadAlone) {
+  for (bool with_playlists : {true, false}) {
+    Store store;
+    if (with_playlists) store.playlists = {m3u_file_playlist(4)};
+    AppHarness h;
+    h.head_start = std::make_shared<PlaylistHeadStart>();
+    std::weak_ptr<PlaylistHeadStart> watched = h.head_start;
+    App& app = h.start(store);
+    h.head_start.reset();
+    EXPECT_FALSE(app.services.head_start) << with_playlists << ": the App keeps none of it";
+    if (!with_playlists) {
+      EXPECT_TRUE(watched.expired()) << "let go of when nothing loads";
+      continue;
+    }
+    ASSERT_EQ(h.loads.size(), 1u);
+    EXPECT_EQ(h.loads[0].head_start, watched.lock()) << "the start's load takes it";
+    app.switch_playlist(4, true);
+    ASSERT_EQ(h.loads.size(), 2u);
+    EXPECT_FALSE(h.loads[1].head_start) << "later loads read for themselves";
+  }
 }

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "provider/xtream_client.hpp"
 #include "app/app_helpers.hpp"
 
@@ -50,11 +50,11 @@ TEST(FormSubmit, RejectedInputKeepsTheFormOpenWithItsSentence) {
     form.link = c.link;
     form.file = c.file;
     form.error = "an earlier sentence";
-    f.app.form = form;
+    f.app.dialogs.form = form;
     f.app.submit_playlist_form();
-    ASSERT_TRUE(f.app.form) << c.message;
-    EXPECT_EQ(f.app.form->error, c.message);
-    EXPECT_EQ(f.app.form->server, c.server);  // everything typed stays
+    ASSERT_TRUE(f.app.dialogs.form) << c.message;
+    EXPECT_EQ(f.app.dialogs.form->error, c.message);
+    EXPECT_EQ(f.app.dialogs.form->server, c.server);  // everything typed stays
     EXPECT_TRUE(f.app.store.playlists.empty());
     EXPECT_EQ(f.h.saves, 0);
   }
@@ -90,9 +90,9 @@ TEST(FormSubmit, NewPlaylistsAreAddedActivatedAndLoaded) {
   for (const Case& c : cases) {
     f.h.loads.clear();
     f.app.screen = Screen{Screen::Settings};
-    f.app.form = c.form;
+    f.app.dialogs.form = c.form;
     f.app.submit_playlist_form();
-    EXPECT_FALSE(f.app.form);
+    EXPECT_FALSE(f.app.dialogs.form);
     const Playlist& added = f.app.store.playlists.back();
     EXPECT_EQ(added.name, c.name);
     EXPECT_TRUE(source_eq(added.source, c.source)) << c.name;
@@ -123,7 +123,7 @@ TEST(FormSubmit, EditingTheNameOnlySavesWithoutReloading) {
   form.password = "pass";
   form.name = "New name";
   form.editing = 1;
-  f.app.form = form;
+  f.app.dialogs.form = form;
   f.app.submit_playlist_form();
   EXPECT_EQ(f.app.store.playlists[0].name, "New name");
   EXPECT_TRUE(f.app.store.playlists[0].account);
@@ -136,7 +136,7 @@ TEST(FormSubmit, EditingTheNameOnlySavesWithoutReloading) {
   form.editing = 2;
   form.password = "new-pass";
   form.name = "";
-  f.app.form = form;
+  f.app.dialogs.form = form;
   f.app.submit_playlist_form();
   EXPECT_FALSE(f.app.store.playlists[1].account);
   EXPECT_EQ(f.app.store.playlists[1].name, "KALDORA VIEW");
@@ -152,9 +152,9 @@ TEST(FormSubmit, EditingARemovedPlaylistSaysTheChangesWereNotSaved) {
   PlaylistForm form = form_of(FormMode::Link);
   form.link = "https://tv.example/list.m3u";
   form.editing = 7;
-  f.app.form = form;
+  f.app.dialogs.form = form;
   f.app.submit_playlist_form();
-  EXPECT_FALSE(f.app.form);
+  EXPECT_FALSE(f.app.dialogs.form);
   EXPECT_TRUE(f.app.store.playlists.empty());
   ASSERT_FALSE(f.app.toasts.empty());
   EXPECT_EQ(f.app.toasts.back().text, "That playlist was removed, so the changes weren't saved.");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "frame_harness.hpp"
+#include "support/frame_harness.hpp"
 
 namespace {
 
@@ -24,12 +24,14 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
   FramedApp f;
   // The welcome screen's pairing panel keeps its own schedule; the playlist manager shows none.
   f.app.screen = Screen{Screen::Playlists};
-  f.app.last_pairing_poll = f.h.mono_now;  // no pairing poll due
+  f.app.pairing.last_poll = f.h.mono_now;  // no pairing poll due
   EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
   f.app.loading = LoadingState{};
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.5);
   f.app.loading.reset();
   f.play_live();
+  EXPECT_NEAR(f.next_repaint(), 0.033, 1e-9) << "the spinner of a stream that loads turns";
+  f.app.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
   f.player->flags["pause"] = true;  // read back by the frame
   EXPECT_NEAR(f.next_repaint(), 0.4, 1e-9) << "the player's controls show while paused";
@@ -42,24 +44,24 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
 TEST(FrameRepaint, PairingPollAtMostOncePerMinuteAndAlwaysARepaintWithin60s) {
   FramedApp f;
   f.app.screen = Screen{Screen::Playlists};  // no pairing panel on screen, which polls more often
-  f.app.pairing_poll_running = false;
-  f.app.last_pairing_poll.reset();
+  f.app.pairing.poll_running = false;
+  f.app.pairing.last_poll.reset();
   f.frame();
   EXPECT_EQ(f.h.pairing_jobs.size(), 1u);
   EXPECT_FALSE(f.h.pairing_jobs[0].register_device && f.app.store.device);
-  f.app.pairing_poll_running = false;  // the poll answered
+  f.app.pairing.poll_running = false;  // the poll answered
   f.h.mono_now += 59.9;
   f.frame();
   EXPECT_EQ(f.h.pairing_jobs.size(), 1u);
   f.h.mono_now += 0.1;
   f.frame();
   EXPECT_EQ(f.h.pairing_jobs.size(), 2u);
-  f.app.pairing_poll_running = false;
+  f.app.pairing.poll_running = false;
   f.h.mono_now -= 500;  // a clock that went backwards counts as no time
   f.frame();
   EXPECT_EQ(f.h.pairing_jobs.size(), 2u);
   // Idle with a toast-free, stopped app the pairing request still bounds the wait.
-  f.app.last_pairing_poll = f.h.mono_now;
+  f.app.pairing.last_poll = f.h.mono_now;
   f.h.ctx.waker->take_deadline();
   f.gui.frame([&] { f.app.update(f.h.ctx); });
   EXPECT_LE(*f.h.ctx.waker->take_deadline() - f.h.gui_now, 60.0);
@@ -118,9 +120,9 @@ TEST(FrameRemoval, RemovingTheActivePlaylistStopsPlaybackAndLoadsTheNext) {
   FramedApp f(two_playlists(1));
   f.app.catalog = std::make_shared<Catalog>();
   f.play_live();
-  f.app.confirm_remove = 1;
+  f.app.dialogs.confirm_remove = 1;
   f.app.remove_playlist(1);
-  EXPECT_FALSE(f.app.confirm_remove);
+  EXPECT_FALSE(f.app.dialogs.confirm_remove);
   EXPECT_FALSE(f.app.now_playing);
   EXPECT_FALSE(f.app.catalog);
   EXPECT_EQ(f.app.store.active, 2u);
@@ -154,38 +156,38 @@ TEST(FrameInstaller, InstallStartsOneDownloadAndTheOfferStays) {
   FramedApp f;
   f.app.start_installer();
   EXPECT_TRUE(f.h.installer_jobs.empty());  // no offer
-  f.app.update_offer = UpdateInfo{"0.7.0", "https://dl.example/setup.exe", "Notes"};
+  f.app.dialogs.update_offer = UpdateInfo{"0.7.0", "https://dl.example/setup.exe", "Notes"};
   f.app.start_installer();
   f.app.start_installer();  // a download already runs
   EXPECT_EQ(f.h.installer_jobs.size(), 1u);
-  EXPECT_TRUE(f.app.installer_download);
-  EXPECT_TRUE(f.app.update_offer);
+  EXPECT_TRUE(f.app.dialogs.installer_download);
+  EXPECT_TRUE(f.app.dialogs.update_offer);
 }
 
 TEST(FrameDialogs, EscapeClosesDetailsAndTheUpdateOfferStaysDuringADownload) {
   FramedApp f;
-  f.app.details = make_item(Kind::Movie, "Film");
+  f.app.dialogs.details = make_item(Kind::Movie, "Film");
   f.frame();
   f.press(Key::Escape);
-  EXPECT_FALSE(f.app.details);
+  EXPECT_FALSE(f.app.dialogs.details);
 
-  f.app.update_offer = UpdateInfo{"0.7.0", "https://dl.example/setup.exe", "Notes"};
-  f.app.installer_download = std::make_shared<DownloadProgress>();
+  f.app.dialogs.update_offer = UpdateInfo{"0.7.0", "https://dl.example/setup.exe", "Notes"};
+  f.app.dialogs.installer_download = std::make_shared<DownloadProgress>();
   f.frame();
   f.press(Key::Escape);
-  EXPECT_TRUE(f.app.update_offer);
-  f.app.installer_download.reset();
+  EXPECT_TRUE(f.app.dialogs.update_offer);
+  f.app.dialogs.installer_download.reset();
   f.press(Key::Escape);
-  EXPECT_FALSE(f.app.update_offer);
+  EXPECT_FALSE(f.app.dialogs.update_offer);
 }
 
 TEST(FrameDialogs, BackdropClickClosesTheRemovalQuestion) {
   FramedApp f(two_playlists(1));
-  f.app.confirm_remove = 2;
+  f.app.dialogs.confirm_remove = 2;
   f.frame();
   f.frame();
   f.gui.click(ImVec2(30, 30), [&] { f.app.update(f.h.ctx); });
-  EXPECT_FALSE(f.app.confirm_remove);
+  EXPECT_FALSE(f.app.dialogs.confirm_remove);
   EXPECT_EQ(f.app.store.playlists.size(), 2u);
 }
 
@@ -217,9 +219,9 @@ TEST(FrameDialogs, TheBackdropDarkensFullyWithoutFurtherInput) {
   // The theme's backdrop: black at alpha 170 (the fixture keeps the toolkit's colours otherwise).
   ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImGui::ColorConvertU32ToFloat4(IM_COL32(0, 0, 0, 170));
   f.app.loading.reset();  // nothing else asks for frames
-  f.app.last_pairing_poll = f.h.mono_now;
+  f.app.pairing.last_poll = f.h.mono_now;
   f.app.screen = Screen{Screen::Playlists};
-  f.app.form = PlaylistForm{};
+  f.app.dialogs.form = PlaylistForm{};
   // The frames the window draws after the click that opened the dialog ...
   for (int i = 0; i < 3; ++i) f.frame();
   f.h.ctx.waker->take_deadline();

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame_harness.hpp"
+#include "support/frame_harness.hpp"
 
 namespace {
 
@@ -39,25 +39,25 @@ TEST(KeptValues, FavouriteKeysAreBuiltOncePerChangeOnEveryScreen) {
   for (const Screen screen : {Screen::browse(Kind::Movie), Screen{Screen::Home}, Screen::browse(Kind::Live)}) {
     f.app.screen = screen;
     f.app.list_state(Kind::Live).selected = 0;  // the channel panel asks too
-    f.app.details = f.app.catalog->movies.items[0];
+    f.app.dialogs.details = f.app.catalog->movies.items[0];
     f.frame();
-    const uint64_t built = f.app.kept_favourite_keys.computations();
+    const uint64_t built = f.app.kept.favourite_keys.computations();
     f.frames(4);
-    EXPECT_EQ(f.app.kept_favourite_keys.computations(), built) << "no change, no new set";
+    EXPECT_EQ(f.app.kept.favourite_keys.computations(), built) << "no change, no new set";
   }
   f.app.search = "film";
   f.app.screen = Screen{Screen::Home};  // the search results
   f.frame();
-  const uint64_t built = f.app.kept_favourite_keys.computations();
+  const uint64_t built = f.app.kept.favourite_keys.computations();
   f.frames(3);
-  EXPECT_EQ(f.app.kept_favourite_keys.computations(), built);
+  EXPECT_EQ(f.app.kept.favourite_keys.computations(), built);
 
   // A favourite added from anywhere, and a switch of playlist, show at once.
   EXPECT_FALSE(f.app.favourite_item_keys().contains("Film 3"));
   f.app.item_action(f.app.catalog->movies.items[2], ItemAction::ToggleFavorite, false);
   f.frame();
   EXPECT_TRUE(f.app.favourite_item_keys().contains("Film 3"));
-  EXPECT_EQ(f.app.kept_favourite_keys.computations(), built + 1);
+  EXPECT_EQ(f.app.kept.favourite_keys.computations(), built + 1);
   f.app.switch_playlist(2, true);
   EXPECT_EQ(f.app.favourite_item_keys(), (std::unordered_set<std::string>{"Film 2"}));
 }
@@ -67,9 +67,9 @@ TEST(KeptValues, SavedListsAndPlaylistsAreCopiedOnlyWhenTheyChange) {
   f.app.screen = Screen{Screen::Favorites};
   f.app.favorites_tab = Kind::Movie;
   f.frames(2);
-  const uint64_t favourites = f.app.kept_favourites_shown.computations();
+  const uint64_t favourites = f.app.kept.favourites_shown.computations();
   f.frames(3);
-  EXPECT_EQ(f.app.kept_favourites_shown.computations(), favourites);
+  EXPECT_EQ(f.app.kept.favourites_shown.computations(), favourites);
   EXPECT_EQ(f.app.favourites_shown(Kind::Movie, "").size(), 1u);
   f.app.item_action(f.app.catalog->movies.items[1], ItemAction::ToggleFavorite, false);
   f.frame();
@@ -77,9 +77,9 @@ TEST(KeptValues, SavedListsAndPlaylistsAreCopiedOnlyWhenTheyChange) {
 
   f.app.screen = Screen{Screen::Recent};
   f.frames(2);
-  const uint64_t history = f.app.kept_history.computations();
+  const uint64_t history = f.app.kept.history.computations();
   f.frames(3);
-  EXPECT_EQ(f.app.kept_history.computations(), history);
+  EXPECT_EQ(f.app.kept.history.computations(), history);
   Item film = f.app.catalog->movies.items[2];
   film.url = "http://tv.example/movie/u/p/3.mkv";
   f.app.play_item(film, "");
@@ -99,13 +99,13 @@ TEST(KeptValues, HomeRowsAreCopiedOnlyWhenTheLibraryChanges) {
   Showing f;
   f.app.screen = Screen{Screen::Home};
   f.frames(2);
-  const uint64_t recent = f.app.kept_home_recent.computations();
-  const uint64_t favourites = f.app.kept_home_favourites.computations();
+  const uint64_t recent = f.app.kept.home_recent.computations();
+  const uint64_t favourites = f.app.kept.home_favourites.computations();
   EXPECT_GE(recent, 1u) << "Home draws the history row";
   EXPECT_GE(favourites, 1u) << "Home draws the favourites row";
   f.frames(3);
-  EXPECT_EQ(f.app.kept_home_recent.computations(), recent) << "no change, no new copy";
-  EXPECT_EQ(f.app.kept_home_favourites.computations(), favourites);
+  EXPECT_EQ(f.app.kept.home_recent.computations(), recent) << "no change, no new copy";
+  EXPECT_EQ(f.app.kept.home_favourites.computations(), favourites);
 
   // What was played or starred shows at once, first in its row.
   Item film = f.app.catalog->movies.items[2];
@@ -129,9 +129,9 @@ TEST(KeptValues, GuideSourceIsLookedUpOncePerPlaylist) {
   f.app.screen = Screen::browse(Kind::Live);
   f.app.list_state(Kind::Live).selected = 0;
   f.frames(2);
-  const uint64_t looked = f.app.kept_guide_source.computations();
+  const uint64_t looked = f.app.kept.guide_source.computations();
   f.frames(4);
-  EXPECT_EQ(f.app.kept_guide_source.computations(), looked);
+  EXPECT_EQ(f.app.kept.guide_source.computations(), looked);
   EXPECT_TRUE(f.app.provides_guide());
   f.app.switch_playlist(2, true);
   EXPECT_FALSE(f.app.provides_guide()) << "a playlist file has no provider to ask";
@@ -148,11 +148,11 @@ TEST(KeptValues, CustomPlayerFileIsReadWhenSettingsChangeOrThePlayerIsUsedNotEve
   f.app.change_settings(settings);
   f.app.screen = Screen{Screen::Home};  // the sidebar and the banner both show the status
   f.frame();
-  const uint64_t reads = f.app.kept_player_status.computations;
+  const uint64_t reads = f.app.kept.player_status.computations;
   EXPECT_TRUE(f.app.player_status_shown().status.ready);
   EXPECT_EQ(f.app.player_status_shown().line, "Plays in myplayer");
   f.frames(4);
-  EXPECT_EQ(f.app.kept_player_status.computations, reads) << "the file is not read on every frame";
+  EXPECT_EQ(f.app.kept.player_status.computations, reads) << "the file is not read on every frame";
 
   // Made unusable outside the program: the next change of settings or use of the player reads it again.
   chmod(program.c_str(), 0600);
@@ -165,7 +165,7 @@ TEST(KeptValues, CustomPlayerFileIsReadWhenSettingsChangeOrThePlayerIsUsedNotEve
   // Another choice or players found again count at once.
   f.app.found_players = FoundPlayers{};
   settings.player = PlayerChoice::Vlc;
-  f.app.store.settings = settings;
+  f.app.change_library_unsaved([&](Store& library) { library.settings = settings; });
   EXPECT_FALSE(f.app.player_status_shown().status.ready);
   f.app.find_players_again();
   EXPECT_TRUE(f.app.player_status_shown().status.ready);

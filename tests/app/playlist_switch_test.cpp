@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app_harness.hpp"
+#include "support/app_harness.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(SwitchPlaylist, FromTheFullPlayerTearsEverythingDown) {
   app.screen = Screen{Screen::Player};
   app.fullscreen = true;
   app.seek_drag = 0.4f;
-  app.details = make_item(Kind::Movie, "Film");
+  app.dialogs.details = make_item(Kind::Movie, "Film");
   app.list_state(Kind::Live).category = "News";
   app.series_info.insert_or_assign(1, FetchState<SeriesInfo>::loading());
   app.movie_info.insert_or_assign(1, FetchState<MovieInfo>::loading());
@@ -56,7 +56,7 @@ TEST(SwitchPlaylist, FromTheFullPlayerTearsEverythingDown) {
   EXPECT_TRUE(app.series_info.empty());
   EXPECT_TRUE(app.movie_info.empty());
   EXPECT_TRUE(app.guide.empty());
-  EXPECT_FALSE(app.details.has_value());
+  EXPECT_FALSE(app.dialogs.details.has_value());
   EXPECT_FALSE(app.load_error.has_value());
   EXPECT_EQ(app.hls_failed_hosts.size(), 1u);
   ASSERT_TRUE(app.loading.has_value());
@@ -129,7 +129,7 @@ TEST(RefreshPlaylist, KeepsTheScreenAndRunsOnceAtATime) {
   App& app = h.start(three_playlists());
   app.apply(catalog_msg(1, one_item_catalog(), h.loads.back().load_seq));
   h.forget_startup();
-  app.details = make_item(Kind::Live, "BBC");
+  app.dialogs.details = make_item(Kind::Live, "BBC");
   app.list_state(Kind::Live).selected = 0;
   app.series_info.insert_or_assign(4, FetchState<SeriesInfo>::failed("x"));
   app.load_error = "stale";
@@ -141,7 +141,7 @@ TEST(RefreshPlaylist, KeepsTheScreenAndRunsOnceAtATime) {
   ASSERT_TRUE(app.loading.has_value());
   EXPECT_TRUE(app.loading->background);
   EXPECT_TRUE(app.catalog);
-  EXPECT_TRUE(app.details.has_value());
+  EXPECT_TRUE(app.dialogs.details.has_value());
   EXPECT_EQ(app.list_states[Kind::Live].selected, 0u);
   EXPECT_TRUE(app.series_info.contains(4));
   EXPECT_FALSE(app.load_error.has_value());

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/test_images.hpp"
+#include "support/wait_until.hpp"
 
 using namespace std::chrono_literals;
 
@@ -218,14 +219,16 @@ TEST(ImageQueue, NewestFirstAndClosingWakesWaiters) {
   EXPECT_EQ(queue.take_newest(), "c");
   EXPECT_EQ(queue.take_newest(), "b");
 
-  std::atomic<int> ended{0};
+  std::atomic<int> started{0}, ended{0};
   std::vector<std::thread> waiters;
   for (int i = 0; i < 3; ++i) waiters.emplace_back([&] {
+    ++started;
     while (queue.take_newest()) {
     }
     ++ended;
   });
-  std::this_thread::sleep_for(50ms);
+  // Each waiter has reached its wait, or is about to; one that comes to it after the close must end too.
+  ASSERT_TRUE(wait_until([&] { return started == 3; }, 10s));
   queue.close();
   for (auto& t : waiters) t.join();
   EXPECT_EQ(ended.load(), 3);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/temp_home.hpp"
@@ -29,8 +30,9 @@ TEST(AbandonedTemporaries, OnlyLeftoversOfTheSafeReplaceInTheFolderItselfGo) {
   TempHome home;
   const fs::path folder = home.path() / "data";
   const std::vector<std::string> leftovers = {"library.json.tmp-Ab12Cd", "sizes_1.txt.tmp-000000"};
+  // The user's own files stay, also one whose target the sweep is not told of.
   const std::vector<std::string> others = {"library.json", "library.json.tmp-Ab12C", "library.json.tmp-Ab12C_",
-                                           "library.json.tmp-Ab12Cd.bak", ".tmp-Ab12Cd"};
+                                           "library.json.tmp-Ab12Cd.bak", ".tmp-Ab12Cd", "notes.txt.tmp-Ab12Cd"};
   for (const std::string& name : leftovers) plant(folder / name);
   for (const std::string& name : others) plant(folder / name);
   const fs::path below = folder / "deeper" / "library.json.tmp-Ab12Cd";
@@ -46,7 +48,7 @@ TEST(AbandonedTemporaries, OnlyLeftoversOfTheSafeReplaceInTheFolderItselfGo) {
   ASSERT_GE(writer, 0);
   ASSERT_EQ(flock(writer, LOCK_EX | LOCK_NB), 0);
 
-  remove_abandoned_temporaries(folder);
+  remove_abandoned_temporaries(folder, [](std::string_view target) { return target != "notes.txt"; });
   for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
   for (const std::string& name : others) EXPECT_TRUE(fs::exists(folder / name)) << name;
   EXPECT_TRUE(fs::exists(below));

@@ -17,6 +17,7 @@
 #include "platform/process.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
+#include "support/wait_until.hpp"
 
 using namespace std::chrono_literals;
 
@@ -69,12 +70,119 @@ class WakeProbe final : public GuiApp {
 
 }  // namespace
 
+// ctest: alone
 TEST(WindowLoop, RepaintFromAnotherThreadWakesTheLoop) {
   bool woken = false;
   auto error = run_window("window test", small_window(),
                           [&](GuiContext&) { return std::make_unique<WakeProbe>(woken); });
   ASSERT_FALSE(error) << *error;
   EXPECT_TRUE(woken);
+}
+
+// What the list's window showed in a frame: the width left to its rows and whether it had a scroll bar.
+struct ListLayout {
+  float row_width = 0;
+  bool scroll_bar = false;
+  bool operator==(const ListLayout&) const = default;
+};
+
+struct ArrivalReport {
+  bool list_arrived = false;    // a repaint brought the list, and the loop went to sleep after it
+  int list_frames = 0;          // frames drawn from the list's arrival until the loop slept
+  ListLayout when_asleep;       // what the last frame before that sleep showed
+  ListLayout settled;           // what a frame after it shows
+};
+
+// Shows a short text until the loop has gone to sleep; then another thread, as a finished job would, asks
+// for a repaint, and the frame it brings lays out a list taller than the window. Dear ImGui shows the
+// list's scroll bar one frame later, and the rows beside it narrow by the bar's width. Once the loop sleeps
+// again, a last repaint records what the frame before showed and closes the window. Every frame asks for a
+// repaint a day away, which the loop takes only when it goes to sleep (see WakeProbe). No input is made.
+class ArrivingList final : public GuiApp {
+ public:
+  explicit ArrivingList(ArrivalReport& report) : report_(report) {}
+  ~ArrivingList() override {
+    if (sender_.joinable()) sender_.join();
+  }
+  void update(GuiContext& ctx) override {
+    ctx.waker->request_repaint_after(86400.0);
+    ++frames_;
+    if (!sender_.joinable()) sender_ = std::thread([this, waker = ctx.waker] { send_repaints(*waker); });
+    const Stage stage = stage_;
+    if (stage == Stage::kClosing) {
+      report_.when_asleep = last_;
+      report_.settled = draw(true);
+      ctx.viewport.close();
+      return;
+    }
+    if (stage == Stage::kList) {
+      report_.list_arrived = true;
+      ++report_.list_frames;
+    }
+    last_ = draw(stage == Stage::kList);
+  }
+  void on_exit() override {}
+
+ private:
+  enum class Stage { kStart, kList, kClosing };
+
+  static ListLayout draw(bool with_list) {
+    const ImGuiViewport& screen = *ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(screen.WorkPos);
+    ImGui::SetNextWindowSize(screen.WorkSize);
+    ImGui::Begin("list", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings);
+    const ListLayout layout{ImGui::GetContentRegionAvail().x, ImGui::GetScrollMaxY() > 0};
+    if (!with_list) ImGui::TextUnformatted("Waiting for the list");
+    for (int row = 0; with_list && row < 40; ++row) ImGui::Text("Row %d", row);
+    ImGui::End();
+    return layout;
+  }
+
+  // Waits until the loop has taken the day-away repaint and drawn no frame since: it is asleep.
+  void wait_until_asleep(const Waker& waker) const {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const int seen = frames_;
+      std::this_thread::sleep_for(10ms);
+      if (!waker.deadline_pending() && frames_ == seen) return;
+    }
+  }
+
+  void send_repaints(Waker& waker) {
+    wait_until_asleep(waker);
+    stage_ = Stage::kList;
+    waker.request_repaint();
+    wait_until_asleep(waker);
+    stage_ = Stage::kClosing;
+    waker.request_repaint();
+  }
+
+  ArrivalReport& report_;
+  ListLayout last_;
+  std::thread sender_;
+  std::atomic<Stage> stage_{Stage::kStart};
+  std::atomic<int> frames_{0};
+};
+
+// Draws text, which the GL driver's unnamed leaks follow: runs in a child process, as expect_start does.
+TEST(WindowLoop, ContentThatArrivesWithoutInputIsDrawnUntilItsLayoutHasSettled) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ArrivalReport report;
+        auto error = run_window("window test", small_window(),
+                                [&](GuiContext&) { return std::make_unique<ArrivingList>(report); });
+        std::fprintf(stderr,
+                     "%s; list frames %d; asleep: rows %g wide, scroll bar %d; after: rows %g wide, scroll bar %d\n",
+                     error ? error->c_str() : "window opened", report.list_frames, report.when_asleep.row_width,
+                     report.when_asleep.scroll_bar, report.settled.row_width, report.settled.scroll_bar);
+        const bool settled = !error && report.list_arrived && report.list_frames >= 2 &&
+                             report.when_asleep.scroll_bar && report.when_asleep == report.settled;
+        _exit(settled ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "window opened")
+      << "the loop slept before the list's scroll bar showed, and the rows moved after the sleep";
 }
 
 // Writes into a pipe whose reader is gone, from inside the running program, and closes the window.
@@ -229,13 +337,15 @@ TEST(WindowLoop, FontsThatFailBesideTheWindowAreLeftToTheApplication) {
   expect_start(nullptr, "load ended 1; at creation \"\"; first frame \"application face\", uploaded 1");
 }
 
+// ctest: own process
 TEST(ProgramWindow, OpensAtItsSizeAndClosesOnSigterm) {
   TempHome home;
   ProgramRunner program({{"HOME", home.path().string()}, {"KALDORA_DATA_DIR", home.data_dir().string()}});
   auto window = program.wait_for_window(30s);
   ASSERT_TRUE(window) << "no window titled KALDORA VIEW";
-  std::this_thread::sleep_for(500ms);
-  auto size = program.window_size(*window);
+  // The window may still be taking its size when it is first mapped: look until it has it.
+  std::optional<std::pair<int, int>> size;
+  wait_until([&] { return (size = program.window_size(*window)) == std::pair(1280, 740); }, 10s, 50ms);
   ASSERT_TRUE(size);
   EXPECT_EQ(size->first, 1280);
   EXPECT_EQ(size->second, 740);

@@ -6,13 +6,14 @@
 
 #include <cmath>
 
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "playback/stream_address.hpp"
 
 using Kind = PlayerEvent::Kind;
 
 using MpvPlayerTest = PlayerWindowTest;
 
+// ctest: own process
 TEST_F(MpvPlayerTest, StartUpOptionsReadBack) {
   EXPECT_EQ(player().get_double("volume"), 100.0);
   EXPECT_EQ(player().get_double("volume-max"), 150.0);

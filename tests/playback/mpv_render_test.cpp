@@ -7,7 +7,7 @@
 #include <imgui.h>
 
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 
 using Kind = PlayerEvent::Kind;
 
@@ -28,6 +28,7 @@ class MpvRenderTest : public PlayerWindowTest {
   }
 };
 
+// ctest: own process
 TEST_F(MpvRenderTest, TheRectangleShowsTheVideoAndNothingOutsideIt) {
   ASSERT_TRUE(play_until_frames(server.url("/live.ts")));
   EXPECT_EQ(player().get_int64("video-params/w"), 320);

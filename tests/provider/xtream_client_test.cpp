@@ -9,6 +9,7 @@
 
 #include "support/fake_provider.hpp"
 #include "support/recording_progress.hpp"
+#include "text/shown_text.hpp"
 
 namespace {
 
@@ -117,6 +118,11 @@ TEST_F(AccountCheck, AnswersTable) {
       {R"([{"auth":1}])", login_failed, ""},
       {R"({"auth":1,"status":"Banned"})", "Your subscription is not active (status: Banned). Contact your provider.", ""},
       {R"({"auth":1,"status":"Actived"})", "Your subscription is not active (status: Actived). Contact your provider.", ""},
+      // A status of a megabyte is quoted in part, so that the sentence stays readable on every screen.
+      {R"({"auth":1,"status":")" + std::string(1 << 20, 'x') + R"("})",
+       "Your subscription is not active (status: " + std::string(kLongestQuotedText, 'x') +
+           "\xE2\x80\xA6). Contact your provider.",
+       ""},
   };
   for (const Case& c : cases) {
     answer_with(R"({"user_info":)" + c.user_info + "}");

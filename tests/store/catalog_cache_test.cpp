@@ -3,7 +3,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/protection.hpp"
 #include "store/catalog_cache.hpp"
@@ -142,4 +144,17 @@ TEST(CatalogCache, ConcurrentWritesOfOnePlaylistNeverDamageTheFile) {
     matches_one = matches_one || *loaded == expected;
   }
   EXPECT_TRUE(matches_one);
+}
+
+// A write told to stop part way (the program closing) keeps the earlier file and removes its temporary.
+TEST(CatalogCache, AStoppedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
+  TempHome home;
+  save_catalog_cache(12, catalog_of(3, 1700000123));
+  const std::string before = file_bytes(cache_path(12));
+  int asked = 0;
+  const auto written = write_catalog_cache(12, catalog_of(40'000, 1700000999), [&asked] { return ++asked < 2; });
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(asked, 2);  // asked between pieces, and not again once stopped
+  EXPECT_EQ(file_bytes(cache_path(12)), before);
+  EXPECT_EQ(temporary_files_in(cache_folder()), std::vector<std::string>{});
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "store/catalog_json.hpp"
@@ -147,4 +148,53 @@ TEST(CatalogReader, TheWrittenFormAloneCanBeReadWhileItsMemoryIsGivenBack) {
   std::string other_form = " " + catalog_of(2).to_json();
   EXPECT_FALSE(reader.read_written_form(other_form));
   EXPECT_TRUE(other_form.empty());
+}
+
+namespace {
+
+// The bytes from the first to the end of the last of the catalogue's texts, and the bytes its distinct
+// texts need (each with its size record and closing NUL, aligned): the first is no more than the second
+// when no text was placed that no item holds. A small catalogue's texts lie in one block.
+std::pair<size_t, size_t> text_bytes_spanned_and_held(const Catalog& catalog) {
+  const char* first = nullptr;
+  const char* last_end = nullptr;
+  std::set<const char*> distinct;
+  size_t held = 0;
+  for (const Section* section : {&catalog.live, &catalog.movies, &catalog.series})
+    for (const Item& item : section->items)
+      for (const SharedText* text : {&item.key, &item.name, &item.logo, &item.group, &item.url, &item.rating,
+                                     &item.year, &item.plot, &item.search_key}) {
+        if (text->empty() || !distinct.insert(text->data()).second) continue;
+        held += (sizeof(uint64_t) + text->size() + 1 + 3) / 4 * 4;
+        if (!first || text->data() < first) first = text->data();
+        if (!last_end || text->end() + 1 > last_end) last_end = text->end() + 1;
+      }
+  return {static_cast<size_t>(last_end - first), held};
+}
+
+}  // namespace
+
+TEST(CatalogReader, SharesTextsAsTheImportDoes) {
+  // As an M3U import makes them: the address is the key, and the items of a group share its text.
+  Catalog catalog;
+  std::vector<Item> items;
+  for (size_t i = 0; i < 40; ++i) {
+    Item item;
+    item.kind = Kind::Live;
+    item.key = "http://provider.example/live/user/pass/" + std::to_string(i) + ".ts";
+    item.url = item.key;
+    item.name = "Channel " + std::to_string(i);
+    item.group = i % 2 ? "UK | News" : "UK | Sport";
+    items.push_back(std::move(item));
+  }
+  catalog.live = Section::build(std::move(items), {});
+  std::string text = catalog.to_json();
+  CatalogReader reader;
+  const std::optional<Catalog> read = reader.read_written_form(text);
+  ASSERT_TRUE(read);
+  const std::vector<Item>& got = read->live.items;
+  EXPECT_EQ(got[0].group.data(), got[2].group.data()) << "one text per group";
+  EXPECT_EQ(got[5].url.data(), got[5].key.data());
+  const auto [spanned, held] = text_bytes_spanned_and_held(*read);
+  EXPECT_LE(spanned, held) << "no text is placed that no item holds";
 }

@@ -108,13 +108,23 @@ std::optional<DrawnText> find_drawn(std::string_view text, std::string_view wind
   return matches.front();
 }
 
+std::optional<ImVec2> click_point(std::string_view text, std::string_view window_prefix) {
+  const std::string wanted = without_blanks(text);
+  std::vector<DrawnText> runs = drawn_texts();
+  std::erase_if(runs, [&](const DrawnText& run) { return !run.window.starts_with(window_prefix); });
+  for (const DrawnText& run : runs)
+    if (run.text == wanted) return run.centre();
+  for (const DrawnText& run : runs)
+    if (!wanted.empty() && run.text.starts_with(wanted)) return drawn_part(run, 0, wanted.size()).centre();
+  if (const std::optional<DrawnText> found = find_drawn(text, window_prefix)) return found->centre();
+  ADD_FAILURE() << "no " << text << " in\n" << all_drawn_text();
+  return std::nullopt;
+}
+
 bool click_text(HeadlessImGui& gui, std::string_view text, const std::function<void()>& frame) {
-  const std::optional<DrawnText> found = find_drawn(text);
-  if (!found) {
-    ADD_FAILURE() << "no " << text << " in\n" << all_drawn_text();
-    return false;
-  }
-  gui.click(found->centre(), frame);
+  const std::optional<ImVec2> at = click_point(text);
+  if (!at) return false;
+  gui.click(*at, frame);
   gui.frame(frame);
   return true;
 }

@@ -47,7 +47,14 @@ std::string all_drawn_text();
 // Whether `text` was drawn in the last frame.
 inline bool drawn(std::string_view text) { return find_drawn(text).has_value(); }
 
-// Clicks the middle of the first place where the last frame drew `text`, running `frame` for the
-// frames of the click and one more after it; false, with a failure that lists what was drawn, when
-// it was not drawn.
+// Where a test clicks `text` (blanks ignored) in what the last frame drew in windows whose names begin
+// with `window_prefix`. A run holds the glyphs drawn one after another, so a label often shares its run
+// with the text drawn after it: the middle of a run that reads exactly `text` (a button's label), else
+// of `text` at the start of a run (a radio button's label and its description), else of its first
+// drawn occurrence (a word inside a line). None, with a failure that lists what was drawn, when `text`
+// was not drawn.
+std::optional<ImVec2> click_point(std::string_view text, std::string_view window_prefix = "");
+
+// Clicks `text` at its `click_point`, running `frame` for the frames of the click and one more after
+// it; false when it was not drawn.
 bool click_text(HeadlessImGui& gui, std::string_view text, const std::function<void()>& frame);

@@ -388,12 +388,27 @@ void Provider::send(const std::string& body, const Fault& fault, httplib::Respon
     *payload = gzip(*payload);
     response.set_header("Content-Encoding", "gzip");
   }
+  std::shared_ptr<StopSignal> stop = stop_;
+  if (fault.endless) {
+    // Written until the client stops reading (or the server stops), in pieces of at least 64 KiB.
+    std::string entries = payload->size() > 2 ? payload->substr(1, payload->size() - 2) + "," : "0,";
+    auto piece = std::make_shared<std::string>();
+    while (piece->size() < 65536) *piece += entries;
+    response.set_chunked_content_provider(kJsonType, [piece, stop](size_t offset, httplib::DataSink& sink) {
+      {
+        std::lock_guard lock(stop->mutex);
+        if (stop->stopping) return false;
+      }
+      if (offset == 0 && !sink.write("[", 1)) return false;
+      return sink.write(piece->data(), piece->size());
+    });
+    return;
+  }
   bool streamed = fault.cut_after != SIZE_MAX || fault.stall_after != SIZE_MAX || fault.slow_piece > 0;
   if (!streamed) {
     response.set_content(*payload, kJsonType);
     return;
   }
-  std::shared_ptr<StopSignal> stop = stop_;
   response.set_content_provider(
       payload->size(), kJsonType,
       [payload, fault, stop](size_t offset, size_t length, httplib::DataSink& sink) {

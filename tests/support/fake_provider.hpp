@@ -69,6 +69,7 @@ struct Fault {
   size_t stall_after = SIZE_MAX;  // send this many bytes, then nothing until the server stops
   size_t slow_piece = 0;          // send the body in pieces of this size ...
   std::chrono::milliseconds slow_pause{0};  // ... with this pause between them
+  bool endless = false;  // a list's "[" and then its entries again and again, chunked, never closed
 };
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;

@@ -180,6 +180,20 @@ std::optional<std::string> pixel_at(const std::filesystem::path& png, int x, int
   return out;
 }
 
+std::optional<long> differing_pixels(const std::filesystem::path& a, const std::filesystem::path& b, int top) {
+  // The difference picture, grey, every pixel that is not black made white; its mean is then the share
+  // of pixels that differ.
+  auto out = run_and_capture({"convert", a.string(), b.string(), "-compose", "difference", "-composite",
+                              "-gravity", "North", "-chop", "0x" + std::to_string(top), "+repage", "-colorspace",
+                              "gray", "-threshold", "0", "-format", "%[fx:round(mean*w*h)]", "info:"});
+  if (!out) return std::nullopt;
+  try {
+    return std::stol(*out);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<int> ProgramRunner::wait_exit(std::chrono::seconds timeout) {
   auto until = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < until) {

@@ -69,5 +69,9 @@ class ProgramRunner {
 // The colour of one pixel of a PNG as "r,g,b" in 0-255.
 std::optional<std::string> pixel_at(const std::filesystem::path& png, int x, int y);
 
+// How many pixels of two PNGs of one size differ, counting only rows from `top` down; none when the
+// pictures cannot be read.
+std::optional<long> differing_pixels(const std::filesystem::path& a, const std::filesystem::path& b, int top = 0);
+
 // Where tests keep what a person would look at afterwards (screenshots).
 std::filesystem::path artifact_dir();

@@ -6,6 +6,7 @@
 
 #include "store/data_folder.hpp"
 #include "store/model.hpp"
+#include "support/wait_until.hpp"
 
 namespace {
 
@@ -23,15 +24,6 @@ constexpr auto kButtonHold = 450ms;
 constexpr auto kKeyHold = 80ms;
 constexpr auto kSettle = 400ms;
 constexpr int kFramesAfterInput = 4;
-
-bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return done();
-}
 
 void write_library(const fake::Provider& provider, const std::function<void(Store&)>& arrange) {
   Store store;
@@ -81,7 +73,17 @@ bool ScreenTour::wait_for_window(std::chrono::seconds timeout) {
 void ScreenTour::bring_to_front() { xdotool({"windowactivate", "--sync", window_}); }
 
 bool ScreenTour::wait_for_catalogue(std::chrono::seconds timeout) {
-  return wait_until([] { return std::filesystem::exists(cache_path(1)); }, timeout);
+  return wait_until([] { return std::filesystem::exists(cache_path(1)); }, timeout, 200ms);
+}
+
+bool ScreenTour::wait_until_still(std::chrono::milliseconds quiet, std::chrono::seconds limit) {
+  if (!frames_) return false;  // no window to watch
+  const auto until = std::chrono::steady_clock::now() + limit;
+  frames_->reset();
+  while (std::chrono::steady_clock::now() < until) {
+    if (!frames_->wait(1, quiet)) return true;
+  }
+  return false;
 }
 
 bool ScreenTour::running() { return program_->running(); }
@@ -124,8 +126,7 @@ void ScreenTour::drag(int x0, int y0, int x1, int y1) {
 
 void ScreenTour::resize(int width, int height) {
   bring_to_front();
-  xdotool({"windowsize", "--sync", window_, std::to_string(width), std::to_string(height)});
-  std::this_thread::sleep_for(kSettle);
+  send({"windowsize", "--sync", window_, std::to_string(width), std::to_string(height)}, kSettle);
 }
 
 void ScreenTour::move_to(int x, int y) {
@@ -178,7 +179,7 @@ std::vector<std::string> ScreenTour::look(const std::string& name, const std::ve
         }
         return failures.empty();
       },
-      timeout);
+      timeout, 200ms);
   std::printf("screen tour: %s\n", shot.c_str());
   return failures;
 }

@@ -57,6 +57,9 @@ class ScreenTour {
   bool wait_for_window(std::chrono::seconds timeout);
   // Waits until the active playlist's catalogue has been loaded and cached.
   bool wait_for_catalogue(std::chrono::seconds timeout);
+  // Waits until the program has drawn no frame for `quiet`: it has done what it had to and waits for
+  // input or a timer. False when it still drew after `limit`.
+  bool wait_until_still(std::chrono::milliseconds quiet, std::chrono::seconds limit);
   // True while the program has not exited.
   bool running();
   // Sends `signal` and waits for the exit: the exit status, or none on a time-out or a crash.

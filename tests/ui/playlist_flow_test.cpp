@@ -51,6 +51,7 @@ const Playlist* playlist_named(const Store& store, std::string_view name) {
 
 }  // namespace
 
+// ctest: alone
 TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider first;
@@ -75,7 +76,7 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   const auto with_form = [&](PlaylistForm form) {
     return [playlists_screen, form](App& app) {
       playlists_screen(app);
-      app.form = form;
+      app.dialogs.form = form;
     };
   };
   window.click_word("Paste the link from WhatsApp here", with_form(PlaylistForm{}));
@@ -160,7 +161,7 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   tour.look("flow-delete", {}, 1s);
   window.click_word("Delete", [&](App& app) {
     playlists_screen(app);
-    app.confirm_remove = second_playlist.id;
+    app.dialogs.confirm_remove = second_playlist.id;
   }, 1);  // the title says "Delete “…”?" first
   ASSERT_TRUE(eventually([] { return Store::load().playlists.size() == 1; })) << "the playlist was not deleted";
   EXPECT_FALSE(playlist_named(Store::load(), "KALDORA VIEW Evening"));

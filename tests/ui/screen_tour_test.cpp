@@ -19,6 +19,7 @@
 #include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
 #include "support/test_media.hpp"
+#include "support/wait_until.hpp"
 #include "ui/widgets/panels.hpp"
 #include "ui/window_layout.hpp"
 #include "store/model.hpp"
@@ -93,13 +94,25 @@ ImVec2 word_at(std::string_view word, const std::function<void(App&)>& prepare, 
   return window.where(word, occurrence).value_or(ImVec2(layout::kCentreX, layout::kCentreY));
 }
 
+// Settings, with the circle of the unselected option `option` on the raised fill of a widget at rest:
+// 15 px (half a frame's height) left of the 8 px gap before its label.
+TourStop settings_stop(const char* option) {
+  TourStop stop = sidebar_stop("settings", layout::kSettings);
+  WindowLayout window(Store::load(), [](App& app) { app.screen = Screen{Screen::Settings}; });
+  const std::optional<DrawnText> label = window.where(option) ? find_drawn(option) : std::nullopt;
+  const int x = label ? static_cast<int>(label->min.x) - 8 - 15 : -1;
+  const int y = label ? static_cast<int>(label->centre().y) : -1;
+  stop.expect.push_back(colour_at(x, y, rgb_text(0x1f1437), std::string(option) + ": the unselected option's circle"));
+  return stop;
+}
+
 void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(at.x), static_cast<int>(at.y)); }
 
 // The playlists screen with `form` open.
 std::function<void(App&)> form_open(PlaylistForm form) {
   return [form](App& app) {
     app.screen = Screen{Screen::Playlists};
-    app.form = form;
+    app.dialogs.form = form;
   };
 }
 
@@ -155,7 +168,7 @@ std::vector<TourStop> playlist_dialog_stops() {
                                     failed(FormMode::Login, login_error)));
   const ImVec2 remove_at = word_at("Delete", [](App& app) {
     app.screen = Screen{Screen::Playlists};
-    app.confirm_remove = app.store.active;
+    app.dialogs.confirm_remove = app.store.active;
   }, 1);
   stops.push_back(TourStop{"delete-playlist",
                            [delete_at](ScreenTour& tour) {
@@ -199,7 +212,7 @@ std::vector<TourStop> tour_stops() {
       sidebar_stop("favorites", kFavorites),
       sidebar_stop("recent", kRecent),
       sidebar_stop("playlists", kPlaylists),
-      sidebar_stop("settings", kSettings),
+      settings_stop("VLC media player"),
       {"playlist-chooser",
        [](ScreenTour& tour) {
          tour.click_at(kSidebarRowX, kChooserY);
@@ -393,6 +406,7 @@ void seed_saved_lists(Store& store) {
 
 }  // namespace
 
+// ctest: alone
 TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;
@@ -420,6 +434,31 @@ TEST(ScreenTour, EveryScreenAsAUserReachesIt) {
   EXPECT_EQ(live_lists(), 2) << "the first load and the one the refresh button started";
 }
 
+// Home as the program leaves it after start, without any input, is the settled Home: the rows' and the
+// page's scroll bars show and nothing moves when the pointer first comes in (to an empty corner, where it
+// hovers nothing). The top bar, whose clock may turn a minute between the shots, is left out.
+TEST(ScreenTour, HomeIsSettledWithoutInput) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  fake::Provider provider;
+  serve_catalogue(provider);
+  // The pointer away from where the window opens, so that nothing in it is hovered before the move.
+  run_and_capture({"xdotool", "mousemove", "1919", "1079"});
+  ScreenTour tour(provider, seed_saved_lists);
+  ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
+  ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
+  ASSERT_TRUE(tour.wait_until_still(1500ms, 60s)) << "the program kept drawing";
+  for (const std::string& failure : tour.look("home-at-rest", {}, 5s)) ADD_FAILURE() << failure;
+  tour.move_to(1275, 735);  // the central panel's right margin at the window's bottom-right corner
+  ASSERT_TRUE(tour.wait_until_still(1500ms, 60s)) << "the program kept drawing";
+  for (const std::string& failure : tour.look("home-after-pointer", {}, 5s)) ADD_FAILURE() << failure;
+  const std::optional<long> moved = differing_pixels(screen_tour_dir() / "home-at-rest.png",
+                                                     screen_tour_dir() / "home-after-pointer.png",
+                                                     static_cast<int>(kTopBarPanel.height));
+  ASSERT_TRUE(moved.has_value()) << "the screenshots could not be compared";
+  EXPECT_EQ(*moved, 0) << "pixels that changed when the pointer came in";
+  EXPECT_TRUE(tour.running());
+}
+
 namespace {
 
 // The window at its smallest size.
@@ -433,6 +472,16 @@ std::unique_ptr<WindowLayout> smallest_layout(const std::function<void(App&)>& p
 
 int x_of(ImVec2 at) { return static_cast<int>(at.x); }
 int y_of(ImVec2 at) { return static_cast<int>(at.y); }
+
+// The vertical middle of the sidebar row `label` in the smallest window, where the rows lie closer.
+int smallest_sidebar_row(const char* label) {
+  auto window = smallest_layout([](App&) {});
+  for (size_t n = 0;; ++n) {
+    const std::optional<ImVec2> found = window->where(label, n);
+    if (!found) return -1;
+    if (found->x < kSidebarPanel.width) return y_of(*found);
+  }
+}
 
 // The right end of the horizontal bar of the scroll area `area`: the bar is the area's last 8 px
 // rows under the content; its grab sits in their middle.
@@ -477,7 +526,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     auto window = smallest_layout(searching);
     const auto row = window->area("search##movies");
     ASSERT_TRUE(row.has_value()) << "no movie row in the search results";
-    tour.click_at(layout::kSidebarRowX, layout::kHome);
+    tour.click_at(layout::kSidebarRowX, smallest_sidebar_row("Home"));
     tour.press_key("ctrl+f");
     tour.type_text("movie");
     tour.drag(x_of(bar_start(*row)), y_of(bar_start(*row)), x_of(bar_end(*row)) + 60, y_of(bar_end(*row)));
@@ -505,7 +554,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     // The window fits the chosen season's one episode and comes to rest lower: where the chip is then.
     window->click(chip);
     const ImVec2 chosen = window->where(last).value_or(ImVec2(-1, -1));
-    tour.click_at(layout::kSidebarRowX, layout::kSeries);
+    tour.click_at(layout::kSidebarRowX, smallest_sidebar_row("Series"));
     tour.click_at(x_of(poster), y_of(poster) - 80);  // on the poster above its title
     tour.drag(x_of(bar_start(*seasons)), y_of(bar_start(*seasons)), x_of(bar_end(*seasons)) + 60,
               y_of(bar_end(*seasons)));
@@ -526,23 +575,42 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     auto window = smallest_layout(movies);
     window->right_click(poster);
     const std::vector<PixelCheck> checks = menu_checks(*window, "Copy link", "poster menu");
-    tour.click_at(layout::kSidebarRowX, layout::kMovies);
+    tour.click_at(layout::kSidebarRowX, smallest_sidebar_row("Movies"));
     tour.right_click_at(x_of(poster), y_of(poster));
     for (const std::string& failure : tour.look("poster-menu", checks, 20s)) ADD_FAILURE() << failure;
     tour.click_at(rest_x, rest_y);  // a click outside closes the menu
+  }
+  const int live_row = smallest_sidebar_row("Live TV");
+  {  // Live TV: the panels beside the channel list narrowed, so that its names can be read.
+    SCOPED_TRACE("live-tv-smallest");
+    const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
+    auto window = smallest_layout(live);
+    const auto list = window->area("grid##live");
+    ASSERT_TRUE(list.has_value()) << "no channel list";
+    const std::optional<ImVec2> name = window->where("Channel 5");
+    ASSERT_TRUE(name.has_value()) << "a channel name is cut";
+    EXPECT_TRUE(list->inner.Contains(*name));
+    const ImVec2 all = window->where("All channels").value_or(ImVec2(-1, -1));  // the category row
+    tour.click_at(layout::kSidebarRowX, live_row);
+    tour.move_to(rest_x, rest_y);
+    for (const std::string& failure :
+         tour.look("live-tv-smallest",
+                   {colour_at(layout::kRowMarkX, live_row, kSelectedRow, "live-tv row selected"),
+                    colour_at(x_of(all) + 55, y_of(all), kSelectedRow, "the All channels category selected"),
+                    colour_at(static_cast<int>(list->outer.Max.x) + 3, y_of(*name), kCentralFill,
+                              "the list's right margin")},
+                   20s))
+      ADD_FAILURE() << failure;
   }
   {  // The menu of a channel row in the Live TV list.
     SCOPED_TRACE("channel-menu");
     const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
     auto window = smallest_layout(live);
-    // Between the category list and the channel panel the list is too narrow for the names: the fourth
-    // row is found by its place.
     const auto list = window->area("grid##live");
     ASSERT_TRUE(list.has_value()) << "no channel list";
     const ImVec2 row((list->inner.Min.x + list->inner.Max.x) / 2, list->inner.Min.y + 3 * kChannelRowPitch + kItemRowHeight / 2);
     window->right_click(row);
     const std::vector<PixelCheck> checks = menu_checks(*window, "Copy stream link", "channel menu");
-    tour.click_at(layout::kSidebarRowX, layout::kLive);
     tour.right_click_at(x_of(row), y_of(row));
     for (const std::string& failure : tour.look("channel-menu", checks, 20s)) ADD_FAILURE() << failure;
     tour.click_at(rest_x, rest_y);
@@ -567,9 +635,8 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
          tour.look("dialog-backdrop-before", {colour_at(rest_x, rest_y, kCentralFill, "central panel")}, 20s))
       ADD_FAILURE() << failure;
     tour.click_at(x_of(add), y_of(add));
-    std::this_thread::sleep_for(3s);
     for (const std::string& failure :
-         tour.look("dialog-backdrop", {colour_at(rest_x, rest_y, "4,2,10", "central panel under the backdrop")}, 5s))
+         tour.look("dialog-backdrop", {colour_at(rest_x, rest_y, "4,2,10", "central panel under the backdrop")}, 8s))
       ADD_FAILURE() << failure;
   }
   EXPECT_TRUE(tour.running());
@@ -673,7 +740,7 @@ TEST(ScreenTour, CatalogueStatusAfterAFailedLoad) {
   EXPECT_EQ(before, 1u);
   tour.click_at(kTryAgainX, kTryAgainY);
   tour.move_to(layout::kCentreX, layout::kCentreY);
-  std::this_thread::sleep_for(3s);
+  EXPECT_TRUE(wait_until([&] { return account_checks(provider) > before; }, 20s)) << "no second account check";
   EXPECT_EQ(account_checks(provider), before + 1);
   EXPECT_TRUE(tour.running());
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "store/catalog_cache.hpp"
 #include "ui/screens/screen_host.hpp"
 #include "support/drawn_text.hpp"

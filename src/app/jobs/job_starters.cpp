@@ -34,6 +34,7 @@ void App::spawn_loader(Playlist playlist, bool use_cache, ProgressHandle progres
   request.auto_refresh = store.settings.auto_refresh;
   request.load_seq = load_registry->begin_load(playlist.id);
   request.registry = load_registry;
+  request.head_start = std::exchange(services.head_start, nullptr);  // for the first load alone
   if (loading) loading->load_seq = request.load_seq;
   services.jobs.load(std::move(request), job_env());
 }
@@ -59,7 +60,7 @@ void App::open_details(const Item& item) {
     }
   }
   selected_season = 0;
-  details = item;
+  dialogs.details = item;
 }
 
 void App::fetch_guide(uint64_t stream_id) {
@@ -82,14 +83,15 @@ void App::fetch_guide(uint64_t stream_id) {
 }
 
 void App::poll_pairing(bool register_device) {
-  if (pairing_poll_running) return;
-  last_pairing_poll = services.monotonic_now();
+  if (pairing.poll_running) return;
+  pairing.last_poll = services.monotonic_now();
   const bool had_secret = !store.device_secret.empty();
-  std::string secret = store.ensure_device_secret(services.new_device_secret);
+  std::string secret;
+  change_library_unsaved([&](Store& library) { secret = library.ensure_device_secret(services.new_device_secret); });
   // Without secure randomness there is no secret to pair with; the next timed poll tries again.
   if (secret.empty()) return;
   if (!had_secret) save_store();
-  pairing_poll_running = true;
+  pairing.poll_running = true;
   PairingJobInput request{std::move(secret), register_device || !store.device};
   services.jobs.pairing(std::move(request), job_env());
 }
@@ -97,11 +99,11 @@ void App::poll_pairing(bool register_device) {
 void App::check_updates(bool silent) { services.jobs.update_check(silent, job_env()); }
 
 void App::start_installer_download(const UpdateInfo& info) {
-  installer_download = std::make_shared<DownloadProgress>();
-  services.jobs.installer(InstallerJobInput{info, installer_download}, job_env());
+  dialogs.installer_download = std::make_shared<DownloadProgress>();
+  services.jobs.installer(InstallerJobInput{info, dialogs.installer_download}, job_env());
 }
 
 void App::start_installer() {
-  if (!update_offer || installer_download) return;
-  start_installer_download(*update_offer);
+  if (!dialogs.update_offer || dialogs.installer_download) return;
+  start_installer_download(*dialogs.update_offer);
 }

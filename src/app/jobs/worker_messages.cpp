@@ -5,7 +5,8 @@
 #include "app/app.hpp"
 #include "app/app_helpers.hpp"
 #include "platform/build_config.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
+#include "text/shown_text.hpp"
 
 namespace {
 
@@ -113,10 +114,9 @@ void App::install_catalog(CatalogHandle next) {
 
 void App::apply_account(worker::AccountChecked msg) {
   if (!is_newest_load(msg.playlist_id, msg.load_seq)) return;
-  for (Playlist& playlist : store.playlists) {
-    if (playlist.id != msg.playlist_id) continue;
-    playlist.account = std::move(msg.account);
-    save_store();
+  for (size_t i = 0; i < store.playlists.size(); ++i) {
+    if (store.playlists[i].id != msg.playlist_id) continue;
+    change_library([&](Store& library) { library.playlists[i].account = std::move(msg.account); });
     return;
   }
 }
@@ -131,11 +131,11 @@ void App::apply_update_checked(worker::UpdateChecked msg) {
     if (!msg.silent) toast("You have the latest version (" + std::string(build_config::product_version()) + ").", ToastKind::Success);
     return;
   }
-  update_offer = std::move(*offer);
+  dialogs.update_offer = std::move(*offer);
 }
 
 void App::apply_installer_ready(worker::InstallerReady msg) {
-  installer_download.reset();
+  dialogs.installer_download.reset();
   if (!msg.path.ok()) {
     toast(msg.path.error(), ToastKind::Error);
     return;
@@ -151,18 +151,16 @@ void App::apply_installer_ready(worker::InstallerReady msg) {
 
 void App::apply_pairing_code(worker::PairingCode msg) {
   if (store.device && store.device->code == msg.device.code && store.device->pin == msg.device.pin) return;
-  store.device = std::move(msg.device);
-  save_store();
+  change_library([&](Store& library) { library.device = std::move(msg.device); });
 }
 
 void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
-  pairing_poll_running = false;
+  pairing.poll_running = false;
   if (!msg.playlist) return;
   RemotePlaylist& sent = *msg.playlist;
   if (sent.updated_at <= store.remote_applied_at) return;
   // Recorded before the link is checked, so a rejected link is not rejected again on later polls.
-  store.remote_applied_at = sent.updated_at;
-  save_store();
+  change_library([&](Store& library) { library.remote_applied_at = sent.updated_at; });
   if (!is_web_link(sent.link)) {
     toast("A playlist was sent from your phone, but the link isn't valid. Check it and send it again.",
           ToastKind::Error);
@@ -172,8 +170,7 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
   for (const Playlist& playlist : store.playlists) {
     if (!source_eq(playlist.source, source)) continue;
     const uint64_t id = playlist.id;
-    store.active = id;
-    save_store();
+    change_library([&](Store& library) { library.active = id; });
     switch_playlist(id, false);
     screen = Screen{Screen::Home};
     toast("Playlist received from your phone", ToastKind::Success);
@@ -187,15 +184,14 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
   } else {
     added.name = "KALDORA VIEW";
   }
-  added.id = store.next_playlist_id();
+  change_library_unsaved([&](Store& library) { added.id = library.next_playlist_id(); });
   added.added_at = services.unix_now();
   added.source = std::move(source);
   const uint64_t id = added.id;
   const std::string name = added.name;
-  store.playlists.push_back(std::move(added));
-  save_store();
+  change_library([&](Store& library) { library.playlists.push_back(std::move(added)); });
   switch_playlist(id, false);
-  form.reset();
+  dialogs.form.reset();
   screen = Screen{Screen::Home};
-  toast("Playlist received from your phone · loading “" + name + "”…", ToastKind::Success);
+  toast("Playlist received from your phone · loading “" + shown_name(name) + "”…", ToastKind::Success);
 }

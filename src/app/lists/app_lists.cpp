@@ -1,5 +1,6 @@
 // The filtered item lists the screens draw, cached per (kind, all-categories) because they are asked
 // for several times in every frame.
+#include <algorithm>
 #include <utility>
 
 #include "app/app.hpp"
@@ -51,7 +52,7 @@ PositionsHandle App::filtered_items(const Catalog& shown, Kind kind, bool all_ca
 
 PositionsHandle App::channel_list_items(const Catalog& shown) {
   PositionsHandle source = filtered_items(shown, Kind::Live, false);
-  ChannelListRows& rows = channel_list_rows;
+  ChannelListRows& rows = kept.channel_list_rows;
   if (!source) return nullptr;
   if (rows.positions && rows.source == source && rows.typed == channel_filter) return rows.positions;
   std::string needle = search_text(channel_filter);
@@ -64,6 +65,11 @@ PositionsHandle App::channel_list_items(const Catalog& shown) {
     const SearchIndex* index = search_index_of(*this, shown, Kind::Live);
     rows.positions = std::make_shared<const Positions>(index ? narrow_by_index(from, *index, needle)
                                                              : narrow_by_search(from, shown.live.items, needle));
+  }
+  rows.largest_number = 0;
+  for (size_t position : *rows.positions) {
+    if (position < shown.live.items.size())
+      rows.largest_number = std::max(rows.largest_number, shown.live.items[position].number);
   }
   rows.source = std::move(source);
   rows.typed = channel_filter;

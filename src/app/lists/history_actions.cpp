@@ -4,12 +4,12 @@
 
 void App::remove_recent(size_t position) {
   if (position >= store.recent.size()) return;
-  store.recent.erase(store.recent.begin() + static_cast<std::ptrdiff_t>(position));
-  save_store();
+  change_library([&](Store& library) {
+    library.recent.erase(library.recent.begin() + static_cast<std::ptrdiff_t>(position));
+  });
 }
 
 void App::clear_history() {
-  remove_saved_of_active(store.recent, store.active);
-  save_store();
+  change_library([](Store& library) { remove_saved_of_active(library.recent, library.active); });
   toast_str("History cleared", ToastKind::Info);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.hpp"
+#include "text/shown_text.hpp"
 
 void App::item_action(const Item& item, ItemAction action, bool locate) {
   switch (action) {
@@ -11,10 +12,11 @@ void App::item_action(const Item& item, ItemAction action, bool locate) {
       return;
     case ItemAction::ToggleFavorite: {
       if (!store.active) return;
-      const bool added = store.toggle_favorite(*store.active, item);
-      library_changed();
-      toast((added ? "Added “" : "Removed “") + item.name + (added ? "” to favorites" : "” from favorites"),
-            ToastKind::Info);
+      bool added = false;
+      // The store operation saves itself.
+      change_library_unsaved([&](Store& library) { added = library.toggle_favorite(*library.active, item); });
+      const std::string name = shown_name(item.name);
+      toast(added ? "Added “" + name + "” to favorites" : "Removed “" + name + "” from favorites", ToastKind::Info);
       return;
     }
     case ItemAction::CopyLink:

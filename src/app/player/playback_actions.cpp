@@ -8,9 +8,11 @@
 #include "app/frame_steps.hpp"
 #include "app/player/player_settings.hpp"
 #include "app/player/player_steps.hpp"
+#include "playback/network_reconnects.hpp"
 #include "playback/player_control.hpp"
-#include "playback/url_host.hpp"
+#include "text/url_host.hpp"
 #include "text/ascii_case.hpp"
+#include "text/shown_text.hpp"
 
 namespace {
 
@@ -48,7 +50,7 @@ void App::play_item(const Item& item, std::string subtitle) {
     return;
   }
   ChosenAddress chosen = choose_address(*this, item);
-  control->play(chosen.url, item.name);
+  play_in_player(*control, item, chosen.url);
   watchdog = Watchdog{};
   std::optional<Screen> return_screen;
   if (screen.is(Screen::Player)) {
@@ -58,17 +60,24 @@ void App::play_item(const Item& item, std::string subtitle) {
   }
   now_playing = NowPlaying{item,         subtitle, std::move(chosen.url), std::move(chosen.fallback),
                            PlaybackStatus{}, 0,    return_screen};
-  video_size.reset();
-  time_pos = 0;
-  duration = 0;
-  volume = usable_volume(store.settings.volume);
-  cache_percent = 0;
-  paused = muted = buffering = false;
-  details.reset();
+  player_values.video_size.reset();
+  player_values.time_pos = 0;
+  player_values.duration = 0;
+  player_values.volume = usable_volume(store.settings.volume);
+  player_values.cache_percent = 0;
+  player_values.paused = player_values.muted = player_values.buffering = false;
+  dialogs.details.reset();
   screen = Screen{Screen::Player};
   last_activity = gui_time();
-  if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
-  library_changed();
+  // The store operation saves itself.
+  change_library_unsaved([&](Store& library) {
+    if (library.active) library.push_recent(*library.active, item, std::move(subtitle));
+  });
+}
+
+void play_in_player(PlayerControl& player, const Item& item, const std::string& address) {
+  player.set_property(kReconnectOption, reconnect_options(item.kind == Kind::Live));
+  player.play(address, item.name);
 }
 
 PlayerControl* built_in_player(App& app) {
@@ -84,9 +93,11 @@ void App::open_externally(const Item& item, std::string subtitle) {
     toast(launched.error(), ToastKind::Error);
     return;
   }
-  toast("Opening \xE2\x80\x9C" + item.name + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
-  if (store.active) store.push_recent(*store.active, item, std::move(subtitle));
-  library_changed();
+  toast("Opening \xE2\x80\x9C" + shown_name(item.name) + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
+  // The store operation saves itself.
+  change_library_unsaved([&](Store& library) {
+    if (library.active) library.push_recent(*library.active, item, std::move(subtitle));
+  });
 }
 
 void App::replay() {
@@ -123,42 +134,42 @@ void App::toggle_pause() {
   PlayerControl* player = built_in_player(*this);
   if (!player || !now_playing) return;
   if (!(now_playing->status.is(PlaybackStatus::Loading) || now_playing->status.is(PlaybackStatus::Playing))) return;
-  paused = !paused;
-  player->set_pause(paused);
+  player_values.paused = !player_values.paused;
+  player->set_pause(player_values.paused);
 }
 
 void App::toggle_mute() {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
-  muted = !muted;
-  player->set_mute(muted);
+  player_values.muted = !player_values.muted;
+  player->set_mute(player_values.muted);
 }
 
 void App::seek_by(double seconds) {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
   player->seek_relative(seconds);
-  time_pos = std::max(time_pos + seconds, 0.0);
+  player_values.time_pos = std::max(player_values.time_pos + seconds, 0.0);
 }
 
 void App::seek_to(double seconds) {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
   player->seek_absolute(seconds);
-  time_pos = seconds;
+  player_values.time_pos = seconds;
 }
 
 void App::set_volume(double level) {
-  volume = std::isnan(level) ? volume : std::clamp(level, 0.0, kMaxVolume);
-  store.settings.volume = volume;
+  player_values.volume = std::isnan(level) ? player_values.volume : std::clamp(level, 0.0, kMaxVolume);
+  change_library_unsaved([&](Store& library) { library.settings.volume = player_values.volume; });
   if (PlayerControl* player = built_in_player(*this)) {
-    player->set_volume(volume);
-    if (volume > 0 && muted) player->set_mute(false);  // `muted` follows at the next property read
+    player->set_volume(player_values.volume);
+    if (player_values.volume > 0 && player_values.muted) player->set_mute(false);  // `muted` follows at the next property read
   }
 }
 
 void App::step_volume(double step) {
-  set_volume(stepped_volume(volume, step));
+  set_volume(stepped_volume(player_values.volume, step));
   save_store();
 }
 

@@ -68,8 +68,7 @@ void App::set_audio_track(const Track& track) {
   if (!player) return;
   player->set_property("aid", format_i64(track.id));
   if (!track.lang.empty()) {
-    store.settings.audio_lang = track.lang;
-    save_store();
+    change_library([&](Store& library) { library.settings.audio_lang = track.lang; });
   }
   tracks = read_tracks(*player);
 }
@@ -77,15 +76,11 @@ void App::set_audio_track(const Track& track) {
 void App::set_subtitle_track(const std::optional<Track>& track) {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
-  if (track) {
-    player->set_property("sid", format_i64(track->id));
-    store.settings.subs_off = false;
-    if (!track->lang.empty()) store.settings.sub_lang = track->lang;
-  } else {
-    player->set_property("sid", "no");
-    store.settings.subs_off = true;
-  }
-  save_store();
+  player->set_property("sid", track ? format_i64(track->id) : "no");
+  change_library([&](Store& library) {
+    library.settings.subs_off = !track;
+    if (track && !track->lang.empty()) library.settings.sub_lang = track->lang;
+  });
   tracks = read_tracks(*player);
 }
 
@@ -100,16 +95,19 @@ void App::load_subtitle_file() {
     toast_str("Couldn't load that subtitle file.", ToastKind::Error);
     return;
   }
-  store.settings.subs_off = false;
-  save_store();
+  change_library([](Store& library) { library.settings.subs_off = false; });
   toast_str("Subtitle file loaded", ToastKind::Success);
 }
 
 void App::set_sub_scale(double factor, bool save) {
   factor = usable_sub_scale(factor);
-  store.settings.sub_scale = factor;
+  const auto keep = [&](Store& library) { library.settings.sub_scale = factor; };
+  if (save) {
+    change_library(keep);
+  } else {
+    change_library_unsaved(keep);
+  }
   if (PlayerControl* player = built_in_player(*this)) player->set_property("sub-scale", two_decimals_text(factor));
-  if (save) save_store();
 }
 
 void App::adjust_property(std::string_view name, double step) {

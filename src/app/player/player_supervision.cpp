@@ -11,14 +11,18 @@
 #include "app/player/language_match.hpp"
 #include "app/player/stalled_video.hpp"
 #include "playback/player_control.hpp"
-#include "playback/url_host.hpp"
+#include "text/url_host.hpp"
 
 namespace {
 
 constexpr uint32_t kMaxLiveReloads = 3;
-// A reloaded live channel counts as recovered once its new pictures have come for this long. Every
-// reload paints a few pictures, so a channel that ends after a few seconds each time must not count.
+// A reloaded live channel counts as recovered once its new pictures have come for this long without a
+// break. Every reload paints a few pictures, so a channel that ends after a few seconds each time must
+// not count.
 constexpr double kRecoveredAfterSeconds = 30.0;
+// The longest wait for the next new picture that still counts as pictures flowing (a slow picture, such
+// as a radio channel's still image, may come only about once a second).
+constexpr double kLongestPictureGapSeconds = 2.0;
 constexpr int kTrackListEveryFrames = 30;
 
 struct AspectProperties {
@@ -80,7 +84,7 @@ void on_end_of_file(App& app, PlayerControl& player) {
     playing.retries += 1;
     playing.pictures_since.reset();
     playing.status = PlaybackStatus{PlaybackStatus::Loading};
-    player.play(playing.url, playing.item.name);
+    play_in_player(player, playing.item, playing.url);
   } else {
     playing.status = PlaybackStatus::failed("The channel stopped broadcasting.");
   }
@@ -96,7 +100,7 @@ void on_error(App& app, PlayerControl& player, std::string text) {
   std::string fallback = std::exchange(playing.fallback_url, std::nullopt).value();
   app.hls_failed_hosts.insert(url_host(fallback));
   playing.url = std::move(fallback);
-  player.play(playing.url, playing.item.name);
+  play_in_player(player, playing.item, playing.url);
 }
 
 void apply_events(App& app, PlayerControl& player) {
@@ -126,20 +130,21 @@ void refresh_tracks(App& app, PlayerControl& player) {
 }
 
 void read_properties(App& app, PlayerControl& player) {
-  app.time_pos = player.get_double("time-pos").value_or(0);
-  app.duration = player.get_double("duration").value_or(0);
-  app.paused = player.get_flag("pause");
-  app.muted = player.get_flag("mute");
-  if (auto volume = player.get_double("volume")) app.volume = *volume;
-  app.buffering = player.get_flag("paused-for-cache");
-  app.cache_percent = player.get_int64("cache-buffering-state").value_or(0);
+  app.player_values.time_pos = player.get_double("time-pos").value_or(0);
+  app.player_values.duration = player.get_double("duration").value_or(0);
+  app.player_values.paused = player.get_flag("pause");
+  app.player_values.muted = player.get_flag("mute");
+  if (auto volume = player.get_double("volume")) app.player_values.volume = *volume;
+  app.player_values.buffering = player.get_flag("paused-for-cache");
+  app.player_values.cache_percent = player.get_int64("cache-buffering-state").value_or(0);
   auto width = player.get_int64("video-params/w");
   auto height = player.get_int64("video-params/h");
-  app.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
+  app.player_values.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
 }
 
-// The live reload count starts over only when the pictures since the last reload have come for a
-// sustained time.
+// The live reload count starts over only when new pictures have come without a break for a sustained
+// time. Every break (see run_watchdog) starts that time again, so a stream that stalls for half a
+// minute and then shows one picture has not recovered.
 void note_new_pictures(NowPlaying& playing, double now) {
   if (!playing.pictures_since) {
     playing.pictures_since = now;
@@ -150,10 +155,11 @@ void note_new_pictures(NowPlaying& playing, double now) {
 
 void run_watchdog(App& app, PlayerControl& player) {
   NowPlaying& playing = *app.now_playing;
-  const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.time_pos};
-  const bool armed = is_live(playing) && playing.status.is(PlaybackStatus::Playing) && !app.paused &&
-                     !app.buffering && app.video_size.has_value();
+  const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.player_values.time_pos};
+  const bool armed = is_live(playing) && playing.status.is(PlaybackStatus::Playing) && !app.player_values.paused &&
+                     !app.player_values.buffering && app.player_values.video_size.has_value();
   if (!armed) {
+    playing.pictures_since.reset();  // loading, paused or waiting for data: no pictures flow
     app.watchdog = Watchdog{now.frames, now.time, now.position};
     return;
   }
@@ -161,15 +167,22 @@ void run_watchdog(App& app, PlayerControl& player) {
   switch (judge_stalled_video(baseline, now, player.rendered_recently())) {
     case WatchdogVerdict::RefreshWithNewPictures:
       note_new_pictures(playing, now.time);
-      [[fallthrough]];
-    case WatchdogVerdict::Refresh: app.watchdog = Watchdog{now.frames, now.time, now.position}; break;
-    case WatchdogVerdict::Keep: break;
+      app.watchdog = Watchdog{now.frames, now.time, now.position};
+      break;
+    case WatchdogVerdict::Refresh:  // no picture painted of late, or the stream started again
+      playing.pictures_since.reset();
+      app.watchdog = Watchdog{now.frames, now.time, now.position};
+      break;
+    case WatchdogVerdict::Keep:
+      // While pictures flow the baseline is the last new one: a picture that stays longer has stalled.
+      if (now.time - baseline.time > kLongestPictureGapSeconds) playing.pictures_since.reset();
+      break;
     case WatchdogVerdict::Reload:
       app.watchdog.time = now.time;
       app.watchdog.position = 0;
       playing.pictures_since.reset();
       playing.status = PlaybackStatus{PlaybackStatus::Loading};
-      player.play(playing.url, playing.item.name);
+      play_in_player(player, playing.item, playing.url);
       break;
   }
 }

@@ -62,8 +62,9 @@ DetailsState details_state(const App& app, const Item& item) {
   return state;
 }
 
-// Title and close button; true when the close button was clicked.
-bool details_header(const std::string& name) {
+// Title and close button; true when the close button was clicked. The name is viewed where the item
+// holds it: a provider's name may be megabytes, of which the two rows read only the start.
+bool details_header(std::string_view name) {
   const float width = ImGui::GetContentRegionAvail().x;
   const ImVec2 top = ImGui::GetCursorScreenPos();
   place_galley(*text_galley(name, kHeadingSize, palette::text, width - 44, 2));

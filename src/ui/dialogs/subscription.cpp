@@ -25,14 +25,19 @@ constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
 void caption(const char* text) { label(text, TextStyle{13, palette::icon}); }
 
 // A one-line field over `width` (the rest of the row when 0) with the form's inner margins and its
-// hint in the muted colour; `height` above the usual one grows the top and bottom margins.
+// hint in the muted colour; `height` above the usual one grows the top and bottom margins. A field with
+// a `longest` length (0: none) takes no more bytes than that.
 void form_field(const char* id, std::string& text, const char* hint, float width = 0, float height = 0,
-                ImGuiInputTextFlags flags = 0) {
+                ImGuiInputTextFlags flags = 0, size_t longest = 0) {
   const float margin_y = height > 0 ? std::max(8.0f, (height - kBodySize) / 2.0f) : 8.0f;
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, margin_y));
   ImGui::PushStyleColor(ImGuiCol_TextDisabled, palette::muted_text);
   ImGui::SetNextItemWidth(width > 0 ? width : -1.0f);
-  text_field(id, text, hint, flags);
+  if (longest > 0) {
+    bounded_text_field(id, text, longest, hint, flags);
+  } else {
+    text_field(id, text, hint, flags);
+  }
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
 }
@@ -98,7 +103,7 @@ void mode_fields(PlaylistForm& form, const FileChooser& choose_file) {
   switch (form.mode) {
     case FormMode::Login:
       caption("Server address");
-      form_field("##server", form.server, "http://server-address:port");
+      form_field("##server", form.server, "http://server-address:port", 0, 0, 0, kLongestAddress);
       add_space(6);
       caption("Username");
       form_field("##username", form.username, "Your username");
@@ -108,8 +113,9 @@ void mode_fields(PlaylistForm& form, const FileChooser& choose_file) {
       break;
     case FormMode::Link:
       caption("Your KALDORA link");
-      form_field("##link", form.link, "Paste the link from WhatsApp here");
-      if (parse_xtream_link(form.link)) {
+      form_field("##link", form.link, "Paste the link from WhatsApp here", 0, 0, 0, kLongestAddress);
+      // A link too long to be saved is not one (and is not read through on every frame).
+      if (form.link.size() <= kLongestAddress && parse_xtream_link(form.link)) {
         add_space(4);
         label("\xE2\x9C\x94  Link recognized: you'll get live TV, movies, series and the TV guide.",
               TextStyle{13, palette::success});

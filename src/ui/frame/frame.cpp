@@ -15,6 +15,7 @@
 #include "ui/player/player_view.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/panels.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace {
 
@@ -78,4 +79,5 @@ void show_frame(App& app) {
   }
 
   show_toasts(app);
+  if (spinner_shown_this_frame() && app.ctx.waker) app.ctx.waker->request_repaint_after(kSpinnerFrameSeconds);
 }

@@ -4,7 +4,7 @@
 #include "ui/widgets/input.hpp"
 
 void handle_shortcut_keys(App& app) {
-  if (app.details || app.form || app.confirm_remove || app.update_offer) return;  // the dialog has the keys
+  if (app.dialogs.details || app.dialogs.form || app.dialogs.confirm_remove || app.dialogs.update_offer) return;  // the dialog has the keys
   const ShortcutKeys keys = read_shortcut_keys();
   if (keys.focus_search) app.focus_search = true;
   if (keys.refresh) app.refresh_playlist();

@@ -12,7 +12,7 @@
 #include "app/app.hpp"
 #include "app/player/player_status.hpp"
 #include "platform/build_config.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "ui/screens/playlist_manager.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
@@ -54,10 +54,13 @@ void sidebar_brand(App& app) {
   painter.AddText(font(FontFamily::Bold, 10.5f), 10.5f, ImVec2(at.x, at.y + 18), palette::accent, "V I E W");
 }
 
+constexpr TextStyle kCaptionStyle{11, palette::muted_text, FontFamily::Bold};
+constexpr float kCaptionMargin = 2;
+
 void sidebar_caption(std::string_view text) {
-  add_space(2);
-  label(text, TextStyle{11, palette::muted_text, FontFamily::Bold});
-  add_space(2);
+  add_space(kCaptionMargin);
+  label(text, kCaptionStyle);
+  add_space(kCaptionMargin);
 }
 
 std::optional<std::string> count_text(uint64_t count) {
@@ -128,7 +131,7 @@ void playlist_menu(App& app) {
   if (chosen || add || manage || clicked_inside) ImGui::CloseCurrentPopup();
 
   if (chosen && app.store.active != chosen) app.switch_playlist(*chosen, true);
-  if (add) app.form = new_playlist_form();
+  if (add) app.dialogs.form = new_playlist_form();
   if (manage) app.screen = Screen{Screen::Playlists};
 }
 
@@ -265,27 +268,63 @@ bool sidebar_nav_item(std::string_view glyph, std::string_view text, bool select
 
 namespace {
 
+constexpr const char* kAddSubscription = "\xE2\x9E\x95  Add your subscription";
+
+// The gaps between the parts above the footer: after the brand, after the chooser, before LIBRARY,
+// and between the caption and navigation rows (the theme's item spacing at full size).
+struct SidebarGaps {
+  float brand;
+  float chooser;
+  float library;
+  float rows;
+};
+constexpr int kNavRows = 6;
+constexpr int kCaptions = 2;
+
+// The height of the parts above the footer laid out with `gaps`, beneath a chooser `chooser` px high.
+// The brand and the chooser are followed by the theme's item spacing, the captions and the rows by
+// `gaps.rows`, all but the last row.
+float sidebar_rows_height(const SidebarGaps& gaps, float chooser, float spacing) {
+  const float caption = 2 * kCaptionMargin + text_size(kCaptionStyle.family, kCaptionStyle.size, "BROWSE").y;
+  return 38 + chooser + 2 * spacing + gaps.brand + gaps.chooser + gaps.library + kCaptions * caption +
+         kNavRows * kRowHeight + (kCaptions + kNavRows - 1) * gaps.rows;
+}
+
+// In a column too low for every row at the full gaps (the window's smallest size), all gaps shrink by
+// one factor, to whole pixels, so that the last row shows without scrolling.
+SidebarGaps sidebar_gaps(float room, float chooser) {
+  const float spacing = ImGui::GetStyle().ItemSpacing.y;
+  SidebarGaps gaps{18, 16, 14, spacing};
+  const float full = sidebar_rows_height(gaps, chooser, spacing);
+  if (full <= room) return gaps;
+  const float flexible = gaps.brand + gaps.chooser + gaps.library + (kCaptions + kNavRows - 1) * gaps.rows;
+  const float factor = std::max(0.0f, 1 - (full - room) / flexible);
+  for (float* gap : {&gaps.brand, &gaps.chooser, &gaps.library, &gaps.rows}) *gap = std::floor(*gap * factor);
+  return gaps;
+}
+
 // Brand, chooser and the BROWSE and LIBRARY rows: everything above the footer.
-void sidebar_rows(App& app) {
+void sidebar_rows(App& app, const SidebarGaps& gaps) {
   sidebar_brand(app);
-  add_space(18);
+  add_space(gaps.brand);
   if (!app.store.playlists.empty()) {
     playlist_chooser(app);
-  } else if (primary_button("\xE2\x9E\x95  Add your subscription")) {
-    app.form = new_playlist_form();
+  } else if (primary_button(kAddSubscription)) {
+    app.dialogs.form = new_playlist_form();
   }
-  add_space(16);
+  add_space(gaps.chooser);
 
   const Catalog* catalog = app.catalog.get();
   auto section_count = [&](const Section Catalog::*section) {
     return catalog != nullptr ? count_text((catalog->*section).items.size()) : std::nullopt;
   };
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, gaps.rows));
   sidebar_caption("BROWSE");
   nav_row(app, "\xF0\x9F\x8F\xA0", "Home", Screen{Screen::Home}, std::nullopt);
   nav_row(app, "\xF0\x9F\x93\xBA", "Live TV", Screen::browse(Kind::Live), section_count(&Catalog::live));
   nav_row(app, "\xF0\x9F\x8E\xAC", "Movies", Screen::browse(Kind::Movie), section_count(&Catalog::movies));
   nav_row(app, "\xF0\x9F\x8E\x9E", "Series", Screen::browse(Kind::Series), section_count(&Catalog::series));
-  add_space(14);
+  add_space(gaps.library);
 
   sidebar_caption("LIBRARY");
   uint64_t favourites = 0;
@@ -294,6 +333,7 @@ void sidebar_rows(App& app) {
                                                      [&](const Saved& s) { return s.playlist == *app.store.active; }));
   nav_row(app, "\xE2\xAD\x90", "Favorites", Screen{Screen::Favorites}, count_text(favourites));
   nav_row(app, "\xF0\x9F\x95\x98", "Recently watched", Screen{Screen::Recent}, std::nullopt);
+  ImGui::PopStyleVar();
 }
 
 }  // namespace
@@ -305,6 +345,9 @@ void sidebar(App& app) {
   rows.id = "##sidebar-rows";
   rows.size = ImVec2(0, std::max(1.0f, ImGui::GetContentRegionAvail().y - sidebar_footer_height() -
                                            ImGui::GetStyle().ItemSpacing.y));
-  show_scroll_area(rows, [&] { sidebar_rows(app); });
+  const float chooser = app.store.playlists.empty() ? styled_button_size(kAddSubscription, primary_button_look()).y
+                                                    : kChooserHeight;
+  const SidebarGaps gaps = sidebar_gaps(rows.size.y, chooser);
+  show_scroll_area(rows, [&] { sidebar_rows(app, gaps); });
   sidebar_footer(app);
 }

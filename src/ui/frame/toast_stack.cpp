@@ -6,6 +6,7 @@
 
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/text_galley.hpp"
 
 namespace {
 
@@ -19,16 +20,16 @@ constexpr float kDotCellHeight = 16;
 constexpr float kDotRadius = 3.5f;
 constexpr float kRowSpacing = 8;
 constexpr float kCornerOffset = 22;
+// A message longer than this many rows ends with "…": only what the rows hold is measured, so a toast
+// that quotes megabytes from outside costs no more than a short one.
+constexpr size_t kMaxRows = 8;
 
 // Draws one toast at the cursor and moves the cursor below it.
 void toast_frame(const ToastLine& toast) {
-  ImFont* body = font(FontFamily::Proportional, kBodySize);
   const float wrap = kMaxWidth - 2 * kMarginX - kDotCellWidth - kRowSpacing;
-  const char* begin = toast.text.data();
-  const char* end = begin + toast.text.size();
-  ImVec2 text = body->CalcTextSizeA(kBodySize, FLT_MAX, wrap, begin, end);
-  const float content_height = std::max(kDotCellHeight, text.y);
-  ImVec2 size(2 * kMarginX + kDotCellWidth + kRowSpacing + text.x, 2 * kMarginY + content_height);
+  const auto text = text_galley(toast.text, kBodySize, palette::text, wrap, kMaxRows);
+  const float content_height = std::max(kDotCellHeight, text->size.y);
+  ImVec2 size(2 * kMarginX + kDotCellWidth + kRowSpacing + text->size.x, 2 * kMarginY + content_height);
 
   ImVec2 min = ImGui::GetCursorScreenPos();
   ImVec2 max(min.x + size.x, min.y + size.y);
@@ -38,7 +39,7 @@ void toast_frame(const ToastLine& toast) {
   ImVec2 dot(min.x + kMarginX + kDotCellWidth / 2, min.y + kMarginY + kDotCellHeight / 2);
   list->AddCircleFilled(dot, kDotRadius, toast.dot, 16);
   ImVec2 text_at(min.x + kMarginX + kDotCellWidth + kRowSpacing, min.y + kMarginY);
-  list->AddText(body, kBodySize, text_at, palette::text, begin, end, wrap);
+  text->paint(*list, text_at);
   ImGui::Dummy(size);
   ImGui::Dummy(ImVec2(0, kGap));
 }

@@ -27,6 +27,8 @@ constexpr float kRowHeight = 44;
 constexpr float kRowSpacing = 2;
 constexpr float kRowRounding = 8;
 constexpr ImU32 kMarkDot = palette::rgb(0x00e5f0);
+constexpr float kNumberSize = 11.5f;
+constexpr float kNumberColumn = 30;  // the numbers' right edge from the row's left, at the least
 
 void channel_list_header(std::string_view list_label, bool& close) {
   const float top = ImGui::GetCursorPosY();
@@ -48,7 +50,9 @@ void channel_list_header(std::string_view list_label, bool& close) {
   if (styled_button(kCross, look)) close = true;
 }
 
-void channel_list_row(const ChannelListInput& input, size_t index, std::optional<size_t>& chosen) {
+// One row: the number right-aligned in the number column; the logo and the name after it, moved right by
+// as much as the column is wider than its usual 30 px.
+void channel_list_row(const ChannelListInput& input, float number_column, size_t index, std::optional<size_t>& chosen) {
   const size_t position = input.positions[index];
   const Item& item = input.catalog.live.items[position];
   const float width = ImGui::GetContentRegionAvail().x;
@@ -62,21 +66,24 @@ void channel_list_row(const ChannelListInput& input, size_t index, std::optional
   }
   const float middle = (row.min.y + row.max.y) / 2;
   const std::string number = std::to_string(item.number);
-  ImFont* face = font(FontFamily::Proportional, 11.5f);
-  const ImVec2 number_size = text_size(face, 11.5f, number);
-  painter.AddText(face, 11.5f, ImVec2(std::floor(row.min.x + 30 - number_size.x), std::floor(middle - 11.5f / 2)),
+  ImFont* face = font(FontFamily::Proportional, kNumberSize);
+  const ImVec2 number_size = text_size(face, kNumberSize, number);
+  painter.AddText(face, kNumberSize,
+                  ImVec2(std::floor(row.min.x + number_column - number_size.x), std::floor(middle - kNumberSize / 2)),
                   palette::muted_text, number.c_str());
-  const ImVec2 logo(row.min.x + 38, row.min.y + 6);
+  const float moved = number_column - kNumberColumn;
+  const ImVec2 logo(row.min.x + 38 + moved, row.min.y + 6);
   poster_image(input.images, logo, ImVec2(logo.x + 56, logo.y + 32), item.logo, item.name, 5, true);
-  const auto name = text_galley(item.name, 13.5f, marked ? IM_COL32_WHITE : palette::icon, width - 120, 1);
-  name->paint(painter, ImVec2(row.min.x + 104, std::floor(middle - name->size.y / 2)));
+  const auto name = text_galley(item.name, 13.5f, marked ? IM_COL32_WHITE : palette::icon, width - 120 - moved, 1);
+  name->paint(painter, ImVec2(row.min.x + 104 + moved, std::floor(middle - name->size.y / 2)));
   if (marked) painter.AddCircleFilled(ImVec2(row.max.x - 14, middle), 4, kMarkDot);
   if (row.clicked) chosen = position;
 }
 
 void channel_list_rows(const ChannelListInput& input, std::optional<size_t>& chosen) {
+  const float number_column = channel_number_column(input.largest_number);
   show_visible_rows(input.positions.size(), kRowHeight, kRowSpacing,
-                    [&](size_t index) { channel_list_row(input, index, chosen); });
+                    [&](size_t index) { channel_list_row(input, number_column, index, chosen); });
 }
 
 ChannelListAnswer channel_list_overlay(const ChannelListInput& input, std::string& filter) {
@@ -99,6 +106,16 @@ ChannelListAnswer channel_list_overlay(const ChannelListInput& input, std::strin
 }
 
 }  // namespace
+
+float channel_number_column(uint32_t largest_number) {
+  // Digits differ in width: every place is measured with the widest one.
+  ImFont* face = font(FontFamily::Proportional, kNumberSize);
+  float digit = 0;
+  for (const char c : std::string_view("0123456789"))
+    digit = std::max(digit, text_size(face, kNumberSize, std::string_view(&c, 1)).x);
+  const float places = static_cast<float>(std::to_string(largest_number).size());
+  return std::max(kNumberColumn, std::ceil(places * digit));
+}
 
 float channel_list_body_height(float screen_height) { return std::max(screen_height - 260, 200.0f); }
 
@@ -131,7 +148,8 @@ void channel_list(App& app) {
                                positions,
                                *catalog,
                                app.now_playing->item.key.view(),
-                               app.images.get()};
+                               app.images.get(),
+                               shown ? app.kept.channel_list_rows.largest_number : 0};
   const ChannelListAnswer answer = channel_list_window(input, app.channel_filter);
   app.last_activity = app.gui_time();
   if (answer.close) app.player_menu.reset();

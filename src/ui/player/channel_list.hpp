@@ -22,6 +22,7 @@ struct ChannelListInput {
   const Catalog& catalog;
   std::string_view playing_key;       // the key of the playing item
   ImageCache* images = nullptr;
+  uint32_t largest_number = 0;        // among the rows: the number column fits it
 };
 
 struct ChannelListAnswer {
@@ -31,6 +32,9 @@ struct ChannelListAnswer {
 
 // The window; `filter` is the search box's text, edited in place.
 ChannelListAnswer channel_list_window(const ChannelListInput& input, std::string& filter);
+
+// The width of the rows' number column: 30 px, or as much as `largest_number` takes in the widest digits.
+float channel_number_column(uint32_t largest_number);
 
 // The height of the list's body in a window `screen_height` high: 260 less, at least 200.
 float channel_list_body_height(float screen_height);

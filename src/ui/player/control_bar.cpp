@@ -78,7 +78,7 @@ void seek_bar(App& app, float left, float top, float width) {
     app.last_activity = app.gui_time();
   }
   if (ended) {
-    if (fraction) app.seek_to(static_cast<double>(*fraction) * app.duration);
+    if (fraction) app.seek_to(static_cast<double>(*fraction) * app.player_values.duration);
     app.seek_drag.reset();  // seeking happens on release only, never while dragging
   }
 
@@ -89,7 +89,7 @@ void seek_bar(App& app, float left, float top, float width) {
   const ImVec2 track_min(strip.Min.x, centre_y - track_height / 2);
   const ImVec2 track_max(strip.Max.x, centre_y + track_height / 2);
   painter.AddRectFilled(track_min, track_max, IM_COL32(133, 133, 133, 60), 3);
-  double shown = app.seek_drag ? *app.seek_drag : (app.duration > 0 ? app.time_pos / app.duration : 0.0);
+  double shown = app.seek_drag ? *app.seek_drag : (app.player_values.duration > 0 ? app.player_values.time_pos / app.player_values.duration : 0.0);
   shown = std::isnan(shown) ? 0.0 : std::clamp(shown, 0.0, 1.0);
   const float played = std::max(width * static_cast<float>(shown), track_height);
   paint_gradient_rect(painter, track_min, ImVec2(track_min.x + played, track_max.y), 3, palette::button,
@@ -97,7 +97,7 @@ void seek_bar(App& app, float left, float top, float width) {
   if (!lit) return;
   painter.AddCircleFilled(ImVec2(track_min.x + width * static_cast<float>(shown), centre_y), 7, kWhite);
   if (fraction) {
-    paint_seek_tooltip(painter, *pointer_x, strip.Min.y, play_time_text(*fraction * app.duration));
+    paint_seek_tooltip(painter, *pointer_x, strip.Min.y, play_time_text(*fraction * app.player_values.duration));
   }
   ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }
@@ -131,14 +131,14 @@ std::string volume_hover(double volume) {
 }
 
 void volume_slider(App& app) {
-  float value = static_cast<float>(app.volume);
+  float value = static_cast<float>(app.player_values.volume);
   ImGui::SetNextItemWidth(kVolumeWidth);
   if (ImGui::SliderFloat("##volume", &value, 0.0f, 150.0f, "", ImGuiSliderFlags_NoInput)) {
     app.set_volume(std::clamp(static_cast<double>(value), 0.0, 150.0));
   }
   if (ImGui::IsItemHovered()) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    hover_text(volume_hover(app.volume));  // written only while shown
+    hover_text(volume_hover(app.player_values.volume));  // written only while shown
   }
   if (ImGui::IsItemDeactivatedAfterEdit()) app.save_store();  // once a drag, not every frame of it
 }
@@ -163,8 +163,8 @@ Toolbar toolbar_items(const App& app) {
   if (live_item(app)) menu_button(PlayerMenu::ChannelList, "\xF0\x9F\x93\xBA", "Channel list  (L)");
   bar.add({Tool::Gap, kGapBeforeVolume - kItemGap, 0});
   bar.add({Tool::Volume, kVolumeWidth, ImGui::GetFrameHeight()});
-  const char* mute_icon = app.muted || app.volume <= 0 ? "\xF0\x9F\x94\x87" : "\xF0\x9F\x94\x8A";
-  round_button(Tool::Mute, mute_icon, app.muted ? "Unmute  (M)" : "Mute  (M)", 18);
+  const char* mute_icon = app.player_values.muted || app.player_values.volume <= 0 ? "\xF0\x9F\x94\x87" : "\xF0\x9F\x94\x8A";
+  round_button(Tool::Mute, mute_icon, app.player_values.muted ? "Unmute  (M)" : "Mute  (M)", 18);
   return bar;
 }
 
@@ -217,7 +217,7 @@ void transport_row(App& app, float left, float centre_y, bool with_seek_bar) {
   } else if (button("\xE2\x8F\xAA", "Back 10 seconds  (Left)", 20)) {
     app.seek_by(-kJumpSeconds);
   }
-  if (app.paused ? button("\xE2\x96\xB6", "Play  (Space)", 26) : button("\xE2\x8F\xB8", "Pause  (Space)", 26)) {
+  if (app.player_values.paused ? button("\xE2\x96\xB6", "Play  (Space)", 26) : button("\xE2\x8F\xB8", "Pause  (Space)", 26)) {
     app.toggle_pause();
   }
   if (!app.now_playing) return;
@@ -229,11 +229,11 @@ void transport_row(App& app, float left, float centre_y, bool with_seek_bar) {
   x += kGapAfterTransport - kItemGap;
   if (live) {
     place(x, centre_y, 13);
-    label("Watching for " + play_time_text(app.time_pos), TextStyle{13, palette::secondary_text});
+    label("Watching for " + play_time_text(app.player_values.time_pos), TextStyle{13, palette::secondary_text});
   } else if (with_seek_bar) {
-    const double position = app.seek_drag ? *app.seek_drag * app.duration : app.time_pos;
+    const double position = app.seek_drag ? *app.seek_drag * app.player_values.duration : app.player_values.time_pos;
     place(x, centre_y, 14);
-    label(play_time_text(position) + "  /  " + play_time_text(app.duration), TextStyle{14, palette::icon});
+    label(play_time_text(position) + "  /  " + play_time_text(app.player_values.duration), TextStyle{14, palette::icon});
   }
 }
 
@@ -271,7 +271,7 @@ Response menu_toggle_button(App& app, PlayerMenu menu, std::string_view icon, st
 void control_bar(App& app, ImVec2 min, ImVec2 max) {
   if (!app.now_playing) return;
   const float width = max.x - min.x;
-  const bool with_seek_bar = !live_item(app) && app.duration > 0;
+  const bool with_seek_bar = !live_item(app) && app.player_values.duration > 0;
   if (with_seek_bar) {
     seek_bar(app, min.x, min.y, width);
   } else {

@@ -34,12 +34,12 @@ struct MiniPlayerInput {
   bool buffering = false;
   bool paused = false;
   Kind kind = Kind::Live;
-  std::string_view name;  // of the playing item, which outlives the frame
-  std::string_view logo;
+  SharedText name;  // of the playing item: shared, not copied
+  std::string_view logo;  // of the playing item, which outlives the frame
   ImageCache* images = nullptr;
 };
 
-// What the body draws for `item`: its name and logo are viewed in place, never copied per frame.
+// What the body draws for `item`: its name is shared and its logo viewed in place, never copied per frame.
 MiniPlayerInput mini_player_input(App& app, const Item& item, const PlaybackStatus& status,
                                   const PlayerSnapshot& values);
 

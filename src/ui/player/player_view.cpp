@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/player/stream_stats.hpp"
+#include "app/player/stats_rows.hpp"
 #include "playback/mpv_player.hpp"
 #include "playback/player_control.hpp"
 #include "ui/player/control_bar.hpp"
 #include "ui/player/mini_player.hpp"
 #include "ui/player/player_menus.hpp"
 #include "ui/player/player_panels.hpp"
-#include "ui/player/stream_stats.hpp"
+#include "ui/player/stats_window.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/labels.hpp"
@@ -70,8 +70,8 @@ void player_title(App& app, const NowPlaying& playing, float width) {
     const std::string_view second = playing.subtitle.empty() ? item.group.view() : std::string_view(playing.subtitle);
     if (!second.empty()) text(second, default_label());
   }
-  if (app.video_size) {
-    text("\xC2\xB7  " + std::to_string(app.video_size->first) + "\xC3\x97" + std::to_string(app.video_size->second),
+  if (app.player_values.video_size) {
+    text("\xC2\xB7  " + std::to_string(app.player_values.video_size->first) + "\xC3\x97" + std::to_string(app.player_values.video_size->second),
          TextStyle{kSmallSize, palette::secondary_text});
   }
   ImGui::EndGroup();
@@ -99,7 +99,7 @@ void status_overlay(App& app, const NowPlaying& playing, ImVec2 min, ImVec2 max)
   switch (playing.status.tag) {
     case PlaybackStatus::Loading: status_pill(min, max, opening_text(playing.item.name)); break;
     case PlaybackStatus::Playing:
-      if (app.buffering) status_pill(min, max, buffering_text(app.cache_percent));
+      if (app.player_values.buffering) status_pill(min, max, buffering_text(app.player_values.cache_percent));
       break;
     case PlaybackStatus::Ended: {
       EndedPanelAnswer answer = ended_panel(min, max, shown_name(playing.item.name));
@@ -167,7 +167,7 @@ void player_view(App& app, ImVec2 min, ImVec2 max) {
   if (picture && app.player) MpvPlayer::paint_callback(painter, min, max, app.player);
 
   const double now = app.gui_time();
-  const bool hidden = controls_hidden(ControlsInput{now - app.last_activity, app.paused, playing.status.tag,
+  const bool hidden = controls_hidden(ControlsInput{now - app.last_activity, app.player_values.paused, playing.status.tag,
                                                     app.seek_drag.has_value(), app.player_menu.has_value()});
   status_overlay(app, playing, min, max);
   if (!hidden) {
@@ -193,7 +193,7 @@ void lay_out_player_screen(App& app, PlayerControl* player) {
   });
   if (!app.now_playing) return;  // the view may have stopped playback
   if (app.show_stats && player) {
-    std::vector<StatsRow> rows = stream_stats_rows(*player, app.video_size);
+    std::vector<StatsRow> rows = stream_stats_rows(*player, app.player_values.video_size);
     stream_stats_window(rows);
   }
   if (app.player_menu) show_player_menu(app);

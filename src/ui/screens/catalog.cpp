@@ -9,7 +9,7 @@
 #include "app/app.hpp"
 #include "app/lists/list_filter.hpp"
 #include "app/lists/search_text.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "text/white_space.hpp"
 #include "ui/screens/channel_panel.hpp"
 #include "ui/widgets/cards.hpp"
@@ -29,6 +29,15 @@
 namespace {
 
 constexpr float kCategoryRowHeight = 34;
+constexpr float kCategoryPanelWidth = 250;
+constexpr float kChannelPanelWidth = 340;
+constexpr PanelFrame kItemListFrame{6, 6, 0, 0, palette::panel_fill};
+// Below these the panels give way no further: the category rows keep room for a short name and its
+// count, the channel panel for its logo and buttons.
+constexpr float kNarrowestCategoryPanel = 160;
+constexpr float kNarrowestChannelPanel = 224;
+// The width of channel rows at which the panels start to give way.
+constexpr float kComfortableListWidth = 280;
 constexpr float kCardSpacing = 18;
 
 // Per kind: its glyph, its name in lower case and the All row's label; ids keep each kind's scrolling.
@@ -213,6 +222,20 @@ std::vector<std::optional<size_t>> category_rows(const Section& section, std::st
   return rows;
 }
 
+CatalogPanelWidths catalog_panel_widths(float available, bool with_channel_panel) {
+  CatalogPanelWidths widths{kCategoryPanelWidth, with_channel_panel ? kChannelPanelWidth : 0};
+  const float list = available - widths.categories - widths.channels - kItemListFrame.left - kItemListFrame.right;
+  float missing = std::floor(kComfortableListWidth - list);
+  auto give = [&](float& width, float narrowest) {
+    const float given = std::clamp(missing, 0.0f, std::max(0.0f, width - narrowest));
+    width -= given;
+    missing -= given;
+  };
+  if (with_channel_panel) give(widths.channels, kNarrowestChannelPanel);
+  give(widths.categories, kNarrowestCategoryPanel);
+  return widths;
+}
+
 PosterGrid poster_grid(float available, size_t count) {
   const float a = available - 4;
   PosterGrid grid;
@@ -233,15 +256,16 @@ void catalog_screen(App& app, const Catalog& shown, Kind kind) {
     return;
   }
   PanelLayout layout = current_content_layout();
-  show_side_panel_inside(layout, SidePanelSettings{texts.categories_id, 250, PanelFrame{0, 14, 0, 8, palette::panel_fill}},
+  const CatalogPanelWidths widths = catalog_panel_widths(layout.max.x - layout.min.x, kind == Kind::Live);
+  show_side_panel_inside(layout,
+                         SidePanelSettings{texts.categories_id, widths.categories, PanelFrame{0, 14, 0, 8, palette::panel_fill}},
                          [&] { category_list(app, section, kind); });
   if (kind == Kind::Live) {
     // The channel panel sits at the right edge: the item list keeps what lies between.
-    PanelLayout right{ImVec2(std::max(layout.min.x, layout.max.x - 340), layout.min.y), layout.max};
+    PanelLayout right{ImVec2(std::max(layout.min.x, layout.max.x - widths.channels), layout.min.y), layout.max};
     layout.max.x = right.min.x;
-    show_side_panel_inside(right, SidePanelSettings{"channel panel", 340, PanelFrame{14, 0, 0, 8, palette::panel_fill}},
+    show_side_panel_inside(right, SidePanelSettings{"channel panel", widths.channels, PanelFrame{14, 0, 0, 8, palette::panel_fill}},
                            [&] { channel_panel(app, shown); });
   }
-  show_central_panel_inside(layout, texts.list_id, PanelFrame{6, 6, 0, 0, palette::panel_fill},
-                            [&] { item_list(app, shown, kind); });
+  show_central_panel_inside(layout, texts.list_id, kItemListFrame, [&] { item_list(app, shown, kind); });
 }

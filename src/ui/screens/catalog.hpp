@@ -20,6 +20,16 @@ bool shows_category_filter(const Section& section);
 // names whose lower-case form contains the filter text, trimmed and lower-cased.
 std::vector<std::optional<size_t>> category_rows(const Section& section, std::string_view typed_filter);
 
+// The widths of the category panel and the channel panel (0 without one) in a screen `available` px
+// wide. They are 250 and 340 while the item list between them keeps 280 px for its rows. At the
+// window's smallest size those two would leave the list 70 px, too little for any channel name: so in a
+// narrower screen the channel panel gives up width first, then the category panel, each down to a floor.
+struct CatalogPanelWidths {
+  float categories = 0;
+  float channels = 0;
+};
+CatalogPanelWidths catalog_panel_widths(float available, bool with_channel_panel);
+
 // The poster grid's shape for an available width `available` and `count` items.
 struct PosterGrid {
   size_t columns = 1;

@@ -18,12 +18,17 @@
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/text_format.hpp"
 
 namespace {
 
 constexpr float kRowPitch = 44;
 constexpr double kCardRepaintSeconds = 0.033;
 constexpr float kErrorWidth = 520;
+// Headings quote the playlist's name on two rows at most.
+constexpr size_t kHeadingRows = 2;
+// The height of what follows the error box (buttons, help line, contacts), until a frame has measured it.
+constexpr float kErrorTailEstimate = 160;
 
 float to_32nds(float pixels) { return std::round(pixels * 32.0f) / 32.0f; }
 
@@ -94,7 +99,8 @@ void paint_overall_bar(ImDrawList& painter, const ImRect& card, float shown, uin
 }
 
 void loading_state(App& app, const std::string& playlist_name) {
-  wrapped_label("Setting up \xE2\x80\x9C" + playlist_name + "\xE2\x80\x9D", TextStyle{21, palette::text, FontFamily::Bold}, true);
+  wrapped_label("Setting up \xE2\x80\x9C" + shown_name(playlist_name) + "\xE2\x80\x9D",
+                TextStyle{21, palette::text, FontFamily::Bold}, true, kHeadingRows);
   add_space(4);
   wrapped_label("Large playlists can take a minute the first time. Everything is saved afterwards.",
                 TextStyle{kBodySize, palette::secondary_text}, true);
@@ -112,12 +118,16 @@ void loading_state(App& app, const std::string& playlist_name) {
   if (app.ctx.waker) app.ctx.waker->request_repaint_after(kCardRepaintSeconds);
 }
 
-void load_error_text(const std::string& error) {
-  wrapped_label(error, TextStyle{kBodySize, palette::secondary_text}, true);
+void load_error_text(const std::string& error, size_t max_rows) {
+  wrapped_label(error, TextStyle{kBodySize, palette::secondary_text}, true, max_rows);
 }
 
-void load_error_box(const std::string& error) {
-  centred_area(kErrorWidth, [&] { load_error_text(error); });
+// The error on as many rows as fit above `tail` px of what follows it, at least one: a long error
+// never pushes the buttons and the contacts out of the window.
+void load_error_box(const std::string& error, float tail) {
+  const float room = ImGui::GetContentRegionAvail().y - tail;
+  const size_t rows = static_cast<size_t>(std::max(1.0f, std::floor(room / kBodySize)));
+  centred_area(kErrorWidth, [&] { load_error_text(error, rows); });
 }
 
 void load_error_buttons(App& app) {
@@ -128,7 +138,7 @@ void load_error_buttons(App& app) {
   const bool edit = secondary_button("\xE2\x9C\x8F  Edit playlist").clicked;
   if (retry) app.refresh_playlist();
   if (edit) {
-    if (const Playlist* active = app.active_playlist()) app.form = PlaylistForm::from_playlist(*active);
+    if (const Playlist* active = app.active_playlist()) app.dialogs.form = PlaylistForm::from_playlist(*active);
   }
 }
 
@@ -146,16 +156,21 @@ void load_error_contacts(App& app) {
 void error_state(App& app, const std::string& playlist_name, const std::string& error) {
   wrapped_label("\xE2\x9A\xA0", TextStyle{40, palette::warning}, true);
   add_space(8);
-  wrapped_label("Couldn't load \xE2\x80\x9C" + playlist_name + "\xE2\x80\x9D", TextStyle{19, palette::text, FontFamily::Bold},
-                true);
+  wrapped_label("Couldn't load \xE2\x80\x9C" + shown_name(playlist_name) + "\xE2\x80\x9D",
+                TextStyle{19, palette::text, FontFamily::Bold}, true, kHeadingRows);
   add_space(4);
-  load_error_box(error);
+  // What follows the box is measured in each frame for the next one's box.
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImGuiID tail_id = window->GetID("##load-error-tail");
+  load_error_box(error, window->StateStorage.GetFloat(tail_id, kErrorTailEstimate));
+  const float tail_top = window->DC.CursorPos.y;
   add_space(14);
   load_error_buttons(app);
   add_space(18);
   wrapped_label("Still not working? Your subscription may have ended. We can help:",
                 TextStyle{13, palette::secondary_text}, true);
   load_error_contacts(app);
+  window->StateStorage.SetFloat(tail_id, window->DC.CursorPos.y - tail_top);
 }
 
 }  // namespace

@@ -22,17 +22,21 @@ constexpr ImU32 kOnAirColour = palette::rgb(0x00e5f0);
 constexpr size_t kLaterRows = 5;
 
 void channel_menu(float width, App& app, const Item& item) {
-  const float button_width = (width - 8) / 2;
+  constexpr std::string_view kCopyLabel = "\xF0\x9F\x93\x8B  Copy link";
   const bool favourite = app.favourite_item_keys().contains(item.key);
   ButtonLook look;
   look.fill = palette::raised_fill;
-  look.min_size = ImVec2(button_width, 34);
   look.text_colour = favourite ? palette::warning : palette::text;
   const char* favourite_label = favourite ? "\xE2\x98\x85  Favorite" : "\xE2\x98\x86  Add to favorites";
+  // The panel narrows in a small window: when a label no longer fits half of the row, each button takes
+  // a row of its own rather than running out of the panel.
+  const float half = (width - 8) / 2;
+  const bool side_by_side = std::max(button_width(favourite_label, look), button_width(kCopyLabel, look)) <= half;
+  look.min_size = ImVec2(side_by_side ? half : width, 34);
   if (styled_button(favourite_label, look)) app.item_action(item, ItemAction::ToggleFavorite, false);
-  ImGui::SameLine(0, 8);
+  if (side_by_side) ImGui::SameLine(0, 8);
   look.text_colour = palette::text;
-  const Response copy = styled_button("\xF0\x9F\x93\x8B  Copy link", look);
+  const Response copy = styled_button(kCopyLabel, look);
   hover_text("Copy the stream address, e.g. to paste into another player");
   if (copy) app.item_action(item, ItemAction::CopyLink, false);
 }

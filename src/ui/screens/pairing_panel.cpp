@@ -21,12 +21,12 @@ constexpr float kQrSide = 150;
 // address does not fit a code.
 const QrMatrix* pairing_code_for(App& app, const Device& device) {
   const std::string page = pairing_page_url(device);
-  if (!app.pairing_qr || app.pairing_qr->first != page) {
+  if (!app.pairing.qr || app.pairing.qr->first != page) {
     std::optional<QrMatrix> encoded = qr_matrix(page);
     if (!encoded) return nullptr;
-    app.pairing_qr = std::make_pair(page, std::move(*encoded));
+    app.pairing.qr = std::make_pair(page, std::move(*encoded));
   }
-  return &app.pairing_qr->second;
+  return &app.pairing.qr->second;
 }
 
 void paint_placeholder(ImDrawList& painter, ImVec2 min, float side) {
@@ -123,7 +123,7 @@ void paint_qr_code(ImDrawList& painter, ImVec2 min, float side, const QrMatrix& 
 
 void pairing_dialog(App& app) {
   const double now = app.services.monotonic_now();
-  if (pairing_poll_due(app.last_pairing_poll, now)) app.poll_pairing(false);
+  if (pairing_poll_due(app.pairing.last_poll, now)) app.poll_pairing(false);
   if (app.ctx.waker) app.ctx.waker->request_repaint_after(kOpenPanelPairingPollSeconds);
   show_frame(kCardLook, [&] { pairing_frame(app); });
 }

@@ -9,7 +9,7 @@
 
 #include "app/app.hpp"
 #include "maker/pairing_client.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/empty_state.hpp"
@@ -79,7 +79,7 @@ void playlists_header(App& app) {
   ImGui::SameLine();
   ImGui::SetCursorPosY(top);
   align_right(button_width(add, primary_button_look()));
-  if (primary_button(add)) app.form = new_playlist_form();
+  if (primary_button(add)) app.dialogs.form = new_playlist_form();
 }
 
 void kind_tile(const Playlist& playlist, bool active) {
@@ -161,9 +161,9 @@ void playlist_card_buttons(App& app, const Playlist& playlist, bool active) {
     app.screen = Screen{Screen::Home};
   }
   ImGui::SameLine();
-  if (icon_button("\xE2\x9C\x8F", "Edit playlist")) app.form = PlaylistForm::from_playlist(playlist);
+  if (icon_button("\xE2\x9C\x8F", "Edit playlist")) app.dialogs.form = PlaylistForm::from_playlist(playlist);
   ImGui::SameLine();
-  if (icon_button("\xF0\x9F\x97\x91", "Delete playlist")) app.confirm_remove = playlist.id;
+  if (icon_button("\xF0\x9F\x97\x91", "Delete playlist")) app.dialogs.confirm_remove = playlist.id;
 }
 
 void playlist_card(App& app, const Playlist& playlist) {

@@ -9,7 +9,7 @@
 
 #include "app/app.hpp"
 #include "app/lists/list_filter.hpp"
-#include "platform/count_text.hpp"
+#include "text/count_text.hpp"
 #include "text/white_space.hpp"
 #include "ui/widgets/card_strip.hpp"
 #include "ui/widgets/cards.hpp"

@@ -101,7 +101,7 @@ void player_option_text(const std::string& description) {
 bool player_option_row(const PlayerOption& option, Settings& settings) {
   ImGui::PushID(static_cast<int>(option.choice));
   const std::string text(option.label);
-  const bool clicked = ImGui::RadioButton(text.c_str(), settings.player == option.choice);
+  const bool clicked = radio_button(text.c_str(), settings.player == option.choice);
   ImGui::PopID();
   if (clicked) settings.player = option.choice;
   return clicked;

@@ -7,7 +7,7 @@
 
 #include "app/app.hpp"
 #include "ui/screens/pairing_panel.hpp"
-#include "ui/screens/player_banner.hpp"
+#include "ui/screens/player_banner_actions.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/centred.hpp"
 #include "ui/widgets/contact_links.hpp"
@@ -43,7 +43,7 @@ void welcome_choices(App& app) {
   const bool login = feature_line(kCardWidth, "\xF0\x9F\x94\x91", "Log in",
                                   "Server address, username and password, if you received those instead.");
   // Both open the link form; its tab strip leads on to the login fields.
-  if (paste || login) app.form = new_playlist_form();
+  if (paste || login) app.dialogs.form = new_playlist_form();
 }
 
 void welcome_help_box(App& app) {

@@ -97,6 +97,13 @@ ButtonLook secondary_button_look() {
 
 float button_width(std::string_view label, const ButtonLook& look) { return styled_button_size(label, look).x; }
 
+bool radio_button(const char* label, bool selected) {
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, palette::raised_fill);
+  const bool clicked = ImGui::RadioButton(label, selected);
+  ImGui::PopStyleColor();
+  return clicked;
+}
+
 Response primary_button(std::string_view label) {
   const ButtonLook look = primary_button_look();
   LaidOutButton button = lay_out_button(label, look);

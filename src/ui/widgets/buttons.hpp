@@ -43,6 +43,11 @@ Response secondary_button(std::string_view label);
 // A plain button: the theme's fill for its state, label in the text colour, at least `min_size`.
 Response plain_button(std::string_view label, ImVec2 min_size = ImVec2(0, 0));
 
+// A radio button with `label` (an ImGui label: "##" starts its id suffix), marked when `selected`; true
+// when clicked. At rest its circle has the raised fill of every interactive widget: the theme's frame fill
+// is the text fields' sunken one, which cannot be told from a card's fill.
+bool radio_button(const char* label, bool selected);
+
 // A glyph on a transparent 32 x 32 button with a hover text.
 Response icon_button(std::string_view glyph, std::string_view hover);
 

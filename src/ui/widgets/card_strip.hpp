@@ -13,6 +13,7 @@ struct CardStripSettings {
 };
 
 // Lays `card(i)` out for each card, side by side at the cursor, inside a horizontal scroll area as wide
-// as the space left. When the cards are wider than that, the row's horizontal bar shows below them and
-// the mouse wheel over the row scrolls it sideways.
+// as the space left. When the cards are wider than that, the row's horizontal bar shows below them; the
+// row then moves with that bar, the horizontal wheel and Shift+wheel; the plain wheel over it scrolls the
+// page, and moves the row only while the page has nothing to scroll.
 void card_strip(const CardStripSettings& settings, const std::function<void(size_t)>& card);

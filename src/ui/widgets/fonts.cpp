@@ -29,7 +29,8 @@ constexpr const char* kMonospaceKey = "mono";
 // The program's fonts in the current ImGui context's atlas. The atlas belongs to a context (or is shared by
 // several), and a context may be destroyed and another made at any time, so the table is read from the
 // atlas itself and kept only while that atlas holds exactly the fonts it was read from: a font of a
-// destroyed atlas is never handed out. GUI thread only, like the contexts.
+// destroyed atlas is never handed out. One table per thread, as ImGui's current context is per thread: each
+// thread reads only the atlas of the context it made current.
 struct FontTable {
   const ImFontAtlas* atlas = nullptr;
   std::vector<ImFont*> fonts_read;  // the atlas's fonts when the table was read

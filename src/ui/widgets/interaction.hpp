@@ -22,7 +22,8 @@ Response click_area(ImGuiID id, ImVec2 size);
 Response click_area_over(ImGuiID id, ImVec2 min, ImVec2 max);
 
 // Shows `text` as the hover text of the last widget while the pointer rests on it (untrusted text is
-// fine: it is never a format string).
+// fine: it is never a format string). A text wider than `kHoverTextWidth` wraps onto more lines.
+inline constexpr float kHoverTextWidth = 380;
 void hover_text(std::string_view text);
 
 // The theme's outline of an interactive widget: none at rest, 1 px hover stroke while hovered, 1 px

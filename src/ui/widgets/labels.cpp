@@ -21,12 +21,11 @@ void label(std::string_view text, const TextStyle& style) {
   window->DrawList->AddText(face, style.size, rect.Min, style.colour, begin, end);
 }
 
-void wrapped_label(std::string_view text, const TextStyle& style, bool centred) {
+void wrapped_label(std::string_view text, const TextStyle& style, bool centred, size_t max_rows) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   if (window->SkipItems) return;
   const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
-  auto galley = lay_out_text(text, font(style.family, style.size), style.size, style.colour, width,
-                             std::numeric_limits<size_t>::max());
+  auto galley = lay_out_text(text, font(style.family, style.size), style.size, style.colour, width, max_rows);
   const ImVec2 top_left = window->DC.CursorPos;
   const ImVec2 size(centred ? width : galley->size.x, std::max(galley->size.y, style.size));
   ImRect rect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));

@@ -3,7 +3,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "ui/widgets/palette.hpp"
@@ -77,6 +76,18 @@ ImGuiID sideways_mark() {
 void mark_sideways(ImGuiWindow& window) { window.StateStorage.SetBool(sideways_mark(), true); }
 
 bool is_sideways(const ImGuiWindow& window) { return window.StateStorage.GetBool(sideways_mark(), false); }
+
+// Whether the vertical wheel over `area` scrolls a window around it: the one the toolkit picks (the first
+// enclosing window that scrolls vertically and takes the wheel) can move.
+bool page_takes_wheel(const ImGuiWindow& area) {
+  const ImGuiWindow* page = &area;
+  while ((page->Flags & ImGuiWindowFlags_ChildWindow) &&
+         (page->ScrollMax.y == 0.0f ||
+          ((page->Flags & ImGuiWindowFlags_NoScrollWithMouse) && !(page->Flags & ImGuiWindowFlags_NoMouseInputs))))
+    page = page->ParentWindow;
+  return page != &area && page->ScrollMax.y > 0.0f &&
+         !(page->Flags & (ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMouseInputs));
+}
 
 }  // namespace
 
@@ -173,18 +184,11 @@ void turn_wheel_sideways() {
   if ((g.ActiveId != 0 && g.ActiveIdUsingMouseWheel) ||
       (g.HoveredIdPreviousFrame != 0 && g.HoveredIdPreviousFrameUsingMouseWheel))
     return;
-  // A notch moves the strip as far as it moves a page, and only while the strip can still move that
-  // way: at its ends the wheel scrolls the page as before.
+  // The vertical wheel belongs to the page: a strip met on the way down must not hold the page up. The
+  // toolkit has already handed it to the first enclosing window that scrolls vertically; the strip takes
+  // it only when there is none.
+  if (page_takes_wheel(*strip)) return;
+  // A notch moves the strip as far as it moves a page.
   const float step = std::floor(std::min(5 * strip->CalcFontSize(), strip->InnerRect.GetWidth() * 0.67f));
-  const float wanted = std::clamp(strip->Scroll.x - io.MouseWheel * step, 0.0f, strip->ScrollMax.x);
-  if (wanted == strip->Scroll.x) return;
-  ImGui::SetScrollX(strip, wanted);
-  // The toolkit handed the wheel to the first enclosing window that scrolls vertically, as its next
-  // scroll position; that window has not begun yet this frame, so the move is taken back.
-  ImGuiWindow* page = strip;
-  while ((page->Flags & ImGuiWindowFlags_ChildWindow) &&
-         (page->ScrollMax.y == 0.0f ||
-          ((page->Flags & ImGuiWindowFlags_NoScrollWithMouse) && !(page->Flags & ImGuiWindowFlags_NoMouseInputs))))
-    page = page->ParentWindow;
-  if (page != strip && !(page->Flags & ImGuiWindowFlags_NoScrollWithMouse)) page->ScrollTarget.y = FLT_MAX;
+  ImGui::SetScrollX(strip, std::clamp(strip->Scroll.x - io.MouseWheel * step, 0.0f, strip->ScrollMax.x));
 }

@@ -82,11 +82,13 @@ struct ScrollOutput {
 
 // A scroll area running `body` as its content. Bodies with many rows use ImGuiListClipper so that only
 // visible rows are laid out. An area that scrolls sideways only shows its horizontal bar when the
-// content is wider, and takes the mouse wheel sideways (see `turn_wheel_sideways`).
+// content is wider; it moves with its bar, the horizontal wheel and Shift+wheel, and with the plain wheel
+// only where nothing around it scrolls (see `turn_wheel_sideways`).
 ScrollOutput show_scroll_area(const ScrollSettings& settings, const std::function<void()>& body);
 
 // Called once a frame before any window begins: a plain wheel turned over an area that scrolls
-// sideways only moves that area instead of the page around it.
+// sideways only moves that area when no window around it scrolls vertically (the season chips of a
+// details window that fits); otherwise it scrolls the page as the toolkit decided.
 void turn_wheel_sideways();
 
 struct GridSettings {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include <imgui_internal.h>
 
@@ -19,8 +20,27 @@ constexpr std::array<ImU32, 8> kPlaceholderColours = {
 
 constexpr ImU32 kInitialsColour = IM_COL32(234, 234, 234, 210);
 
-void paint_placeholder(ImDrawList& painter, ImVec2 min, ImVec2 max, std::string_view title, float rounding) {
-  painter.AddRectFilled(min, max, placeholder_colour(title), rounding);
+// The indexes of the long titles drawn lately, by the address of their characters. Each entry holds its
+// text, so that no other text can take that address while the entry lasts; a catalogue has few such
+// titles, and the table starts afresh when it holds more.
+struct LongTitleIndexes {
+  struct Entry {
+    SharedText title;
+    size_t index = 0;
+  };
+  static constexpr size_t kCapacity = 64;
+  std::unordered_map<const char*, Entry> entries;
+  uint64_t hashed = 0;
+};
+
+// Used by the GUI thread alone, like every widget.
+LongTitleIndexes& long_title_indexes() {
+  static LongTitleIndexes indexes;
+  return indexes;
+}
+
+void paint_placeholder(ImDrawList& painter, ImVec2 min, ImVec2 max, const SharedText& title, float rounding) {
+  painter.AddRectFilled(min, max, kPlaceholderColours[cached_placeholder_index(title)], rounding);
   const std::string initials = name_initials(title);
   const float size = initials_size(max.y - min.y);
   ImFont* face = font(FontFamily::Proportional, size);
@@ -42,6 +62,21 @@ size_t placeholder_index(std::string_view title) {
 }
 
 ImU32 placeholder_colour(std::string_view title) { return kPlaceholderColours[placeholder_index(title)]; }
+
+size_t cached_placeholder_index(const SharedText& title) {
+  if (title.size() <= kLongestHashedTitle) return placeholder_index(title.view());
+  LongTitleIndexes& remembered = long_title_indexes();
+  if (const auto found = remembered.entries.find(title.data()); found != remembered.entries.end()) {
+    return found->second.index;
+  }
+  if (remembered.entries.size() >= LongTitleIndexes::kCapacity) remembered.entries.clear();
+  const size_t index = placeholder_index(title.view());
+  ++remembered.hashed;
+  remembered.entries.emplace(title.data(), LongTitleIndexes::Entry{title, index});
+  return index;
+}
+
+uint64_t long_titles_hashed() { return long_title_indexes().hashed; }
 
 float initials_size(float height) { return std::clamp(0.32f * height, 11.0f, 42.0f); }
 
@@ -73,7 +108,7 @@ bool rect_visible(ImVec2 min, ImVec2 max) {
   return ImGui::IsRectVisible(min, max);
 }
 
-void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, std::string_view url, std::string_view title,
+void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, std::string_view url, const SharedText& title,
                   uint8_t rounding, bool contain) {
   if (!rect_visible(min, max)) return;
   ImDrawList& painter = *ImGui::GetWindowDrawList();

@@ -9,11 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "store/shared_text.hpp"
+
 class ImageCache;
 
 // Index 0 … 7 into the placeholder colours: the lowest three bits of the title's 32-bit FNV-1a hash.
 size_t placeholder_index(std::string_view title);
 ImU32 placeholder_colour(std::string_view title);
+
+// The same index for a title as a catalogue holds it. A title of more than `kLongestHashedTitle` bytes
+// (a provider may send megabytes) is hashed once and its index kept while the text lives in the
+// catalogue, so that its posters cost no more per frame than any other's.
+inline constexpr size_t kLongestHashedTitle = 4096;
+size_t cached_placeholder_index(const SharedText& title);
+// How many long titles have been hashed so far (each one once while it is remembered).
+uint64_t long_titles_hashed();
 
 // Size of the initials in a placeholder `height` high: 0.32 × height within 11 … 42.
 float initials_size(float height);
@@ -38,5 +48,5 @@ bool rect_visible(ImVec2 min, ImVec2 max);
 // Paints the picture of `url` (cover, or contain for logos) or the placeholder of `title` into [min, max]
 // with corner radius `rounding`. Nothing is painted or asked for when the rectangle is not visible; a
 // missing cache (tests without images) always gives the placeholder.
-void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, std::string_view url, std::string_view title,
+void poster_image(ImageCache* images, ImVec2 min, ImVec2 max, std::string_view url, const SharedText& title,
                   uint8_t rounding, bool contain);

@@ -94,13 +94,6 @@ std::string format_clock(int64_t at) {
   return local ? format_clock(*local) : std::string();
 }
 
-std::string shown_name(std::string_view name) {
-  if (name.size() <= kLongestShownName) return std::string(name);
-  size_t end = kLongestShownName;
-  while (end > 0 && (static_cast<uint8_t>(name[end]) & 0xC0) == 0x80) --end;  // not inside a character
-  return std::string(name.substr(0, end)) + "\xE2\x80\xA6";
-}
-
 std::string name_initials(std::string_view name) {
   name = name.substr(0, kLongestShownName);
   std::string out;

@@ -1,10 +1,12 @@
 #pragma once
-// Short texts the screens show: ages, dates, clock times, initials. Counts are in platform/count_text.hpp.
+// Short texts the screens show: ages, dates, clock times, initials. Counts are in text/count_text.hpp,
+// names cut to what a screen can hold in text/shown_text.hpp.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/local_time.hpp"
+#include "text/shown_text.hpp"  // shown_name, which the screens use with these
 
 // How long ago `at` (Unix seconds) was, against the system clock: "just now", "{n} min ago",
 // "{n} h ago", "yesterday", "{n} days ago". Times in the future read "just now".
@@ -20,12 +22,6 @@ std::string format_date(const LocalTime& local);
 // The local time of day of `at` as "HH:MM"; empty outside the calendar's range.
 std::string format_clock(int64_t at);
 std::string format_clock(const LocalTime& local);
-
-// `name` as the screens show it: names longer than a screen could hold (a provider may send megabytes)
-// are cut after `kLongestShownName` bytes, at a character boundary, and end with "…". What is stored
-// and searched keeps the whole name.
-inline constexpr size_t kLongestShownName = 512;
-std::string shown_name(std::string_view name);
 
 // Up to two upper-cased initials of the first two alphanumeric words of `name` ("BBC One HD" gives
 // "BO"); "•" when the name has no letter or digit at all. Only the shown part of the name is read.

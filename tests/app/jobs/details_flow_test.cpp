@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "support/fake_provider.hpp"
 
@@ -88,7 +88,7 @@ TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheLibraryFile) {
   EXPECT_TRUE(drawn("Season 1  \xC2\xB7  2"));
   p.click_text("Storm");
   ASSERT_TRUE(p.app->now_playing);
-  EXPECT_FALSE(p.app->details);
+  EXPECT_FALSE(p.app->dialogs.details);
 
   const Store saved = Store::load();
   ASSERT_FALSE(saved.recent.empty());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 
 namespace {
 
@@ -31,8 +31,8 @@ TEST(OpenDetails, SeriesTwiceStartsOneFetchAndResetsTheSeason) {
   EXPECT_EQ(h.series_jobs[0].client.base(), "http://tv.example:8080");
   EXPECT_TRUE(app.series_info.at(30).is_loading());
   EXPECT_EQ(app.selected_season, 0u);
-  ASSERT_TRUE(app.details.has_value());
-  EXPECT_EQ(app.details->series_id, 30u);
+  ASSERT_TRUE(app.dialogs.details.has_value());
+  EXPECT_EQ(app.dialogs.details->series_id, 30u);
 }
 
 TEST(OpenDetails, SeriesIdDecidesBeforeKindAndLiveFetchesNothing) {
@@ -50,7 +50,7 @@ TEST(OpenDetails, SeriesIdDecidesBeforeKindAndLiveFetchesNothing) {
   channel.stream_id = 9;
   app.open_details(channel);
   EXPECT_EQ(h.movie_jobs.size(), 1u);
-  EXPECT_EQ(app.details->name, "BBC");
+  EXPECT_EQ(app.dialogs.details->name, "BBC");
 }
 
 TEST(OpenDetails, M3uFilePlaylistOpensTheWindowWithoutFetching) {
@@ -61,7 +61,7 @@ TEST(OpenDetails, M3uFilePlaylistOpensTheWindowWithoutFetching) {
   app.open_details(series_item(30));
   EXPECT_TRUE(h.series_jobs.empty());
   EXPECT_TRUE(app.series_info.empty());
-  EXPECT_TRUE(app.details.has_value());
+  EXPECT_TRUE(app.dialogs.details.has_value());
   EXPECT_FALSE(app.provider_client().has_value());
 }
 
@@ -129,8 +129,8 @@ TEST(PollPairing, OneAtATimeAndRegistersWithoutADevice) {
   app.poll_pairing(false);
   ASSERT_EQ(h.pairing_jobs.size(), 1u);
   EXPECT_TRUE(h.pairing_jobs[0].register_device);
-  EXPECT_EQ(app.last_pairing_poll, h.mono_now);
-  app.store.device = Device{"A", "B"};
+  EXPECT_EQ(app.pairing.last_poll, h.mono_now);
+  app.change_library_unsaved([&](Store& library) { library.device = Device{"A", "B"}; });
   app.apply(worker::RemotePlaylistPolled{});
   app.poll_pairing(false);
   ASSERT_EQ(h.pairing_jobs.size(), 2u);
@@ -169,9 +169,9 @@ TEST(ProviderClient, RecognisedProviderLinkGivesItsLogin) {
   ASSERT_TRUE(client.has_value());
   EXPECT_EQ(client->username(), "al");
   EXPECT_EQ(client->password(), "pw");
-  app.store.active = 10;
+  app.change_library_unsaved([&](Store& library) { library.active = 10; });
   EXPECT_FALSE(app.provider_client().has_value());
-  app.store.active = 77;
+  app.change_library_unsaved([&](Store& library) { library.active = 77; });
   EXPECT_FALSE(app.provider_client().has_value());
 }
 
@@ -185,9 +185,9 @@ TEST(PollPairing, WithoutSecureRandomnessNoPairingStarts) {
   h.app = std::make_unique<App>(h.ctx, std::move(services));
   App& app = *h.app;
   EXPECT_TRUE(h.pairing_jobs.empty());
-  EXPECT_FALSE(app.pairing_poll_running) << "a poll that never started must not block the next one";
+  EXPECT_FALSE(app.pairing.poll_running) << "a poll that never started must not block the next one";
   EXPECT_TRUE(app.store.device_secret.empty());
-  EXPECT_EQ(app.last_pairing_poll, h.mono_now) << "the timed poll tries again a minute later";
+  EXPECT_EQ(app.pairing.last_poll, h.mono_now) << "the timed poll tries again a minute later";
   EXPECT_EQ(h.saves, 0);
 
   random_works = true;

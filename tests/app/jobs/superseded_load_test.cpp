@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "store/catalog_cache.hpp"
 #include "support/fake_provider.hpp"
 
@@ -72,7 +72,7 @@ TEST(SupersededLoad, EditingTheSourceMeanwhileKeepsTheOldSourcesCatalogueOut) {
   form.username = "other";
   form.password = "pass";
   form.editing = 1;
-  s.app->form = form;
+  s.app->dialogs.form = form;
   s.app->submit_playlist_form();
   ASSERT_EQ(s.h.loads.size(), 2u) << "the edit starts a load of the new source";
   ASSERT_TRUE(s.wait_for_answer());

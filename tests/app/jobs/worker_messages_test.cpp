@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "platform/build_config.hpp"
 
 namespace {
@@ -204,22 +204,22 @@ TEST(UpdateMessages, ToastsOnlyWhenAskedAndOffersAlways) {
   EXPECT_EQ(app.toasts[1].text, "You have the latest version (" + std::string(build_config::product_version()) + ").");
   EXPECT_EQ(app.toasts[1].kind, ToastKind::Success);
   app.apply(worker::UpdateChecked{Result<std::optional<UpdateInfo>>(UpdateInfo{"0.7.0", "https://x/s.exe", ""}), true});
-  ASSERT_TRUE(app.update_offer.has_value());
-  EXPECT_EQ(app.update_offer->version, "0.7.0");
+  ASSERT_TRUE(app.dialogs.update_offer.has_value());
+  EXPECT_EQ(app.dialogs.update_offer->version, "0.7.0");
   EXPECT_EQ(app.toasts.size(), 2u);
 }
 
 TEST(InstallerMessage, FailureKeepsTheOfferAndSuccessSavesAndCloses) {
   Started s;
   App& app = *s.app;
-  app.update_offer = UpdateInfo{"0.7.0", "https://x/s.exe", ""};
-  app.start_installer_download(*app.update_offer);
-  ASSERT_TRUE(app.installer_download);
+  app.dialogs.update_offer = UpdateInfo{"0.7.0", "https://x/s.exe", ""};
+  app.start_installer_download(*app.dialogs.update_offer);
+  ASSERT_TRUE(app.dialogs.installer_download);
   app.apply(worker::InstallerReady{Result<std::string>::failure("The download was interrupted.")});
-  EXPECT_FALSE(app.installer_download);
+  EXPECT_FALSE(app.dialogs.installer_download);
   ASSERT_EQ(app.toasts.size(), 1u);
   EXPECT_EQ(app.toasts[0].text, "The download was interrupted.");
-  EXPECT_TRUE(app.update_offer.has_value());
+  EXPECT_TRUE(app.dialogs.update_offer.has_value());
 
   s.h.installer_failure = "The installer couldn't be started: Permission denied";
   app.apply(worker::InstallerReady{Result<std::string>(std::string("/tmp/x/setup"))});
@@ -245,13 +245,13 @@ TEST(PairingCodeMessage, SavesOnlyAChangedDevice) {
 TEST(RemotePlaylistMessage, ReleasesThePollAndIgnoresOldOrEmptyAnswers) {
   Started s;
   App& app = *s.app;
-  app.store.remote_applied_at = 100;
-  app.pairing_poll_running = true;
+  app.change_library_unsaved([&](Store& library) { library.remote_applied_at = 100; });
+  app.pairing.poll_running = true;
   app.apply(worker::RemotePlaylistPolled{});
-  EXPECT_FALSE(app.pairing_poll_running);
-  app.pairing_poll_running = true;
+  EXPECT_FALSE(app.pairing.poll_running);
+  app.pairing.poll_running = true;
   app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"http://x/l.m3u", "", 100}});
-  EXPECT_FALSE(app.pairing_poll_running);
+  EXPECT_FALSE(app.pairing.poll_running);
   EXPECT_EQ(s.h.saves, 0);
   EXPECT_EQ(app.store.playlists.size(), 2u);
 }
@@ -272,8 +272,8 @@ TEST(RemotePlaylistMessage, BadLinkIsReportedOnceAndRecorded) {
 TEST(RemotePlaylistMessage, NewLinkAddsANamedPlaylistAndSwitchesToIt) {
   Started s;
   App& app = *s.app;
-  app.store.next_id = 5;
-  app.form = PlaylistForm{};
+  app.change_library_unsaved([&](Store& library) { library.next_id = 5; });
+  app.dialogs.form = PlaylistForm{};
   app.screen = Screen{Screen::Settings};
   app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"https://x/l.m3u", "", 70}});
   ASSERT_EQ(app.store.playlists.size(), 3u);
@@ -287,7 +287,7 @@ TEST(RemotePlaylistMessage, NewLinkAddsANamedPlaylistAndSwitchesToIt) {
   ASSERT_FALSE(s.h.loads.empty());
   EXPECT_EQ(s.h.loads.back().playlist_id, 6u);
   EXPECT_FALSE(s.h.loads.back().use_cache);
-  EXPECT_FALSE(app.form.has_value());
+  EXPECT_FALSE(app.dialogs.form.has_value());
   EXPECT_TRUE(app.screen == Screen{Screen::Home});
   ASSERT_EQ(app.toasts.size(), 1u);
   EXPECT_EQ(app.toasts[0].text, "Playlist received from your phone · loading “KALDORA VIEW 3”…");
@@ -315,8 +315,8 @@ TEST(RemotePlaylistMessage, NewLinkNeverGetsIdZeroWhenTheLargestIdIsTaken) {
   Started s;
   App& app = *s.app;
   // A hand-edited library can hold the largest id; the next one must not wrap around to 0.
-  app.store.playlists.push_back(
-      Playlist{std::numeric_limits<uint64_t>::max(), "Edited", M3uUrlSource{"https://x/a.m3u"}, 1, std::nullopt});
+  app.change_library_unsaved([&](Store& library) { library.playlists.push_back(
+      Playlist{std::numeric_limits<uint64_t>::max(), "Edited", M3uUrlSource{"https://x/a.m3u"}, 1, std::nullopt}); });
   app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"https://x/l.m3u", "", 70}});
   ASSERT_EQ(app.store.playlists.size(), 4u);
   const uint64_t added = app.store.playlists.back().id;
@@ -328,7 +328,7 @@ TEST(RemotePlaylistMessage, NewLinkNeverGetsIdZeroWhenTheLargestIdIsTaken) {
 TEST(RemotePlaylistMessage, KnownLinkReusesThePlaylistAndKeepsItsName) {
   Started s;
   App& app = *s.app;
-  app.store.playlists.push_back(Playlist{8, "Mine", M3uUrlSource{"https://x/l.m3u"}, 1, std::nullopt});
+  app.change_library_unsaved([&](Store& library) { library.playlists.push_back(Playlist{8, "Mine", M3uUrlSource{"https://x/l.m3u"}, 1, std::nullopt}); });
   app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"https://x/l.m3u", "Other name", 70}});
   EXPECT_EQ(app.store.playlists.size(), 3u);
   EXPECT_EQ(app.store.playlists.back().name, "Mine");

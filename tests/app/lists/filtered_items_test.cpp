@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "app/lists/list_filter.hpp"
 #include "app/lists/search_text.hpp"
 

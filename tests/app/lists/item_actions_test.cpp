@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/app_harness.hpp"
-#include "app/fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/fake_player.hpp"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Fixture {
   explicit Fixture(bool active = true) {
     Store store = paired_store({xtream_playlist(1)});
     app = &h.start(store);
-    if (!active) app->store.active.reset();
+    if (!active) app->change_library_unsaved([&](Store& library) { library.active.reset(); });
     app->player_control = player;
     std::vector<Item> live;
     for (uint64_t i = 0; i < 14; ++i) live.push_back(channel("Ch " + std::to_string(i), i % 2 ? "Sport" : "News", 100 + i));
@@ -69,6 +69,23 @@ TEST(ItemAction, FavouriteToggleAnnouncesEachWay) {
   EXPECT_EQ(f.app->toasts[1].text, "Removed “Ch 2” from favorites");
   EXPECT_EQ(f.app->toasts[0].kind, ToastKind::Info);
   EXPECT_EQ(f.app->toasts[1].kind, ToastKind::Info);
+}
+
+// A provider may send a name of megabytes: the messages quote its first 512 bytes, as every screen
+// shows it, and stay sentences that a toast can hold.
+TEST(ItemAction, MessagesQuoteAHugeNameInPart) {
+  Fixture f;
+  Item huge = f.live(2);
+  huge.name = std::string(10u << 20, 'N');
+  const std::string shown = std::string(512, 'N') + "\xE2\x80\xA6";
+  f.app->item_action(huge, ItemAction::ToggleFavorite, false);
+  f.app->item_action(huge, ItemAction::ToggleFavorite, false);
+  f.app->change_library_unsaved([&](Store& library) { library.settings.player = PlayerChoice::Vlc; });
+  f.app->open_externally(huge, "");
+  ASSERT_EQ(f.app->toasts.size(), 3u);
+  EXPECT_EQ(f.app->toasts[0].text, "Added \xE2\x80\x9C" + shown + "\xE2\x80\x9D to favorites");
+  EXPECT_EQ(f.app->toasts[1].text, "Removed \xE2\x80\x9C" + shown + "\xE2\x80\x9D from favorites");
+  EXPECT_EQ(f.app->toasts[2].text, "Opening \xE2\x80\x9C" + shown + "\xE2\x80\x9D in VLC");
 }
 
 TEST(ItemAction, FavouriteToggleNeedsAnActivePlaylist) {

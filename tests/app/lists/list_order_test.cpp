@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 
 namespace {
 

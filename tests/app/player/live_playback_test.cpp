@@ -6,18 +6,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
-#include "playback/url_host.hpp"
+#include "support/real_player.hpp"
+#include "text/url_host.hpp"
 #include "provider/progress.hpp"
 #include "provider/xtream_client.hpp"
 #include "support/fake_provider.hpp"
 #include "support/gl_window.hpp"
+#include "support/raw_http_server.hpp"
 #include "support/test_media.hpp"
 
 namespace {
@@ -39,6 +41,7 @@ App& start_with_real_player(AppHarness& h, const Store& store) {
 
 }  // namespace
 
+// ctest: own process
 TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   hold_system_libmpv();
   GlWindow window(800, 600);
@@ -100,16 +103,16 @@ TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   app.player->shutdown(true);
 }
 
-// A live channel whose stream ends after about a second every time. Reloads that each paint a second of
-// pictures do not count as recovery: the channel fails after three of them, and asks for no more. One
-// whose pictures came on for half a minute (the GUI clock is moved on while its third load plays) has
-// recovered and gets three fresh reloads.
+// A live channel whose stream ends after about two seconds every time. Reloads that each paint two
+// seconds of pictures do not count as recovery: the channel fails after three of them, and asks for no
+// more. One whose pictures came on for half a minute without a break (while its third load plays, each
+// new picture moves the GUI clock on by a second) has recovered and gets three fresh reloads.
 TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOnLongEnough) {
   hold_system_libmpv();
   GlWindow window(800, 600);
   ASSERT_TRUE(window.ok()) << window.error();
   const std::string stream = file_bytes(test_media().ts);
-  auto short_stream = std::make_shared<const std::string>(stream.substr(0, stream.size() / 4 / 188 * 188));
+  auto short_stream = std::make_shared<const std::string>(stream.substr(0, stream.size() / 2 / 188 * 188));
   fake::Provider provider;
   auto asks = std::make_shared<std::atomic<int>>(0);
   provider.set_route("/channel.ts", [asks, short_stream](const httplib::Request&, httplib::Response& response) {
@@ -131,18 +134,21 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
     ASSERT_TRUE(app.now_playing);
 
     uint32_t reloads = 0, retries = 0;
-    bool moved_on = false;
+    uint64_t frames = 0;
+    int moved_seconds = 0;
     auto last = std::chrono::steady_clock::now();
-    const auto until = last + std::chrono::seconds(40);
+    const auto until = last + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until && app.now_playing &&
            !app.now_playing->status.is(PlaybackStatus::Failed)) {
       const auto now = std::chrono::steady_clock::now();
       h.gui_now += std::chrono::duration<double>(now - last).count();
       last = now;
-      if (c.plays_on_in_third_load && reloads == 2 && !moved_on && app.now_playing->pictures_since) {
-        h.gui_now += 30.0;
-        moved_on = true;
+      const uint64_t frames_now = app.player->frames_rendered();
+      if (c.plays_on_in_third_load && reloads == 2 && app.now_playing->retries == 2 && frames_now > frames) {
+        h.gui_now += 1.0;
+        ++moved_seconds;
       }
+      frames = frames_now;
       window.frame([&] { app.update(h.ctx); });
       if (app.now_playing && app.now_playing->retries > retries) ++reloads;
       if (app.now_playing) retries = app.now_playing->retries;
@@ -152,7 +158,7 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
     EXPECT_TRUE(app.now_playing->status.is(PlaybackStatus::Failed)) << "still reloading after " << reloads;
     EXPECT_EQ(app.now_playing->status.error, "The channel stopped broadcasting.");
     EXPECT_EQ(reloads, c.reloads);
-    EXPECT_EQ(moved_on, c.plays_on_in_third_load);
+    EXPECT_EQ(moved_seconds >= 30, c.plays_on_in_third_load) << moved_seconds;
 
     // Failed means failed: no more connections to the provider.
     const int asked = asks->load();
@@ -161,6 +167,80 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(asks->load(), asked);
+    app.player->shutdown(true);
+  }
+}
+
+namespace {
+
+// The answer of a live server that sends `body` once and then ends it, in one of the ways servers end
+// an answer: a length, chunked, or by closing the connection with neither.
+enum class AnswerEnd { Length, Chunked, Close };
+
+std::string live_answer(const std::string& body, AnswerEnd end) {
+  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\n";
+  switch (end) {
+    case AnswerEnd::Length: return head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    case AnswerEnd::Close: return head + "\r\n" + body;
+    case AnswerEnd::Chunked: {
+      std::string answer = head + "Transfer-Encoding: chunked\r\n\r\n";
+      constexpr size_t kChunk = 64 * 1024;
+      for (size_t at = 0; at < body.size(); at += kChunk) {
+        const std::string chunk = body.substr(at, kChunk);
+        char size[20];
+        std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+        answer += size + chunk + "\r\n";
+      }
+      return answer + "0\r\n\r\n";
+    }
+  }
+  return head;
+}
+
+}  // namespace
+
+// A dead channel: its server sends a 3 s stream and then ends the answer, each time it is asked. Whether
+// the answer ends by its length, its last chunk or a closed connection, the channel is opened at most
+// four times in all (the first load and three more) and then fails, and is never asked for again.
+TEST(LivePlayback, ADeadChannelIsOpenedAtMostFourTimesHoweverItsServerEndsTheAnswer) {
+  hold_system_libmpv();
+  GlWindow window(800, 600);
+  ASSERT_TRUE(window.ok()) << window.error();
+  const std::string stream = file_bytes(test_media().ts);  // 4 s
+  const std::string three_seconds = stream.substr(0, stream.size() * 3 / 4 / 188 * 188);
+
+  for (AnswerEnd end : {AnswerEnd::Length, AnswerEnd::Chunked, AnswerEnd::Close}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    fake::RawHttpServer server(live_answer(three_seconds, end));
+    Item channel = make_item(Kind::Live, "Dead Channel");
+    channel.url = server.url("/channel.ts");
+    AppHarness h;
+    App& app = start_with_real_player(h, Store{});
+    ASSERT_TRUE(app.player) << app.player_error.value_or("");
+    window.frame([&] { app.play_item(channel, "Live TV"); });
+    ASSERT_TRUE(app.now_playing);
+
+    auto last = std::chrono::steady_clock::now();
+    const auto until = last + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until && server.connections() <= 4 && app.now_playing &&
+           !app.now_playing->status.is(PlaybackStatus::Failed)) {
+      const auto now = std::chrono::steady_clock::now();
+      h.gui_now += std::chrono::duration<double>(now - last).count();
+      last = now;
+      window.frame([&] { app.update(h.ctx); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(app.now_playing);
+    EXPECT_TRUE(app.now_playing->status.is(PlaybackStatus::Failed)) << server.connections() << " connections";
+    EXPECT_EQ(app.now_playing->status.error, "The channel stopped broadcasting.");
+    EXPECT_EQ(server.connections(), 4);
+
+    const int asked = server.connections();
+    for (int frame = 0; frame < 100; ++frame) {
+      window.frame([&] { app.update(h.ctx); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(server.connections(), asked) << "a failed channel is not asked again";
     app.player->shutdown(true);
   }
 }

@@ -2,7 +2,7 @@
 // it, and the default app goes through xdg-open found on PATH.
 #include <gtest/gtest.h>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "support/stub_program.hpp"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 
 namespace {
 
@@ -57,10 +57,10 @@ TEST(PlayItem, LiveChannelsTryHlsFirstWhereTheAddressAllows) {
   }
   // MPEG-TS only, and hosts whose HLS failed (exact text: another port or letter case still tries HLS).
   FramedApp f;
-  f.app.store.settings.live_ts_only = true;
+  f.app.change_library_unsaved([&](Store& library) { library.settings.live_ts_only = true; });
   f.app.play_item(live("A", "http://host:8080/live/u/p/1.ts"), "");
   EXPECT_EQ(f.app.now_playing->url, "http://host:8080/live/u/p/1.ts");
-  f.app.store.settings.live_ts_only = false;
+  f.app.change_library_unsaved([&](Store& library) { library.settings.live_ts_only = false; });
   f.app.hls_failed_hosts.insert("host:8080");
   f.app.play_item(live("A", "http://host:8080/live/u/p/1.ts"), "");
   EXPECT_EQ(f.app.now_playing->url, "http://host:8080/live/u/p/1.ts");
@@ -76,17 +76,17 @@ TEST(PlayItem, ResetsReadoutsRecordsTheWatchAndKeepsTheReturnScreen) {
   store.settings.volume = 400;  // edited by hand
   FramedApp f(store);
   f.app.screen = Screen::browse(Kind::Live);
-  f.app.details = make_item(Kind::Movie, "Open");
-  f.app.time_pos = 50;
-  f.app.paused = true;
+  f.app.dialogs.details = make_item(Kind::Movie, "Open");
+  f.app.player_values.time_pos = 50;
+  f.app.player_values.paused = true;
   f.app.play_item(live("One", "http://tv.example/live/u/p/1.ts"), "Live TV");
   EXPECT_TRUE(f.app.screen.is(Screen::Player));
   EXPECT_EQ(f.app.now_playing->return_screen, Screen::browse(Kind::Live));
   EXPECT_TRUE(f.app.now_playing->status.is(PlaybackStatus::Loading));
-  EXPECT_EQ(f.app.time_pos, 0);
-  EXPECT_FALSE(f.app.paused);
-  EXPECT_EQ(f.app.volume, 150);  // the readout never shows a bogus volume
-  EXPECT_FALSE(f.app.details);
+  EXPECT_EQ(f.app.player_values.time_pos, 0);
+  EXPECT_FALSE(f.app.player_values.paused);
+  EXPECT_EQ(f.app.player_values.volume, 150);  // the readout never shows a bogus volume
+  EXPECT_FALSE(f.app.dialogs.details);
   ASSERT_EQ(f.app.store.recent.size(), 1u);
   EXPECT_EQ(f.app.store.recent[0].subtitle, "Live TV");
 
@@ -121,15 +121,15 @@ TEST(PlayItem, WithoutAnAddressTheDetailsOpen) {
   Item series = make_item(Kind::Series, "Show");
   f.app.play_item(series, "");
   EXPECT_FALSE(f.app.now_playing);
-  ASSERT_TRUE(f.app.details);
-  EXPECT_EQ(f.app.details->name, "Show");
+  ASSERT_TRUE(f.app.dialogs.details);
+  EXPECT_EQ(f.app.dialogs.details->name, "Show");
   EXPECT_TRUE(f.h.launches.empty());
 }
 
 TEST(OpenExternally, EveryOtherChoiceAndAMissingPlayerGoOutside) {
   for (PlayerChoice choice : {PlayerChoice::Vlc, PlayerChoice::Mpv, PlayerChoice::Custom, PlayerChoice::System}) {
     FramedApp f(with_playlist(choice));
-    f.app.store.settings.custom_player = "/opt/player";
+    f.app.change_library_unsaved([&](Store& library) { library.settings.custom_player = "/opt/player"; });
     f.app.screen = Screen{Screen::Favorites};
     f.h.launch_answer = std::string("mpv");
     f.app.play_item(live("News", "http://tv.example/live/u/p/1.ts"), "Second line");
@@ -157,8 +157,8 @@ TEST(OpenExternally, EveryOtherChoiceAndAMissingPlayerGoOutside) {
 TEST(OpenExternally, AFailureIsShownAndRecordsNothing) {
   FramedApp f(with_playlist());
   f.play_live();  // the built-in stream that plays is left alone
-  f.app.store.settings.player = PlayerChoice::Vlc;
-  f.app.store.recent.clear();
+  f.app.change_library_unsaved([&](Store& library) { library.settings.player = PlayerChoice::Vlc; });
+  f.app.change_library_unsaved([&](Store& library) { library.recent.clear(); });
   f.h.launch_answer = Result<std::string>::failure("VLC isn't installed. Install it, or pick another player in Settings.");
   const auto playing = f.app.now_playing;
   f.app.open_externally(live("Other", "http://tv.example/live/u/p/9.ts"), "");

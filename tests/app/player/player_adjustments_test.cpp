@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/stub_program.hpp"
 
 namespace fs = std::filesystem;
@@ -103,8 +103,8 @@ TEST(PlayerAdjustments, SubtitleCyclingPassesThroughOff) {
 
 TEST(PlayerAdjustments, ChosenSubtitleWithoutLanguageStillTurnsSubtitlesOn) {
   Adjusted a;
-  a.app.store.settings.sub_lang = "ger";
-  a.app.store.settings.subs_off = true;
+  a.app.change_library_unsaved([&](Store& library) { library.settings.sub_lang = "ger"; });
+  a.app.change_library_unsaved([&](Store& library) { library.settings.subs_off = true; });
   Track track;
   track.type = "sub";
   track.id = 4;
@@ -247,7 +247,7 @@ TEST(PlayerAdjustments, ScreenshotGoesToPicturesWithACounterAndReportsFailure) {
 
 TEST(PlayerAdjustments, SubtitleFileIsAddedSelectedAndAFailureSaysSo) {
   Adjusted a;
-  a.app.store.settings.subs_off = true;
+  a.app.change_library_unsaved([&](Store& library) { library.settings.subs_off = true; });
 
   // Cancelled: nothing happens.
   a.app.load_subtitle_file();
@@ -269,7 +269,7 @@ TEST(PlayerAdjustments, SubtitleFileIsAddedSelectedAndAFailureSaysSo) {
   EXPECT_EQ(a.app.toasts.back().kind, ToastKind::Success);
 
   // The player refused the file: an error, and the stored choice stays as it was.
-  a.app.store.settings.subs_off = true;
+  a.app.change_library_unsaved([&](Store& library) { library.settings.subs_off = true; });
   a.player->commands_succeed = false;
   a.app.load_subtitle_file();
   EXPECT_TRUE(a.app.store.settings.subs_off);

@@ -7,7 +7,7 @@
 #include "app/player/language_match.hpp"
 #include "app/player/player_steps.hpp"
 #include "app/player/stalled_video.hpp"
-#include "app/player/stream_stats.hpp"
+#include "app/player/stats_rows.hpp"
 
 TEST(PlayerSteps, SpeedStepsAndTheirEnds) {
   using Opt = std::optional<double>;

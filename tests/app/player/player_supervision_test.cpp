@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_steps.hpp"
-#include "app/app_harness.hpp"
-#include "app/fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/fake_player.hpp"
+#include "playback/mpv_options.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/temp_home.hpp"
 
@@ -52,6 +53,38 @@ TEST(PlayerSupervision, LiveEndOfFileReloadsThreeTimesThenFails) {
   EXPECT_TRUE(s.app.now_playing->status.is(PlaybackStatus::Ended));
 }
 
+// A live channel is opened without the network layer's own reconnects on every load (a server that
+// closes each answer would otherwise be reopened without end, unseen here); a movie keeps them.
+TEST(PlayerSupervision, EveryLoadOfALiveChannelLeavesItsReconnectsToTheReloadCount) {
+  const std::string live_value = "reconnect=0,reconnect_streamed=0";
+  const std::string file_value = "reconnect=1,reconnect_streamed=1,reconnect_delay_max=5";
+  Supervised s;
+  Item channel = make_item(Kind::Live, "Channel One");
+  channel.url = "http://tv.example/live/u/p/1.ts";
+  s.app.play_item(channel, "");
+  ASSERT_EQ(s.player->played.size(), 1u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), live_value) << "first load (HLS form)";
+
+  s.player->set.clear();
+  s.player->events.push_back(PlayerEvent::error("loading failed"));
+  s.supervise();
+  ASSERT_EQ(s.player->played.size(), 2u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), live_value) << "MPEG-TS fallback";
+
+  s.player->set.clear();
+  s.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile});
+  s.supervise();
+  ASSERT_EQ(s.player->played.size(), 3u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), live_value) << "reload after an end";
+
+  Item movie = make_item(Kind::Movie, "Film");
+  movie.url = "http://tv.example/movie/u/p/2.mkv";
+  s.app.play_item(movie, "");
+  ASSERT_EQ(s.player->played.size(), 4u);
+  EXPECT_EQ(s.player->written("stream-lavf-o"), file_value);
+  EXPECT_EQ(player_options(100, 1)[15], (MpvOption{"stream-lavf-o", file_value})) << "as set at start-up";
+}
+
 TEST(PlayerSupervision, FailedHlsFallsBackToMpegTsAndRemembersTheHost) {
   Supervised s;
   s.playing(Kind::Live, "http://tv.example:8080/live/u/p/1.m3u8", "http://tv.example:8080/live/u/p/1.ts");
@@ -91,8 +124,8 @@ TEST(PlayerSupervision, LoadedFileTakesPreferredTracksAndPictureMode) {
   s.player->add_track(2, "sub", 5, "en");
   s.player->add_track(3, "audio", 2, "deu");
   s.player->add_track(4, "audio", 3, "DE");
-  s.app.store.settings.sub_lang = "EN";
-  s.app.store.settings.audio_lang = "de";
+  s.app.change_library_unsaved([&](Store& library) { library.settings.sub_lang = "EN"; });
+  s.app.change_library_unsaved([&](Store& library) { library.settings.audio_lang = "de"; });
   s.app.aspect_mode = AspectMode::Wide16x9;
   s.playing(Kind::Live, "http://a/live/1.m3u8", "http://a/live/1.ts");
   s.player->events.push_back(PlayerEvent{PlayerEvent::FileLoaded});
@@ -108,7 +141,7 @@ TEST(PlayerSupervision, LoadedFileTakesPreferredTracksAndPictureMode) {
 
   // Subtitles off: "no" after every loaded file, and the audio language still applies.
   s.player->set.clear();
-  s.app.store.settings.subs_off = true;
+  s.app.change_library_unsaved([&](Store& library) { library.settings.subs_off = true; });
   s.player->events.push_back(PlayerEvent{PlayerEvent::FileLoaded});
   s.supervise();
   EXPECT_EQ(s.player->written("sid"), "no");
@@ -116,9 +149,9 @@ TEST(PlayerSupervision, LoadedFileTakesPreferredTracksAndPictureMode) {
 
   // No matching language leaves the player's own choice.
   s.player->set.clear();
-  s.app.store.settings.subs_off = false;
-  s.app.store.settings.sub_lang = "fr";
-  s.app.store.settings.audio_lang = "it";
+  s.app.change_library_unsaved([&](Store& library) { library.settings.subs_off = false; });
+  s.app.change_library_unsaved([&](Store& library) { library.settings.sub_lang = "fr"; });
+  s.app.change_library_unsaved([&](Store& library) { library.settings.audio_lang = "it"; });
   s.player->events.push_back(PlayerEvent{PlayerEvent::FileLoaded});
   s.supervise();
   EXPECT_FALSE(s.player->written("sid"));
@@ -142,10 +175,12 @@ TEST(PlayerSupervision, WatchdogReloadsOnlyWhileThePictureIsPainted) {
     s.player->doubles["time-pos"] = 101.0;
     s.supervise();  // new frames, but only just
     EXPECT_EQ(s.app.now_playing->retries, 2u);
-    s.player->frames = 800;
-    s.h.gui_now += 30;
-    s.player->doubles["time-pos"] = 131.0;
-    s.supervise();  // new frames for 30 s: the channel has recovered
+    for (int second = 1; second <= 30; ++second) {  // new frames for 30 s: the channel has recovered
+      s.player->frames += 25;
+      s.h.gui_now += 1;
+      s.player->doubles["time-pos"] += 1;
+      s.supervise();
+    }
     EXPECT_EQ(s.app.now_playing->retries, painted ? 0u : 2u);
     s.h.gui_now += 2;
     s.player->doubles["time-pos"] = 133.5;
@@ -180,19 +215,19 @@ TEST(PlayerSupervision, SleepTimerPausesAndLeavesFullscreen) {
 TEST(PlayerSupervision, PropertiesAreReadWithTheirFallbacks) {
   Supervised s;
   s.playing(Kind::Movie, "http://a/movie/1.mkv");
-  s.app.volume = 80;
+  s.app.player_values.volume = 80;
   s.player->doubles = {{"time-pos", 12.5}, {"duration", 3600}};
   s.player->flags = {{"pause", true}, {"paused-for-cache", true}};
   s.player->ints = {{"cache-buffering-state", 42}, {"video-params/w", 640}};
   s.supervise();
-  EXPECT_DOUBLE_EQ(s.app.time_pos, 12.5);
-  EXPECT_DOUBLE_EQ(s.app.duration, 3600);
-  EXPECT_TRUE(s.app.paused);
-  EXPECT_FALSE(s.app.muted);
-  EXPECT_TRUE(s.app.buffering);
-  EXPECT_DOUBLE_EQ(s.app.volume, 80);  // unreadable: kept
-  EXPECT_EQ(s.app.cache_percent, 42);
-  EXPECT_FALSE(s.app.video_size);  // only one dimension readable
+  EXPECT_DOUBLE_EQ(s.app.player_values.time_pos, 12.5);
+  EXPECT_DOUBLE_EQ(s.app.player_values.duration, 3600);
+  EXPECT_TRUE(s.app.player_values.paused);
+  EXPECT_FALSE(s.app.player_values.muted);
+  EXPECT_TRUE(s.app.player_values.buffering);
+  EXPECT_DOUBLE_EQ(s.app.player_values.volume, 80);  // unreadable: kept
+  EXPECT_EQ(s.app.player_values.cache_percent, 42);
+  EXPECT_FALSE(s.app.player_values.video_size);  // only one dimension readable
 }
 
 TEST(PlayerSupervision, NothingLoadedDropsEventsAndReadsNothing) {
@@ -202,4 +237,41 @@ TEST(PlayerSupervision, NothingLoadedDropsEventsAndReadsNothing) {
   EXPECT_TRUE(s.player->events.empty());
   EXPECT_EQ(s.player->reads, 0);
   EXPECT_TRUE(s.player->played.empty());
+}
+
+// The reload count starts over after 30 s of new pictures without a break. Buffering, a pause or a
+// frozen picture starts those 30 s again, so one picture after a long stall is no recovery.
+TEST(PlayerSupervision, OnlyHalfAMinuteOfUnbrokenPicturesStartsTheReloadCountOver) {
+  enum class Stall { Buffering, Paused, Frozen };
+  for (Stall stall : {Stall::Buffering, Stall::Paused, Stall::Frozen}) {
+    SCOPED_TRACE(static_cast<int>(stall));
+    Supervised s;
+    s.playing(Kind::Live, "http://a/live/1.ts");
+    s.app.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
+    s.app.now_playing->retries = 2;
+    s.player->ints["video-params/w"] = 1280;
+    s.player->ints["video-params/h"] = 720;
+    s.player->doubles["time-pos"] = 0.0;
+    auto step = [&](double seconds, uint64_t new_frames, double position_moves) {
+      for (double t = 0; t < seconds; t += 0.5) {
+        s.player->frames += new_frames;
+        s.player->doubles["time-pos"] += position_moves;
+        s.h.gui_now += 0.5;
+        s.supervise();
+      }
+    };
+    s.supervise();   // baseline
+    step(20, 12, 0.5);  // pictures flow for 20 s
+    s.player->flags["paused-for-cache"] = stall == Stall::Buffering;
+    s.player->flags["pause"] = stall == Stall::Paused;
+    step(30, 0, 0);  // then none come for 30 s
+    s.player->flags.clear();
+    step(0.5, 1, 0.5);
+    EXPECT_EQ(s.app.now_playing->retries, 2u) << "one picture after a stall";
+    step(29, 12, 0.5);
+    EXPECT_EQ(s.app.now_playing->retries, 2u) << "29.5 s of pictures";
+    step(1, 12, 0.5);
+    EXPECT_EQ(s.app.now_playing->retries, 0u) << "30 s of pictures";
+    EXPECT_TRUE(s.player->played.empty()) << "no stall lasted long enough for the watchdog";
+  }
 }

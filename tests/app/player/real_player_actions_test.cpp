@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "app/frame_steps.hpp"
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "playback/track_label.hpp"
 #include "support/gl_window.hpp"
 #include "support/test_media.hpp"
@@ -46,7 +46,7 @@ class RealPlayerActions : public ::testing::Test {
       return app.now_playing && app.now_playing->status.is(PlaybackStatus::Playing) &&
              app.player->frames_rendered() > 0;
     })) << "the file did not load";
-    app.paused = true;  // holds the picture still while the test looks at it
+    app.player_values.paused = true;  // holds the picture still while the test looks at it
     built_in_player(app)->set_pause(true);
   }
 
@@ -79,6 +79,7 @@ class RealPlayerActions : public ::testing::Test {
 
 }  // namespace
 
+// ctest: own process
 TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   Settings settings;
   settings.audio_lang = "FRA";  // compared without ASCII case

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/dialogs/modal.hpp"
 
@@ -39,8 +39,7 @@ struct DetailsWindow {
   void frames(int n = 3) {
     for (int i = 0; i < n; ++i) f.frame();
   }
-  // Clicks the middle of the first place where `text` is drawn.
-  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
+  void click_text(std::string_view text) { f.click_text(text); }
   void click_at(ImVec2 at) {
     f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
@@ -184,7 +183,7 @@ TEST(DetailsWindow, ButtonsPlayKeepAsFavouriteAndCopy) {
   w.click_text("\xE2\x96\xB6   Play");
   ASSERT_TRUE(w.app.now_playing);
   EXPECT_EQ(w.app.now_playing->item.key, "movie:501");
-  EXPECT_FALSE(w.app.details) << "the built-in player closes the window";
+  EXPECT_FALSE(w.app.dialogs.details) << "the built-in player closes the window";
 }
 
 TEST(DetailsWindow, ASeriesOffersOnlyTheFavouriteButton) {
@@ -202,17 +201,17 @@ TEST(DetailsWindow, ClosedByItsButtonEscapeAndTheBackdrop) {
   w.app.open_details(movie_item());
   w.frames();
   w.click_text("\xE2\x9C\x96");
-  EXPECT_FALSE(w.app.details);
+  EXPECT_FALSE(w.app.dialogs.details);
 
   w.app.open_details(movie_item());
   w.frames();
   w.f.press(Key::Escape);
-  EXPECT_FALSE(w.app.details);
+  EXPECT_FALSE(w.app.dialogs.details);
 
   w.app.open_details(movie_item());
   w.frames();
   w.click_at(ImVec2(10, 10));
-  EXPECT_FALSE(w.app.details);
+  EXPECT_FALSE(w.app.dialogs.details);
   w.frames();
   w.f.gui.frame([] { EXPECT_FALSE(ImGui::IsPopupOpen(kDetailsModalId)); });
 }

@@ -6,17 +6,17 @@
 
 #include <fstream>
 
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
 #include "ui/screens/playlist_manager.hpp"
 
 namespace {
 
 constexpr const char* kProviderLink = "http://tv.example:8080/get.php?username=anna&password=secret&type=m3u_plus";
 
-struct FormHost : AppScreenHost {
-  explicit FormHost(Store store = {}) : AppScreenHost(std::move(store), playlist_manager_screen) {}
+struct FormHost : ScreenHost {
+  explicit FormHost(Store store = {}) : ScreenHost(std::move(store), playlist_manager_screen) {}
   void open(PlaylistForm form = {}) {
-    app.form = std::move(form);
+    app.dialogs.form = std::move(form);
     frames(2);
   }
 };
@@ -88,7 +88,7 @@ TEST(SubscriptionDialog, EditingAFilePlaylistOpensOnItsPathAndOtherTabsAreEmpty)
   EXPECT_TRUE(f.shows("Playlist file"));
   EXPECT_TRUE(f.shows("/tmp/list.m3u"));
   ASSERT_TRUE(f.click_text("Your link"));
-  EXPECT_EQ(f.app.form->mode, FormMode::Link);
+  EXPECT_EQ(f.app.dialogs.form->mode, FormMode::Link);
   EXPECT_TRUE(f.shows("Paste the link from WhatsApp here")) << "the empty field shows its hint";
   ASSERT_TRUE(f.click_text("Login"));
   EXPECT_TRUE(f.shows("http://server-address:port"));
@@ -99,9 +99,9 @@ TEST(SubscriptionDialog, EditingAFilePlaylistOpensOnItsPathAndOtherTabsAreEmpty)
 TEST(SubscriptionDialog, TabsKeepWhatWasTypedUnderEachMode) {
   FormHost f;
   f.open();
-  f.app.form->link = "https://tv.example/a.m3u";
+  f.app.dialogs.form->link = "https://tv.example/a.m3u";
   ASSERT_TRUE(f.click_text("Login"));
-  f.app.form->server = "http://tv.example";
+  f.app.dialogs.form->server = "http://tv.example";
   ASSERT_TRUE(f.click_text("Your link"));
   EXPECT_TRUE(f.shows("https://tv.example/a.m3u"));
   ASSERT_TRUE(f.click_text("Login"));
@@ -112,11 +112,11 @@ TEST(SubscriptionDialog, AnyTabClickRemovesTheErrorBoxEvenTheCurrentOne) {
   FormHost f;
   f.open();
   ASSERT_TRUE(f.click_text("Start watching"));  // an empty link fails the check
-  ASSERT_TRUE(f.app.form);
+  ASSERT_TRUE(f.app.dialogs.form);
   EXPECT_TRUE(f.shows("\xE2\x9A\xA0  Paste the full link we sent you. It starts with http:// or https://"));
   ASSERT_TRUE(f.click_text("Your link"));
-  EXPECT_EQ(f.app.form->mode, FormMode::Link);
-  EXPECT_FALSE(f.app.form->error);
+  EXPECT_EQ(f.app.dialogs.form->mode, FormMode::Link);
+  EXPECT_FALSE(f.app.dialogs.form->error);
   EXPECT_FALSE(f.shows("Paste the full link we sent you."));
 }
 
@@ -142,10 +142,10 @@ TEST(SubscriptionDialog, EveryFailedCheckShowsItsSentenceInTheErrorBox) {
     SCOPED_TRACE(c.message);
     f.open();
     ASSERT_TRUE(f.click_text(c.tab));
-    c.fill(*f.app.form);
+    c.fill(*f.app.dialogs.form);
     ASSERT_TRUE(f.click_text("Start watching"));
-    ASSERT_TRUE(f.app.form) << "a failed check leaves the dialog open";
-    EXPECT_EQ(f.app.form->error, c.message);
+    ASSERT_TRUE(f.app.dialogs.form) << "a failed check leaves the dialog open";
+    EXPECT_EQ(f.app.dialogs.form->error, c.message);
     EXPECT_TRUE(f.shows(std::string("\xE2\x9A\xA0  ") + c.message));
     EXPECT_TRUE(f.app.store.playlists.empty());
   }
@@ -158,7 +158,7 @@ TEST(SubscriptionDialog, ALongErrorWrapsAndTheWindowGrowsWithIt) {
   const float short_height = ImGui::FindWindowByName(kSubscriptionModalId)->Size.y;
   std::string long_error;
   for (int i = 0; i < 60; ++i) long_error += "provider ";
-  f.app.form->error = long_error;
+  f.app.dialogs.form->error = long_error;
   f.frames(3);
   ImGuiWindow* window = ImGui::FindWindowByName(kSubscriptionModalId);
   EXPECT_GT(window->Size.y, short_height + 3 * ImGui::GetFontSize());
@@ -170,21 +170,60 @@ TEST(SubscriptionDialog, ARecognisedProviderLinkShowsItsLineWhileItStaysRecognis
   f.open();
   const char* line = "\xE2\x9C\x94  Link recognized: you'll get live TV, movies, series and the TV guide.";
   EXPECT_FALSE(f.shows(line));
-  f.app.form->link = kProviderLink;
+  f.app.dialogs.form->link = kProviderLink;
   EXPECT_TRUE(f.shows(line));
-  f.app.form->link = "http://tv.example:8080/get.php?username=anna&type=m3u_plus";
+  f.app.dialogs.form->link = "http://tv.example:8080/get.php?username=anna&type=m3u_plus";
   EXPECT_FALSE(f.shows(line)) << "without the password the link is a plain M3U link";
+}
+
+// A page pasted into the link field by mistake (2 MB) is refused by the field itself; what fits is
+// taken, up to the longest link the form saves, and a link past that (given from elsewhere) is not
+// recognised.
+TEST(SubscriptionDialog, TheLinkFieldRefusesWhatPassesTheLongestLink) {
+  FormHost f;
+  f.open();
+  f.app.dialogs.form->link = kProviderLink + std::string("&padding=") + std::string(kLongestAddress, 'x');
+  EXPECT_FALSE(f.shows("\xE2\x9C\x94  Link recognized"));
+  f.app.dialogs.form->link.resize(kLongestAddress);
+  EXPECT_TRUE(f.shows("\xE2\x9C\x94  Link recognized"));
+  f.app.dialogs.form->link.clear();
+
+  ASSERT_TRUE(f.click_text("Paste the link from WhatsApp here"));
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the link field has the keyboard";
+  std::string clipboard;
+  ImGuiIO& io = f.gui.io();
+  io.ClipboardUserData = &clipboard;
+  io.GetClipboardTextFn = [](void* data) { return static_cast<const std::string*>(data)->c_str(); };
+  io.KeyMap[ImGuiKey_V] = 'V';
+  auto paste = [&](std::string text) {
+    clipboard = std::move(text);
+    io.KeyCtrl = true;
+    f.press(static_cast<Key>('V'));
+    io.KeyCtrl = false;
+  };
+  std::string page = kProviderLink;
+  while (page.size() < 2'000'000) page += "&padding=0123456789";
+  paste(page);
+  EXPECT_EQ(f.app.dialogs.form->link, "");
+  paste(kProviderLink);
+  EXPECT_EQ(f.app.dialogs.form->link, kProviderLink);
+  EXPECT_TRUE(f.shows("\xE2\x9C\x94  Link recognized"));
+  // Typing goes on up to the longest link, and no further.
+  f.type(std::string(kLongestAddress - f.app.dialogs.form->link.size() + 10, 'x'));
+  EXPECT_EQ(f.app.dialogs.form->link.size(), kLongestAddress);
+  io.GetClipboardTextFn = nullptr;
+  io.ClipboardUserData = nullptr;
 }
 
 TEST(SubscriptionDialog, EnterInTheNameFieldSubmits) {
   FormHost f;
   f.open();
-  f.app.form->link = "https://tv.example/list.m3u";
+  f.app.dialogs.form->link = "https://tv.example/list.m3u";
   ASSERT_TRUE(f.click_text("KALDORA VIEW"));  // the name field's hint
   f.type("Evening");
   ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the name field has the keyboard";
   f.press(Key::Enter);
-  EXPECT_FALSE(f.app.form);
+  EXPECT_FALSE(f.app.dialogs.form);
   ASSERT_EQ(f.app.store.playlists.size(), 1u);
   EXPECT_EQ(f.app.store.playlists.front().name, "Evening");
   EXPECT_EQ(f.app.store.playlists.front().source, Source(M3uUrlSource{"https://tv.example/list.m3u"}));
@@ -200,9 +239,9 @@ TEST(SubscriptionDialog, CancelEscapeAndTheBackdropCloseWithoutSaving) {
   for (const auto& [name, close] : ways) {
     SCOPED_TRACE(name);
     f.open();
-    f.app.form->link = "https://tv.example/list.m3u";
+    f.app.dialogs.form->link = "https://tv.example/list.m3u";
     close();
-    EXPECT_FALSE(f.app.form);
+    EXPECT_FALSE(f.app.dialogs.form);
     EXPECT_TRUE(f.app.store.playlists.empty());
     EXPECT_EQ(f.h.saves, 0);
   }
@@ -216,10 +255,10 @@ TEST(SubscriptionDialog, TheEyeButtonShowsAndHidesThePassword) {
   f.open(form);
   EXPECT_FALSE(f.shows("hunter22")) << "masked";
   ASSERT_TRUE(f.click_text("\xF0\x9F\x91\x81"));
-  EXPECT_TRUE(f.app.form->show_password);
+  EXPECT_TRUE(f.app.dialogs.form->show_password);
   EXPECT_TRUE(f.shows("hunter22"));
   ASSERT_TRUE(f.click_text("\xF0\x9F\x91\x81"));
-  EXPECT_FALSE(f.app.form->show_password);
+  EXPECT_FALSE(f.app.dialogs.form->show_password);
   EXPECT_FALSE(f.shows("hunter22"));
 }
 
@@ -231,10 +270,10 @@ TEST(SubscriptionDialog, BrowseFillsTheFileFieldAndACancelledDialogChangesNothin
   f.open(form);
   f.h.file_answer = std::optional<std::string>();
   ASSERT_TRUE(f.click_text("Browse\xE2\x80\xA6"));
-  EXPECT_EQ(f.app.form->file, "/old.m3u");
+  EXPECT_EQ(f.app.dialogs.form->file, "/old.m3u");
   f.h.file_answer = std::optional<std::string>("/home/you/TV/b\xFF.m3u");
   ASSERT_TRUE(f.click_text("Browse\xE2\x80\xA6"));
-  EXPECT_EQ(f.app.form->file, "/home/you/TV/b\xEF\xBF\xBD.m3u") << "shown as text, the bad byte replaced";
+  EXPECT_EQ(f.app.dialogs.form->file, "/home/you/TV/b\xEF\xBF\xBD.m3u") << "shown as text, the bad byte replaced";
   ASSERT_EQ(f.h.file_requests.size(), 2u);
   EXPECT_EQ(f.h.file_requests[0].title, "Choose a playlist file");
   EXPECT_EQ(f.h.file_requests[0].filter_name, "Playlists");
@@ -245,9 +284,9 @@ TEST(SubscriptionDialog, EditingOnlyTheNameSavesWithoutReloading) {
   FormHost f(store_with({xtream_playlist(3, "Provider")}));
   f.h.loads.clear();
   f.open(PlaylistForm::from_playlist(f.app.store.playlists.front()));
-  f.app.form->name = "Renamed";
+  f.app.dialogs.form->name = "Renamed";
   ASSERT_TRUE(f.click_text("Save changes"));
-  EXPECT_FALSE(f.app.form);
+  EXPECT_FALSE(f.app.dialogs.form);
   EXPECT_EQ(f.app.store.playlists.front().name, "Renamed");
   EXPECT_TRUE(f.h.loads.empty());
   ASSERT_FALSE(f.app.toasts.empty());

@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
 #include "ui/screens/playlist_manager.hpp"
 
 namespace {
 
-struct DialogHost : AppScreenHost {
-  explicit DialogHost(Store store = {}) : AppScreenHost(std::move(store), playlist_manager_screen) {}
+struct DialogHost : ScreenHost {
+  explicit DialogHost(Store store = {}) : ScreenHost(std::move(store), playlist_manager_screen) {}
 };
 
 Store two_playlists() {
@@ -51,7 +51,7 @@ TEST(DownloadShown, PercentagesAreWholeCappedAndAbsentWithoutATotal) {
 
 TEST(UpdateDialog, OfferShowsVersionAndNotesOnlyWhenThereAreNotes) {
   DialogHost f;
-  f.app.update_offer = UpdateInfo{"0.7.0", "http://127.0.0.1/setup.exe", "Faster guide."};
+  f.app.dialogs.update_offer = UpdateInfo{"0.7.0", "http://127.0.0.1/setup.exe", "Faster guide."};
   f.frames(2);
   EXPECT_TRUE(f.shows("Update available"));
   EXPECT_TRUE(f.shows("KALDORA VIEW 0.7.0 is ready (you have 0.6.0)."));
@@ -60,7 +60,7 @@ TEST(UpdateDialog, OfferShowsVersionAndNotesOnlyWhenThereAreNotes) {
   EXPECT_TRUE(f.shows("Later"));
   const float with_notes = ImGui::FindWindowByName(kUpdateModalId)->Size.y;
 
-  f.app.update_offer->notes.clear();
+  f.app.dialogs.update_offer->notes.clear();
   f.frames(3);
   const float without_notes = ImGui::FindWindowByName(kUpdateModalId)->Size.y;
   EXPECT_FALSE(f.shows("Faster guide."));
@@ -70,17 +70,17 @@ TEST(UpdateDialog, OfferShowsVersionAndNotesOnlyWhenThereAreNotes) {
 
 TEST(UpdateDialog, InstallNowStartsTheDownloadAndTheDialogShowsItsProgress) {
   DialogHost f;
-  f.app.update_offer = UpdateInfo{"0.7.0", "http://127.0.0.1/setup.exe", ""};
+  f.app.dialogs.update_offer = UpdateInfo{"0.7.0", "http://127.0.0.1/setup.exe", ""};
   f.frames(2);
   ASSERT_TRUE(f.click_text("Install now"));
   ASSERT_EQ(f.h.installer_jobs.size(), 1u);
   EXPECT_EQ(f.h.installer_jobs[0].info.version, "0.7.0");
-  ASSERT_TRUE(f.app.installer_download);
+  ASSERT_TRUE(f.app.dialogs.installer_download);
   EXPECT_TRUE(f.shows("Downloading\xE2\x80\xA6"));
   EXPECT_FALSE(f.shows("Install now"));
   EXPECT_TRUE(f.shows("The app closes and the installer opens when the download finishes."));
-  f.app.installer_download->total = 200;
-  f.app.installer_download->downloaded = 90;
+  f.app.dialogs.installer_download->total = 200;
+  f.app.dialogs.installer_download->downloaded = 90;
   EXPECT_TRUE(f.shows("Downloading\xE2\x80\xA6 45%"));
 
   // The bar moves on by itself while the download runs.
@@ -95,7 +95,7 @@ TEST(UpdateDialog, EscapeAndTheBackdropCloseLikeLaterOnlyBeforeTheDownload) {
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
     DialogHost f;
-    f.app.update_offer = UpdateInfo{"0.7.0", "http://127.0.0.1/setup.exe", ""};
+    f.app.dialogs.update_offer = UpdateInfo{"0.7.0", "http://127.0.0.1/setup.exe", ""};
     f.frames(2);
     auto close = [&] {
       if (way == 0) f.press(Key::Escape);
@@ -105,16 +105,16 @@ TEST(UpdateDialog, EscapeAndTheBackdropCloseLikeLaterOnlyBeforeTheDownload) {
       }
     };
     if (way < 2) {
-      f.app.installer_download = std::make_shared<DownloadProgress>();
+      f.app.dialogs.installer_download = std::make_shared<DownloadProgress>();
       f.frames(2);
       close();
-      EXPECT_TRUE(f.app.update_offer) << "a running download keeps the dialog";
-      f.app.installer_download.reset();  // the download failed: the buttons are back
+      EXPECT_TRUE(f.app.dialogs.update_offer) << "a running download keeps the dialog";
+      f.app.dialogs.installer_download.reset();  // the download failed: the buttons are back
       f.frames(2);
       EXPECT_TRUE(f.shows("Install now"));
     }
     close();
-    EXPECT_FALSE(f.app.update_offer);
+    EXPECT_FALSE(f.app.dialogs.update_offer);
     EXPECT_TRUE(f.h.installer_jobs.empty());
   }
 }
@@ -122,7 +122,7 @@ TEST(UpdateDialog, EscapeAndTheBackdropCloseLikeLaterOnlyBeforeTheDownload) {
 TEST(RemovalDialog, AsksWithTheNameAndCancelOrEscapeKeepEverything) {
   for (bool by_escape : {false, true}) {
     DialogHost f(two_playlists());
-    f.app.confirm_remove = 2;
+    f.app.dialogs.confirm_remove = 2;
     f.frames(2);
     EXPECT_TRUE(f.shows("Delete \xE2\x80\x9C" "File\xE2\x80\x9D?"));
     EXPECT_TRUE(f.shows("Its favorites and watch history will be removed too. You can add it again later."));
@@ -131,7 +131,7 @@ TEST(RemovalDialog, AsksWithTheNameAndCancelOrEscapeKeepEverything) {
     } else {
       ASSERT_TRUE(f.click_text("Cancel"));
     }
-    EXPECT_FALSE(f.app.confirm_remove);
+    EXPECT_FALSE(f.app.dialogs.confirm_remove);
     EXPECT_EQ(f.app.store.playlists.size(), 2u);
   }
 }
@@ -145,7 +145,7 @@ TEST(RemovalDialog, RemovingTheActivePlaylistStopsPlaybackAndActivatesTheNext) {
   f.app.play_item(channel, "");
   ASSERT_TRUE(f.app.now_playing);
   f.h.loads.clear();
-  f.app.confirm_remove = 1;
+  f.app.dialogs.confirm_remove = 1;
   f.frames(2);
   ASSERT_TRUE(f.click_text("Delete"));
   EXPECT_FALSE(f.app.now_playing);

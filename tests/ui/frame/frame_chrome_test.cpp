@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/screens/screen_host.hpp"
 #include "ui/widgets/text_format.hpp"
@@ -70,8 +70,7 @@ void click_at(FramedApp& f, std::optional<ImVec2> at, std::string_view text) {
 
 void click_text(FramedApp& f, std::string_view text) {
   f.frame();
-  f.frame();
-  click_text(f.gui, text, [&] { f.app.update(f.h.ctx); });
+  f.click_text(text);
 }
 
 void click_in_sidebar(FramedApp& f, std::string_view text) {
@@ -126,8 +125,8 @@ TEST(Sidebar, WithoutPlaylistsTheAddButtonOpensTheLinkForm) {
   EXPECT_FALSE(drawn("Choose a playlist"));
   EXPECT_EQ(row_count("Playlists"), std::nullopt);
   click_text(f, "Add your subscription");
-  ASSERT_TRUE(f.app.form.has_value());
-  EXPECT_EQ(f.app.form->mode, FormMode::Link);
+  ASSERT_TRUE(f.app.dialogs.form.has_value());
+  EXPECT_EQ(f.app.dialogs.form->mode, FormMode::Link);
 }
 
 TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
@@ -166,9 +165,9 @@ TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
 
   click_in_sidebar(f, "Second provider");
   click_text(f, "Add playlist");  // the release of this click does not close the form it opens
-  ASSERT_TRUE(f.app.form.has_value());
-  EXPECT_EQ(f.app.form->mode, FormMode::Link);
-  f.app.form.reset();
+  ASSERT_TRUE(f.app.dialogs.form.has_value());
+  EXPECT_EQ(f.app.dialogs.form->mode, FormMode::Link);
+  f.app.dialogs.form.reset();
   click_in_sidebar(f, "Second provider");
   click_text(f, "Manage playlists");
   EXPECT_TRUE(f.app.screen.is(Screen::Playlists));
@@ -205,6 +204,38 @@ TEST(Sidebar, StatusLineStaysAtTheBottomOfTheSmallestWindow) {
   const std::optional<DrawnText> playlists = find_drawn("Playlists");
   ASSERT_TRUE(last_row && playlists) << all_drawn_text();
   EXPECT_LT(last_row->max.y, playlists->min.y);
+}
+
+TEST(Sidebar, EveryRowShowsWithoutScrollingInTheSmallestWindow) {
+  const char* const rows[] = {"Home", "Live TV", "Movies", "Series", "Favorites", "Recently watched"};
+  FramedApp f(two_playlists());
+  apply_style_settings(ImGui::GetStyle());
+  load_catalog(f);
+  f.frame();
+  f.frame();
+  // The window's first size keeps the full gaps: the rows' middles where they always were.
+  const int full_size_middles[] = {206, 252, 298, 344, 427, 473};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::optional<ImVec2> at = sidebar_text_centre(rows[i]);
+    ASSERT_TRUE(at.has_value()) << rows[i];
+    EXPECT_NEAR(at->y, static_cast<float>(full_size_middles[i]), 3.0f) << rows[i];
+  }
+
+  f.gui.io().DisplaySize = ImVec2(960, 600);
+  f.frame();
+  f.frame();
+  ImGuiWindow* area = window_with_id("##sidebar-rows");
+  ASSERT_NE(area, nullptr);
+  EXPECT_FALSE(area->ScrollbarY) << "the last rows lie under a scroll fold";
+  EXPECT_FLOAT_EQ(area->ScrollMax.y, 0);
+  for (const char* row : rows) {
+    const std::optional<DrawnText> text = find_drawn(row, area->Name);
+    ASSERT_TRUE(text.has_value()) << row << "\n" << all_drawn_text();
+    EXPECT_LE(text->max.y, area->InnerRect.Max.y) << row;
+  }
+  const std::optional<DrawnText> playlists = find_drawn("Playlists");
+  ASSERT_TRUE(playlists.has_value());
+  EXPECT_LT(find_drawn("Recently watched")->max.y, playlists->min.y);
 }
 
 TEST(Sidebar, ChooserPopupCutsLongNamesAndKeepsEvenMargins) {

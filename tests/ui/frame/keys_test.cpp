@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/frame/top_bar.hpp"
 
@@ -33,15 +33,15 @@ TEST(ShortcutKeys, SearchRefreshAndEscapeOutsideThePlayer) {
   store.active = 1;
   FramedApp f(store);
   f.app.loading.reset();
-  f.app.last_pairing_poll = f.h.mono_now;
+  f.app.pairing.last_poll = f.h.mono_now;
   f.app.search = "news";
-  f.app.details = make_item(Kind::Movie, "Film");
+  f.app.dialogs.details = make_item(Kind::Movie, "Film");
   with_ctrl(f, Key::F);
   f.press(Key::F5);
   EXPECT_FALSE(f.app.focus_search);  // a dialog is open
   EXPECT_TRUE(f.h.loads.empty());
   EXPECT_EQ(f.app.search, "news");
-  f.app.details.reset();
+  f.app.dialogs.details.reset();
   f.frame();
 
   with_ctrl(f, Key::F);

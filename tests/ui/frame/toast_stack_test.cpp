@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/headless_imgui.hpp"
+#include "ui/widgets/fonts.hpp"
 #include "ui/widgets/palette.hpp"
 
 namespace {
@@ -70,4 +71,21 @@ TEST(ToastStack, OldestOnTopSixPixelsApartAndWrappedAt380) {
   EXPECT_GT(ys[0], 0);
   for (int i = 1; i < 4; ++i) EXPECT_LT(ys[i - 1], ys[i]);
   EXPECT_NEAR(ys[1] - ys[0], one, 1.0);
+}
+
+// A message from outside may quote megabytes: the toast lays out eight rows of it at most, the last one
+// ending with "…", and the whole stack keeps its 380 px.
+TEST(ToastStack, AHugeMessageTakesEightRowsAtMost) {
+  HeadlessImGui gui;
+  std::string huge = "Added \xE2\x80\x9C";
+  for (int i = 0; huge.size() < (10u << 20); ++i) huge += "word" + std::to_string(i % 10) + " ";
+  std::vector<ToastLine> toasts{{huge, palette::accent}};
+  settle(gui, toasts, 0);
+  ImGuiWindow* window = toast_window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_LE(window->Size.x, 380.0f);
+  EXPECT_LE(window->Size.y, 11 + 8 * kBodySize + 11 + 6 + 1);
+  EXPECT_GE(window->Size.y, 11 + 7 * kBodySize + 11 + 6);
+  // Only the shown rows were drawn: a few thousand vertices, not the message's ten million characters.
+  EXPECT_LT(window->DrawList->VtxBuffer.Size, 8 * 4 * 100);
 }

@@ -84,26 +84,26 @@ TEST(ChannelList, FiltersOnlyWhenItsTextOrTheCatalogueChanges) {
   ListHost host(30);
   host.app.channel_filter = "channel 1";
   host.frame();
-  const uint64_t filtered = host.app.channel_list_rows.computations;
+  const uint64_t filtered = host.app.kept.channel_list_rows.computations;
   for (int i = 0; i < 5; ++i) host.frame();
-  EXPECT_EQ(host.app.channel_list_rows.computations, filtered) << "the player repaints without a new filter pass";
-  EXPECT_EQ(host.app.channel_list_rows.positions->size(), 11u);  // 1 and 10 … 19
+  EXPECT_EQ(host.app.kept.channel_list_rows.computations, filtered) << "the player repaints without a new filter pass";
+  EXPECT_EQ(host.app.kept.channel_list_rows.positions->size(), 11u);  // 1 and 10 … 19
 
   host.app.channel_filter = "channel 12";  // a letter typed narrows what was found
   host.frame();
   host.frame();
-  EXPECT_EQ(host.app.channel_list_rows.computations, filtered + 1);
-  EXPECT_EQ(*host.app.channel_list_rows.positions, (Positions{11}));
+  EXPECT_EQ(host.app.kept.channel_list_rows.computations, filtered + 1);
+  EXPECT_EQ(*host.app.kept.channel_list_rows.positions, (Positions{11}));
   EXPECT_TRUE(host.shows("Channel 12", kRows));
 
   host.app.channel_filter = "channel 2";
   host.frame();
-  EXPECT_EQ(host.app.channel_list_rows.positions->size(), 11u) << "a changed text searches the whole list again";
+  EXPECT_EQ(host.app.kept.channel_list_rows.positions->size(), 11u) << "a changed text searches the whole list again";
 
   host.app.refresh_playlist();
   ASSERT_TRUE(host.app.loading);
   host.load_channels(3, {channel("Channel 2 HD", 4)});  // a new catalogue
-  EXPECT_EQ(*host.app.channel_list_rows.positions, (Positions{1, 3}));
+  EXPECT_EQ(*host.app.kept.channel_list_rows.positions, (Positions{1, 3}));
   EXPECT_TRUE(host.shows("Channel 2 HD", kRows));
 }
 
@@ -133,6 +133,33 @@ TEST(ChannelList, HoverFillsOtherRowsButNotTheMarkedOne) {
   host.move_to(find_drawn("Channel 3", kRows)->centre());
   host.frame();
   EXPECT_TRUE(painted_behind(*find_drawn("Channel 3", kRows), palette::raised_fill));
+}
+
+TEST(ChannelList, TheNumberColumnFitsTheListsWidestNumber) {
+  ListHost host(3, {channel("Far Away", 100001)});
+  ImGuiWindow* rows = ImGui::FindWindowByName(find_drawn("Channel 1", kRows)->window.c_str());
+  ASSERT_NE(rows, nullptr);
+  const float left = rows->InnerRect.Min.x;
+  const std::optional<DrawnText> number = find_drawn("100001", kRows);
+  ASSERT_TRUE(number.has_value()) << all_drawn_text();
+  EXPECT_GE(number->min.x, left) << "the first digit is cut at the row's left";
+  // Every row's number ends at the column's right edge; the names stay clear of the widest.
+  std::optional<DrawnText> small;
+  for (const DrawnText& run : drawn_texts())
+    if (run.text == "2" && run.window.starts_with(kRows)) small = run;
+  ASSERT_TRUE(small.has_value()) << all_drawn_text();
+  EXPECT_NEAR(small->max.x, number->max.x, 1.5f);
+  EXPECT_GT(find_drawn("Far Away", kRows)->min.x, number->max.x + 56);
+  EXPECT_EQ(host.app.kept.channel_list_rows.largest_number, 100001u);
+
+  host.app.channel_filter = "channel";  // the six-digit channel filtered out: the usual column
+  host.frame();
+  host.frame();
+  EXPECT_EQ(host.app.kept.channel_list_rows.largest_number, 3u);
+  EXPECT_NEAR(find_drawn("Channel 1", kRows)->min.x, left + 104, 1.5f);
+  EXPECT_FLOAT_EQ(channel_number_column(9), 30);
+  EXPECT_FLOAT_EQ(channel_number_column(9999), 30);
+  EXPECT_GT(channel_number_column(100001), 30);
 }
 
 TEST(ChannelList, OnlyVisibleRowsAreLaidOutAtBothEnds) {

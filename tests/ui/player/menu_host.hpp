@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/widgets/theme.hpp"
 #include "ui/widgets/widget_host.hpp"
@@ -80,13 +80,13 @@ struct MenuHost : FramedApp {
     gui.click(at, [&] { app.update(h.ctx); });
     frame();
   }
-  // Clicks the text where the last frame drew it in the window named after `window`; false when absent.
+  // Clicks `text` at its `click_point` in the window named after `window` once the menus have settled;
+  // false when it is not drawn there.
   bool click_text(std::string_view text, std::string_view window) {
     settle();
-    std::optional<DrawnText> at = find_drawn(text, window);
-    if (!at) return false;
-    click(at->centre());
-    return true;
+    const std::optional<ImVec2> at = click_point(text, window);
+    if (at) click(*at);
+    return at.has_value();
   }
   bool shows(std::string_view text, std::string_view window) {
     settle();

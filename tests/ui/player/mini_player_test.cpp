@@ -52,7 +52,7 @@ TEST(MiniPlayer, CentreButtonPausesAndShowsPlayWhilePaused) {
   EXPECT_TRUE(host.hovered("\xE2\x8F\xB8")) << "⏸ while playing";
   host.click(kCentre);
   EXPECT_EQ(host.player->pauses, std::vector<bool>{true});
-  EXPECT_TRUE(host.app.paused);
+  EXPECT_TRUE(host.app.player_values.paused);
   EXPECT_FALSE(host.app.screen.is(Screen::Player)) << "pausing opened the player";
   host.player->flags["pause"] = true;
   host.move_to(kCentre);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "ui/widgets/theme.hpp"
 
 // The active window whose name begins with `prefix` ("##player/##body" is the player's body).

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "support/gl_window.hpp"
 #include "support/test_media.hpp"
 
@@ -67,6 +67,7 @@ class PlayerScreenReal : public ::testing::Test {
   AppHarness h;
 };
 
+// ctest: own process
 TEST_F(PlayerScreenReal, BarsHideAfterThreeStillSecondsAndComeBackWithActivity) {
   play("/live.ts", Kind::Live);  // without end, however slowly the frames come
   ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().player->frames_rendered() > 0; }));

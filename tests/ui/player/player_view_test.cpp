@@ -134,8 +134,8 @@ TEST(PlayerView, VolumeSliderChangesContinuouslyAndSavesOnceWhenTheDragEnds) {
   host.frame();
   host.frame();
   EXPECT_EQ(host.h.saves, saves_before + 1);
-  EXPECT_DOUBLE_EQ(host.h.last_saved.settings.volume, host.app.volume);
-  EXPECT_LT(host.app.volume, 100);
+  EXPECT_DOUBLE_EQ(host.h.last_saved.settings.volume, host.app.player_values.volume);
+  EXPECT_LT(host.app.player_values.volume, 100);
 }
 
 // The toolbar is drawn on every frame while the bars show: frames in which nothing changes copy no

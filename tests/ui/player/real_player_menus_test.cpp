@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "playback/real_player.hpp"
+#include "support/real_player.hpp"
 #include "support/gl_window.hpp"
 #include "support/headless_imgui.hpp"
 #include "support/test_media.hpp"
@@ -64,6 +64,7 @@ class RealPlayerMenus : public ::testing::Test {
 
 }  // namespace
 
+// ctest: own process
 TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTrack) {
   ASSERT_TRUE(app().player) << app().player_error.value_or("");
   Item film = make_item(Kind::Movie, "Test film");
@@ -74,7 +75,7 @@ TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTra
            audio_tracks(app().tracks).size() == 2 && subtitle_tracks(app().tracks).size() == 2;
   })) << "the file did not load: " << (app().now_playing ? static_cast<int>(app().now_playing->status.tag) : -1)
          << " " << (app().now_playing ? app().now_playing->status.error : "") << " tracks " << app().tracks.size();
-  app().paused = true;
+  app().player_values.paused = true;
   app().player->set_pause(true);
 
   open(PlayerMenu::Subtitles);
@@ -88,9 +89,9 @@ TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTra
 
   open(PlayerMenu::Audio);
   EXPECT_EQ(app().player->get_string("aid"), "1");
-  const std::optional<DrawnText> french = find_drawn("French  \xC2\xB7  MP2 mono", kAudioMenu);
+  const std::optional<ImVec2> french = click_point("French  \xC2\xB7  MP2 mono", kAudioMenu);
   ASSERT_TRUE(french) << "the second audio track is not in the menu";
-  click(french->centre());
+  click(*french);
   EXPECT_EQ(app().player->get_string("aid"), "2");
   ASSERT_TRUE(frames_until([&] {
     for (const Track& track : audio_tracks(app().tracks))

@@ -162,23 +162,23 @@ TEST(CatalogStatus, EditPlaylistOpensTheActivePlaylistsForm) {
   FramedScreen screen(one_playlist());
   fail_load(screen, "The server didn't answer.");
   ASSERT_TRUE(screen.click_text("Edit playlist"));
-  ASSERT_TRUE(screen.app.form.has_value());
-  EXPECT_EQ(screen.app.form->editing, std::optional<uint64_t>(1));
-  EXPECT_EQ(screen.app.form->mode, FormMode::Login);
-  EXPECT_EQ(screen.app.form->name, "Night TV");
-  EXPECT_EQ(screen.app.form->server, "http://tv.example:8080");
-  EXPECT_EQ(screen.app.form->username, "user");
+  ASSERT_TRUE(screen.app.dialogs.form.has_value());
+  EXPECT_EQ(screen.app.dialogs.form->editing, std::optional<uint64_t>(1));
+  EXPECT_EQ(screen.app.dialogs.form->mode, FormMode::Login);
+  EXPECT_EQ(screen.app.dialogs.form->name, "Night TV");
+  EXPECT_EQ(screen.app.dialogs.form->server, "http://tv.example:8080");
+  EXPECT_EQ(screen.app.dialogs.form->username, "user");
   EXPECT_TRUE(screen.h.loads.empty());
 }
 
 TEST(CatalogStatus, WithoutAnActivePlaylistTheNameIsEmptyAndEditDoesNothing) {
   FramedScreen screen(one_playlist());
   fail_load(screen, "The server didn't answer.");
-  screen.app.store.active.reset();
+  screen.app.change_library_unsaved([&](Store& library) { library.active.reset(); });
   screen.frame();
   EXPECT_TRUE(drawn("Couldn't load \xE2\x80\x9C\xE2\x80\x9D"));
   ASSERT_TRUE(screen.click_text("Edit playlist"));
-  EXPECT_FALSE(screen.app.form.has_value());
+  EXPECT_FALSE(screen.app.dialogs.form.has_value());
   ASSERT_TRUE(screen.click_text("Try again"));
   EXPECT_TRUE(screen.h.loads.empty());
 }
@@ -188,4 +188,23 @@ TEST(CatalogStatus, ContactLinksOfTheErrorViewOpen) {
   fail_load(screen, "The server didn't answer.");
   ASSERT_TRUE(screen.click_text("\xF0\x9F\x93\x96  Setup guide"));
   EXPECT_EQ(screen.h.opened_links, std::vector<std::string>{"http://127.0.0.1:18482/setup"});
+}
+
+// An error that quotes megabytes from a provider, at the smallest window: the box shows the rows that
+// fit, and the buttons and the contacts below it stay in the window and answer a click.
+TEST(CatalogStatus, AHugeErrorLeavesTheWaysOutInTheSmallestWindow) {
+  FramedScreen screen(one_playlist());
+  screen.gui.io().DisplaySize = ImVec2(960, 600);
+  std::string huge = "Your subscription is not active (status: ";
+  while (huge.size() < (1u << 20)) huge += "expired ";
+  fail_load(screen, huge);
+  screen.frame();
+  screen.frame();
+  for (const char* text : {"Your subscription is not active", "Try again", "Edit playlist", "Setup guide"}) {
+    const std::optional<DrawnText> found = find_drawn(text);
+    ASSERT_TRUE(found) << text << "\n" << all_drawn_text();
+    EXPECT_LE(found->max.y, 600) << text;
+  }
+  ASSERT_TRUE(screen.click_text("Edit playlist"));
+  EXPECT_TRUE(screen.app.dialogs.form.has_value());
 }

@@ -88,6 +88,61 @@ TEST(PosterGrid, ColumnsAndCardSizesFollowTheAvailableWidth) {
   }
 }
 
+TEST(CatalogPanels, ExactWidthsWhileTheListKeeps280AndThenTheChannelPanelNarrowsFirst) {
+  struct Case {
+    float available;
+    bool channel_panel;
+    float categories, channels;
+  };
+  const Case cases[] = {
+      {992, true, 250, 340},  // the window's first size: 390 px of rows
+      {882, true, 250, 340},  // exactly 280 px of rows
+      {881, true, 250, 339},
+      {800, true, 250, 258},
+      {766, true, 250, 224},  // the channel panel at its narrowest
+      {744, true, 228, 224},
+      {672, true, 160, 224},  // the window's smallest size: both at their narrowest, 276 px of rows
+      {400, true, 160, 224},
+      {672, false, 250, 0},   // Movies and Series at the smallest size keep their panel
+      {400, false, 160, 0},
+  };
+  for (const Case& c : cases) {
+    const CatalogPanelWidths widths = catalog_panel_widths(c.available, c.channel_panel);
+    EXPECT_FLOAT_EQ(widths.categories, c.categories) << c.available;
+    EXPECT_FLOAT_EQ(widths.channels, c.channels) << c.available;
+  }
+  const CatalogPanelWidths smallest = catalog_panel_widths(672, true);
+  EXPECT_GE(672 - smallest.categories - smallest.channels - 12, 200);
+}
+
+TEST(LiveTvList, NamesAreReadableAtTheSmallestWindow) {
+  // The central panel of the 960 x 600 window: 960 less the 240 px sidebar and its 24 px margins.
+  ScreenHost host(provider_store(), sample_catalog());
+  host.size = ImVec2(672, 534);
+  host.show(Kind::Live);
+  host.frames(3);
+  ImGuiWindow* list = window_with_id("grid##live");
+  ASSERT_NE(list, nullptr);
+  EXPECT_GE(list->InnerRect.GetWidth(), 200);
+  for (const char* name : {"Channel 1", "Channel 9", "News"}) {
+    const std::optional<DrawnText> drawn = find_drawn(name, list->Name);
+    ASSERT_TRUE(drawn.has_value()) << name << "\n" << all_drawn_text();
+    EXPECT_FALSE(drawn->text.ends_with("\xE2\x80\xA6")) << name << " is cut";
+  }
+  EXPECT_TRUE(drawn("Pick a channel")) << "the channel panel is still there";
+
+  host.app.list_state(Kind::Live).selected = 0;
+  host.show(Kind::Live);
+  host.frames(3);
+  ImGuiWindow* panel = window_with_id("channel panel");
+  ASSERT_NE(panel, nullptr);
+  for (const char* button : {"Watch now", "Add to favorites", "Copy link"}) {
+    const std::optional<DrawnText> label = find_drawn(button);
+    ASSERT_TRUE(label.has_value()) << button << "\n" << all_drawn_text();
+    EXPECT_LE(label->max.x, panel->Rect().Max.x) << button << " runs out of the panel";
+  }
+}
+
 TEST(CategoryPanel, FilterBoxFromNineCategoriesAndRowsMatchingTheTrimmedLowerCasedText) {
   std::vector<Item> items;
   for (const char* group : {"Sports", "News", "eSports", "Kids", "SPORT HD", "Music", "Films", "Docs"})
@@ -110,29 +165,30 @@ TEST(CategoryPanel, FilterBoxFromNineCategoriesAndRowsMatchingTheTrimmedLowerCas
 
 TEST(LiveTvList, ClickSelectsAndAsksForTheGuideStarTogglesDoubleClickPlays) {
   ScreenHost host(provider_store(), sample_catalog());
-  host.frames(Kind::Live, 2);
-  host.click(Kind::Live, row_point(1));
+  host.show(Kind::Live);
+  host.frames(2);
+  host.click(row_point(1));
   EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(1));
   ASSERT_EQ(host.h.guide_jobs.size(), 1u);
   EXPECT_EQ(host.h.guide_jobs[0].item_id, 102u);
-  host.frames(Kind::Live, 3);  // the channel panel asks every frame; a running fetch is not repeated
+  host.frames(3);  // the channel panel asks every frame; a running fetch is not repeated
   EXPECT_EQ(host.h.guide_jobs.size(), 1u);
 
-  host.click(Kind::Live, star_point(3));
+  host.click(star_point(3));
   EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(1));  // the star selects nothing
   ASSERT_EQ(host.app.store.favorites.size(), 1u);
   EXPECT_EQ(host.app.store.favorites[0].item.key, "live:104");
   EXPECT_EQ(Store::load().favorites.size(), 1u);  // written to the library file at once
   ASSERT_FALSE(host.app.toasts.empty());
   EXPECT_EQ(host.app.toasts.back().text, "Added \u201cChannel 4\u201d to favorites");
-  host.frames(Kind::Live, 30);  // half a second: the next click is not the second of a double click
-  host.click(Kind::Live, star_point(3));
+  host.frames(30);  // half a second: the next click is not the second of a double click
+  host.click(star_point(3));
   EXPECT_TRUE(host.app.store.favorites.empty());
   EXPECT_TRUE(Store::load().favorites.empty());
   EXPECT_EQ(host.app.toasts.back().text, "Removed \u201cChannel 4\u201d from favorites");
 
-  host.frames(Kind::Live, 30);
-  host.double_click(Kind::Live, row_point(5));
+  host.frames(30);
+  host.double_click(row_point(5));
   EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(5));
   ASSERT_TRUE(host.app.now_playing.has_value());
   EXPECT_EQ(host.app.now_playing->item.key, "live:106");
@@ -140,21 +196,22 @@ TEST(LiveTvList, ClickSelectsAndAsksForTheGuideStarTogglesDoubleClickPlays) {
 
 TEST(LiveTvList, RowMenuCopiesTheStreamLinkAndTogglesTheFavourite) {
   ScreenHost host(provider_store(), sample_catalog());
-  host.frames(Kind::Live, 2);
-  host.right_click(Kind::Live, row_point(0));
+  host.show(Kind::Live);
+  host.frames(2);
+  host.right_click(row_point(0));
   ImGuiWindow* menu = open_popup();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu_entries(menu), 3);
-  host.click(Kind::Live, menu_entry(menu, 2));  // "📋  Copy stream link"
+  host.click(menu_entry(menu, 2));  // "📋  Copy stream link"
   EXPECT_EQ(host.h.copied, std::vector<std::string>{"http://tv.example:8080/live/user/pass/101.ts"});
   ASSERT_FALSE(host.app.toasts.empty());
   EXPECT_EQ(host.app.toasts.back().text, "Stream link copied");
   EXPECT_EQ(open_popup(), nullptr);
 
-  host.right_click(Kind::Live, row_point(2));
+  host.right_click(row_point(2));
   menu = open_popup();
   ASSERT_NE(menu, nullptr);
-  host.click(Kind::Live, menu_entry(menu, 1));  // "★  Add to favorites"
+  host.click(menu_entry(menu, 1));  // "★  Add to favorites"
   ASSERT_EQ(host.app.store.favorites.size(), 1u);
   EXPECT_EQ(host.app.store.favorites[0].item.key, "live:103");
 }
@@ -166,7 +223,8 @@ TEST(LiveTvList, AChannelNameOfAMegabyteIsShownCutInThePanel) {
   catalog->live = make_section(std::move(live));
   ScreenHost host(provider_store(), catalog);
   host.app.list_state(Kind::Live).selected = 0;
-  host.frames(Kind::Live, 2);
+  host.show(Kind::Live);
+  host.frames(2);
   ImGuiWindow* panel = window_with_id("channel panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_LT(panel->ContentSize.y, 2000) << "the whole name wrapped into the panel";
@@ -175,22 +233,24 @@ TEST(LiveTvList, AChannelNameOfAMegabyteIsShownCutInThePanel) {
 
 TEST(LiveTvList, CategoryRowsFilterTheListAndSendItBackToTheTop) {
   ScreenHost host(provider_store(), sample_catalog());
-  host.frames(Kind::Live, 2);
+  host.show(Kind::Live);
+  host.frames(2);
   ImGuiWindow* categories = window_with_id("category rows##live");
   ASSERT_NE(categories, nullptr);
   // Rows: "All channels", "News", "Sport" (the section's order), 36 px apart.
-  host.click(Kind::Live, ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 2 * 36 + 17));
+  host.click(ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 2 * 36 + 17));
   EXPECT_EQ(host.app.list_state(Kind::Live).category, std::optional<std::string>("Sport"));
   EXPECT_EQ(host.app.filtered_items(*host.app.catalog, Kind::Live, false)->size(), 20u);
-  host.frame(Kind::Live);
+  host.frame();
   EXPECT_EQ(host.app.list_state(Kind::Live).scroll_to, std::nullopt);  // applied once by the list
-  host.click(Kind::Live, ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 17));
+  host.click(ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 17));
   EXPECT_EQ(host.app.list_state(Kind::Live).category, std::nullopt);
 }
 
 TEST(PosterGridScreen, CardsOfEveryColumnFitBesideTheScrollBar) {
   ScreenHost host(provider_store(), sample_catalog());
-  host.frames(Kind::Movie, 3);
+  host.show(Kind::Movie);
+  host.frames(3);
   ImGuiWindow* grid = window_with_id("grid##movies");
   ASSERT_NE(grid, nullptr);
   ASSERT_TRUE(grid->ScrollbarY) << "30 movies take more than one screen";
@@ -199,32 +259,34 @@ TEST(PosterGridScreen, CardsOfEveryColumnFitBesideTheScrollBar) {
 
 TEST(PosterGridScreen, CardOpensDetailsAndItsMenuOffersWhatTheItemAllows) {
   ScreenHost host(provider_store(), sample_catalog());
-  host.frames(Kind::Movie, 2);
+  host.show(Kind::Movie);
+  host.frames(2);
   ImGuiWindow* grid = window_with_id("grid##movies");
   ASSERT_NE(grid, nullptr);
   const float width = poster_grid(grid->WorkRect.GetWidth(), 30).card_width;
 
-  host.click(Kind::Movie, card_point(Kind::Movie, 1, width));
-  ASSERT_TRUE(host.app.details.has_value());
-  EXPECT_EQ(host.app.details->key, "movie:502");
-  host.app.details.reset();
+  host.click(card_point(Kind::Movie, 1, width));
+  ASSERT_TRUE(host.app.dialogs.details.has_value());
+  EXPECT_EQ(host.app.dialogs.details->key, "movie:502");
+  host.app.dialogs.details.reset();
 
-  host.right_click(Kind::Movie, card_point(Kind::Movie, 0, width));
+  host.right_click(card_point(Kind::Movie, 0, width));
   ImGuiWindow* menu = open_popup();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu_entries(menu), 4);  // Play, Details, Add to favorites, Copy link
-  host.click(Kind::Movie, menu_entry(menu, 3));
+  host.click(menu_entry(menu, 3));
   EXPECT_EQ(host.h.copied, std::vector<std::string>{"http://tv.example:8080/movie/user/pass/501.mkv"});
   EXPECT_EQ(host.app.toasts.back().text, "Stream link copied");
 
-  host.frames(Kind::Series, 2);
-  host.right_click(Kind::Series, card_point(Kind::Series, 0, width));
+  host.show(Kind::Series);
+  host.frames(2);
+  host.right_click(card_point(Kind::Series, 0, width));
   menu = open_popup();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu_entries(menu), 2);  // Details and the favourite entry
-  host.click(Kind::Series, menu_entry(menu, 0));
-  ASSERT_TRUE(host.app.details.has_value());
-  EXPECT_EQ(host.app.details->key, "series:901");
+  host.click(menu_entry(menu, 0));
+  ASSERT_TRUE(host.app.dialogs.details.has_value());
+  EXPECT_EQ(host.app.dialogs.details->key, "series:901");
 }
 
 TEST(LiveTvList, ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {
@@ -235,7 +297,8 @@ TEST(LiveTvList, ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {
   ScreenHost host(provider_store(), catalog);
   // As from a search result or a favourite, before the Live TV list was ever drawn.
   host.app.show_in_live_list(host.app.catalog->live.items[54]);
-  host.frames(Kind::Live, 3);
+  host.show(Kind::Live);
+  host.frames(3);
   ImGuiWindow* list = window_with_id("grid##live");
   ASSERT_NE(list, nullptr);
   const float row_top = 54 * 58.0f;
@@ -245,7 +308,7 @@ TEST(LiveTvList, ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {
   // The list is the user's to scroll again.
   host.gui.io().MousePos = list->InnerRect.GetCenter();
   host.gui.io().MouseWheel = 1;
-  host.frames(Kind::Live, 2);
+  host.frames(2);
   EXPECT_LT(list->Scroll.y, located_row_offset(54));
 }
 
@@ -274,7 +337,8 @@ TEST(RightClickMenus, RowAndPosterMenusKeepTheirInnerMargins) {
     ScreenHost host(provider_store(), sample_catalog());
     const ImVec2 padding = ImGui::GetStyle().WindowPadding;
     ASSERT_GT(padding.x, 0.0f);
-    host.frames(c.kind, 2);
+    host.show(c.kind);
+    host.frames(2);
     ImVec2 at;
     if (c.kind == Kind::Live) {
       at = row_point(0);
@@ -283,7 +347,7 @@ TEST(RightClickMenus, RowAndPosterMenusKeepTheirInnerMargins) {
       ASSERT_NE(grid, nullptr);
       at = card_point(Kind::Movie, 0, poster_grid(grid->WorkRect.GetWidth() + 4, 30).card_width);
     }
-    host.right_click(c.kind, at);
+    host.right_click(at);
     ImGuiWindow* menu = open_popup();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->WindowPadding.x, padding.x);

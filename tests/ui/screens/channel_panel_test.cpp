@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "ui/widgets/text_format.hpp"
 
 namespace {

@@ -1,10 +1,11 @@
 // Home through whole frames: what it shows for the App's state and what its clicks do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "screen_host.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/widgets/buttons.hpp"
@@ -36,10 +37,6 @@ void load(FramedApp& f, CatalogHandle catalog = catalog_with_groups()) {
   f.frame();
 }
 
-void click_text(FramedApp& f, std::string_view text) {
-  click_text(f.gui, text, [&] { f.app.update(f.h.ctx); });
-}
-
 class HomeScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,10 +54,10 @@ TEST_F(HomeScreen, GreetingDateCountsAndNotice) {
   EXPECT_TRUE(drawn("channels \xC2\xB7 2 categories"));
   EXPECT_TRUE(drawn("Your subscription ends in 2 days  (16 Nov 2023)."));
   EXPECT_TRUE(drawn("Renew on WhatsApp"));
-  click_text(f, "Renew on WhatsApp");
+  f.click_text("Renew on WhatsApp");
   ASSERT_EQ(f.h.opened_links.size(), 1u);
 
-  click_text(f, "movies \xC2\xB7 1 categories");
+  f.click_text("movies \xC2\xB7 1 categories");
   EXPECT_EQ(f.app.screen, Screen::browse(Kind::Movie));
 }
 
@@ -92,13 +89,13 @@ TEST_F(HomeScreen, MissingPlayerBannerChecksAgain) {
   load(f);
   EXPECT_TRUE(drawn("No video player found"));
   f.h.found = FoundPlayers{std::nullopt, std::string("/usr/bin/mpv")};
-  click_text(f, "I've installed it, check again");
+  f.click_text("I've installed it, check again");
   ASSERT_FALSE(f.app.toasts.empty());
   EXPECT_EQ(f.app.toasts.back().text, "Video player found");
   EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Success);
 
   f.h.found = FoundPlayers{};
-  click_text(f, "I've installed it, check again");
+  f.click_text("I've installed it, check again");
   EXPECT_EQ(f.app.toasts.back().text, "Still no player found");
   EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Info);
 }
@@ -114,7 +111,7 @@ TEST_F(HomeScreen, ContinueWatchingShowsTheActivePlaylistsEntriesAndPlaysChannel
   EXPECT_TRUE(drawn("Watched channel"));
   EXPECT_FALSE(drawn("Elsewhere"));
   EXPECT_FALSE(drawn("Your favorites"));
-  click_text(f, "Watched channel");
+  f.click_text("Watched channel");
   ASSERT_TRUE(f.app.now_playing.has_value());
   EXPECT_EQ(f.app.now_playing->item.name, "Watched channel");
 }
@@ -126,7 +123,7 @@ TEST_F(HomeScreen, TopRatedRowAndCategoryChips) {
   EXPECT_TRUE(drawn("Best film"));
   EXPECT_TRUE(drawn("Live TV categories"));
   EXPECT_TRUE(drawn("News   2"));
-  click_text(f, "News   2");
+  f.click_text("News   2");
   EXPECT_EQ(f.app.screen, Screen::browse(Kind::Live));
   EXPECT_EQ(f.app.list_state(Kind::Live).category, "News");
 }
@@ -140,27 +137,59 @@ TEST_F(HomeScreen, NoCategoriesBlockWithoutLiveGroups) {
   EXPECT_TRUE(drawn("Movies"));
 }
 
-TEST_F(HomeScreen, RowsWiderThanTheWindowShowTheirBarAndTakeTheWheelSideways) {
+TEST_F(HomeScreen, TheWheelScrollsThePageOverARowWhichShiftAndTheSideWheelMove) {
   Store store = one_playlist();
   for (int i = 0; i < 14; ++i) {
     Item channel = make_item(Kind::Live, "Watched " + std::to_string(i));
     channel.url = "http://tv.example/live/u/p/" + std::to_string(i) + ".ts";
+    channel.key = "live:" + std::to_string(i);
     store.recent.push_back(Saved{1, channel, 1, ""});
+    store.favorites.push_back(Saved{1, channel, 1, ""});
   }
   FramedApp f(store);
   f.gui.io().DisplaySize = ImVec2(960, 600);
   load(f);
   ImGuiWindow* row = window_with_id("recent-row");
-  ASSERT_NE(row, nullptr);
+  ImGuiWindow* home = window_with_id("##home");
+  ASSERT_TRUE(row && home);
   EXPECT_TRUE(row->ScrollbarX);
+  ASSERT_GT(row->ScrollMax.x, 0.0f);
+  ASSERT_GT(home->ScrollMax.y, 0.0f) << "the page scrolls";
   ImGuiIO& io = f.gui.io();
-  io.MousePos = row->InnerRect.GetCenter();
-  f.frame();
-  io.MouseWheel = -1;
-  f.frame();
-  f.frame();
-  EXPECT_GT(row->Scroll.x, 0.0f);
-  EXPECT_EQ(window_with_id("##home")->Scroll.y, 0.0f);
+  // One notch with the pointer on the row, wherever the page has moved it.
+  const auto notch = [&](float vertical, float horizontal = 0, bool shift = false) {
+    const float y = std::clamp(row->InnerRect.GetCenter().y, home->InnerRect.Min.y + 1, home->InnerRect.Max.y - 1);
+    io.MousePos = ImVec2(row->InnerRect.GetCenter().x, y);
+    f.frame();
+    io.KeyShift = shift;
+    io.MouseWheel = vertical;
+    io.MouseWheelH = horizontal;
+    f.frame();
+    io.KeyShift = false;
+    f.frame();
+  };
+  // Down to the page's end and beyond it: the row never moves.
+  for (int i = 0; i < 20; ++i) {
+    notch(-1);
+    ASSERT_EQ(row->Scroll.x, 0.0f) << "notch " << i;
+  }
+  EXPECT_EQ(home->Scroll.y, home->ScrollMax.y);
+  const float page_at = home->Scroll.y;
+  struct Sideways {
+    const char* what;
+    float vertical, horizontal;
+    bool shift;
+  };
+  for (const Sideways& turn : {Sideways{"Shift+wheel", -1, 0, true}, Sideways{"horizontal wheel", 0, -1, false}}) {
+    const float before = row->Scroll.x;
+    notch(turn.vertical, turn.horizontal, turn.shift);
+    EXPECT_GT(row->Scroll.x, before) << turn.what;
+    EXPECT_EQ(home->Scroll.y, page_at) << turn.what;
+  }
+  const float row_at = row->Scroll.x;
+  notch(1);
+  EXPECT_LT(home->Scroll.y, page_at);
+  EXPECT_EQ(row->Scroll.x, row_at);
 }
 
 }  // namespace

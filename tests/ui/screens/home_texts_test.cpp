@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/app_harness.hpp"
+#include "support/app_harness.hpp"
 #include "ui/screens/home.hpp"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
 
 namespace {
 
-struct ManagerHost : AppScreenHost {
-  explicit ManagerHost(Store store = {}) : AppScreenHost(std::move(store), playlist_manager_screen) { frames(2); }
+struct ManagerHost : ScreenHost {
+  explicit ManagerHost(Store store = {}) : ScreenHost(std::move(store), playlist_manager_screen) { frames(2); }
   // The active playlist's catalogue arrives.
   void load(std::shared_ptr<Catalog> catalog) {
     app.apply(catalog_msg(*app.store.active, std::move(catalog), app.loading ? app.loading->load_seq : 0));
@@ -91,13 +91,13 @@ TEST(PlaylistManager, WithoutPlaylistsShowsTheEmptyStateAndTheAddButton) {
   EXPECT_TRUE(f.shows("\xF0\x9F\x93\x82"));
   EXPECT_TRUE(f.shows("No playlists yet"));
   EXPECT_TRUE(f.shows("Add the playlist details from your TV provider to start watching."));
-  f.app.form = PlaylistForm{};
-  f.app.form->link = "typed before";
-  f.app.form.reset();
+  f.app.dialogs.form = PlaylistForm{};
+  f.app.dialogs.form->link = "typed before";
+  f.app.dialogs.form.reset();
   ASSERT_TRUE(f.click_text("\xE2\x9E\x95  Add playlist"));
-  ASSERT_TRUE(f.app.form);
-  EXPECT_EQ(f.app.form->mode, FormMode::Link);
-  EXPECT_FALSE(f.app.form->editing);
+  ASSERT_TRUE(f.app.dialogs.form);
+  EXPECT_EQ(f.app.dialogs.form->mode, FormMode::Link);
+  EXPECT_FALSE(f.app.dialogs.form->editing);
   EXPECT_TRUE(f.shows("Add your subscription"));
 }
 
@@ -160,14 +160,14 @@ TEST(PlaylistManager, EditAndDeleteOpenTheirDialogsAndChangeNothingYet) {
   const auto edits = find_all_drawn("\xE2\x9C\x8F");
   ASSERT_EQ(edits.size(), 2u);
   f.click(edits[1].centre());
-  ASSERT_TRUE(f.app.form);
-  EXPECT_EQ(f.app.form->editing, 2u);
-  EXPECT_EQ(f.app.form->link, "https://lists.example:8443/tv/list.m3u?k=1");
+  ASSERT_TRUE(f.app.dialogs.form);
+  EXPECT_EQ(f.app.dialogs.form->editing, 2u);
+  EXPECT_EQ(f.app.dialogs.form->link, "https://lists.example:8443/tv/list.m3u?k=1");
   EXPECT_TRUE(f.shows("Edit subscription"));
   ASSERT_TRUE(f.click_text("Cancel"));
 
   ASSERT_TRUE(f.click_text("\xF0\x9F\x97\x91"));
-  EXPECT_EQ(f.app.confirm_remove, 1u);
+  EXPECT_EQ(f.app.dialogs.confirm_remove, 1u);
   EXPECT_EQ(f.app.store.playlists.size(), 2u);
   EXPECT_TRUE(f.shows("Delete \xE2\x80\x9CProvider\xE2\x80\x9D?"));
 }

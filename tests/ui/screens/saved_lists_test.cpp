@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 
 namespace {
@@ -40,7 +40,7 @@ struct SavedScreen {
     f.gui.click(at, [&] { app.update(f.h.ctx); });
     f.frame();
   }
-  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
+  void click_text(std::string_view text) { f.click_text(text); }
 };
 
 }  // namespace
@@ -63,7 +63,7 @@ TEST(SavedLists, EmptyStatesWithoutAnActivePlaylist) {
   store.favorites = {saved(1, saved_item(Kind::Movie, 1, "Film"))};
   store.recent = {saved(1, saved_item(Kind::Movie, 1, "Film"))};
   SavedScreen s(store, Screen::Favorites);
-  s.app.store.active.reset();  // start-up makes the first playlist active
+  s.app.change_library_unsaved([&](Store& library) { library.active.reset(); });  // start-up makes the first playlist active
   s.frames();
   EXPECT_TRUE(drawn("No favorites yet"));
   EXPECT_TRUE(drawn("Click the star next to a channel, or right-click a movie or series, to save it here."));
@@ -99,8 +99,8 @@ TEST(SavedLists, TabsCountEveryFavouriteOfThePlaylistWhateverTheSearch) {
   EXPECT_FALSE(drawn("Beta"));
 
   s.click_text("Alpha");
-  ASSERT_TRUE(s.app.details);
-  EXPECT_EQ(s.app.details->key, "k1");
+  ASSERT_TRUE(s.app.dialogs.details);
+  EXPECT_EQ(s.app.dialogs.details->key, "k1");
 }
 
 TEST(SavedLists, LiveFavouriteRowsStarClickAndDoubleClick) {

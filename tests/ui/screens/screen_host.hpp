@@ -1,17 +1,23 @@
 #pragma once
-// A catalogue screen laid out on its own in a headless window, on an App with a stand-in player and a
-// provider playlist, so rows, cards and menus sit at places a test can reach.
+// One screen of an App laid out alone in a headless window, followed by the dialogs as the frame shows
+// them, so a test can find what is drawn by its words or its place, click it, and see the App, the
+// stored library, the recorded jobs and the toasts. The catalogue screens run on a provider playlist's
+// catalogue with a stand-in player.
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
-#include "app/app_harness.hpp"
-#include "app/fake_player.hpp"
+#include "support/app_harness.hpp"
+#include "support/drawn_text.hpp"
+#include "support/fake_player.hpp"
 #include "support/headless_imgui.hpp"
+#include "ui/frame/dialog_answers.hpp"
 #include "ui/screens/catalog.hpp"
+#include "ui/widgets/input.hpp"
 #include "ui/widgets/theme.hpp"
 
 struct ScreenHost {
@@ -19,46 +25,86 @@ struct ScreenHost {
   AppHarness h;
   App& app;
   std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
-  ImVec2 size{1000, 700};
+  std::function<void(App&)> screen;
+  std::optional<ImVec2> size;        // the host window's; the display's when none
+  std::optional<ImVec2> padding;     // the host window's; the style's when none
 
-  explicit ScreenHost(Store store, std::shared_ptr<Catalog> catalog) : app(h.start(std::move(store))) {
+  // `shown` draws the screen into the host window.
+  ScreenHost(Store store, std::function<void(App&)> shown) : app(h.start(std::move(store))), screen(std::move(shown)) {
+    apply_style_settings(ImGui::GetStyle());
+    h.forget_startup();
+  }
+  // The catalogue screens, on `catalog` loaded for the active playlist, with the stand-in player, in a
+  // window without padding; `show` picks the screen.
+  ScreenHost(Store store, std::shared_ptr<Catalog> catalog)
+      : app(h.start(std::move(store))), size(ImVec2(1000, 700)), padding(ImVec2(0, 0)) {
     apply_style_settings(ImGui::GetStyle());
     app.player_control = player;
     if (!h.loads.empty()) app.apply(catalog_msg(*app.store.active, std::move(catalog), h.loads.back().load_seq));
     h.forget_startup();
   }
 
-  // One frame of the screen of `kind` filling the host window.
-  void frame(Kind kind) { gui.frame([&] { body(kind); }); }
-  void frames(Kind kind, int n) {
-    for (int i = 0; i < n; ++i) frame(kind);
+  // Shows the catalogue screen of `kind`.
+  void show(Kind kind) {
+    screen = [kind](App& shown) {
+      shown.screen = Screen::browse(kind);
+      if (shown.catalog) catalog_screen(shown, *shown.catalog, kind);
+    };
   }
-  void click(Kind kind, ImVec2 at) { gui.click(at, [&] { body(kind); }); }
-  void double_click(Kind kind, ImVec2 at) {
-    click(kind, at);
-    click(kind, at);
+
+  void frame() { gui.frame([&] { body(); }); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
   }
-  void right_click(Kind kind, ImVec2 at) {
+  void click(ImVec2 at) {
+    gui.click(at, [&] { body(); });
+    gui.io().MousePos = ImVec2(-1000, -1000);  // away, so nothing stays hovered
+    frame();
+  }
+  void double_click(ImVec2 at) {
+    click(at);
+    click(at);
+  }
+  void right_click(ImVec2 at) {
     ImGuiIO& io = gui.io();
     io.MousePos = at;
-    frame(kind);
+    frame();
     io.MouseDown[1] = true;
-    frame(kind);
+    frame();
     io.MouseDown[1] = false;
-    frame(kind);
-    frame(kind);  // the popup settles a frame late
+    frame();
+    frame();  // the popup settles a frame late
+  }
+  // Clicks `text` at its `click_point` after a frame; false when it is not drawn.
+  bool click_text(std::string_view text) {
+    frame();
+    const std::optional<ImVec2> at = click_point(text);
+    if (at) click(*at);
+    return at.has_value();
+  }
+  void press(Key key) {
+    gui.press_key(static_cast<int>(key), [&] { body(); });
+    frame();
+  }
+  void type(std::string_view text) {
+    for (char c : text) gui.io().AddInputCharacter(static_cast<unsigned char>(c));
+    frame();
+  }
+  bool shows(std::string_view text) {
+    frame();
+    return drawn(text);
   }
 
  private:
-  void body(Kind kind) {
-    app.screen = Screen::browse(kind);
+  void body() {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(size);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::SetNextWindowSize(size.value_or(gui.io().DisplaySize));
+    if (padding) ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, *padding);
     ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::PopStyleVar();
-    if (app.catalog) catalog_screen(app, *app.catalog, kind);
+    if (padding) ImGui::PopStyleVar();
+    if (screen) screen(app);
     ImGui::End();
+    show_dialogs(app);
   }
 };
 

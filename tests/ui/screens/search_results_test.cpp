@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "screen_host.hpp"
 #include "support/drawn_text.hpp"
 
@@ -126,8 +126,8 @@ TEST(SearchResults, RowsAndPostersAct) {
   auto card = find_all_drawn("Nova film 1");
   ASSERT_FALSE(card.empty());
   s.click_at(ImVec2(card.front().min.x + 40, card.front().min.y - 80));  // on the poster above the title
-  ASSERT_TRUE(s.app.details);
-  EXPECT_EQ(s.app.details->name, "Nova film 1");
+  ASSERT_TRUE(s.app.dialogs.details);
+  EXPECT_EQ(s.app.dialogs.details->name, "Nova film 1");
   EXPECT_EQ(s.f.h.movie_jobs.size(), 1u);
 }
 
@@ -196,27 +196,30 @@ TEST(SearchResults, PosterStripScrollsSidewaysToItsLastCardInTheSmallestWindow) 
     float vertical, horizontal;
     bool shift;
   };
-  for (const Notch& notch : {Notch{"wheel", -1, 0, false}, Notch{"Shift+wheel", -1, 0, true},
-                             Notch{"horizontal wheel", 0, -1, false}}) {
+  for (const Notch& notch : {Notch{"Shift+wheel", -1, 0, true}, Notch{"horizontal wheel", 0, -1, false}}) {
     const float before = strip->Scroll.x;
     turn_wheel(s, over, notch.vertical, notch.horizontal, notch.shift);
     EXPECT_GT(strip->Scroll.x, before) << notch.what;
     EXPECT_EQ(page->Scroll.y, page_at) << notch.what << " leaves the page where it was";
   }
-  turn_wheel(s, over, 1);
+  turn_wheel(s, over, 1, 0, true);
   EXPECT_LT(strip->Scroll.x, strip->ScrollMax.x);
 
-  // Wheeling on reaches the last of the 20 posters. The page is at its own end here: wheeling back to
-  // the row's start and beyond it scrolls the page again.
-  for (int i = 0; i < 40 && strip->Scroll.x < strip->ScrollMax.x; ++i) turn_wheel(s, over, -1);
+  // Shift+wheel on (the toolkit moves a row by two lines a notch) reaches the last of the 20 posters, and
+  // back to the first; the page stays.
+  for (int i = 0; i < 120 && strip->Scroll.x < strip->ScrollMax.x; ++i) turn_wheel(s, over, -1, 0, true);
   EXPECT_EQ(strip->Scroll.x, strip->ScrollMax.x);
   const auto last = find_drawn("Nova film 20");
   ASSERT_TRUE(last.has_value()) << all_drawn_text();
   EXPECT_LE(last->max.x, strip->InnerRect.Max.x) << "the last poster's title in view";
   EXPECT_EQ(page->Scroll.y, page_at);
-  for (int i = 0; i < 40 && strip->Scroll.x > 0; ++i) turn_wheel(s, over, 1);
+  for (int i = 0; i < 120 && strip->Scroll.x > 0; ++i) turn_wheel(s, over, 1, 0, true);
   EXPECT_EQ(strip->Scroll.x, 0.0f);
   EXPECT_EQ(page->Scroll.y, page_at);
-  turn_wheel(s, over, 1);
-  EXPECT_LT(page->Scroll.y, page_at);
+
+  // The plain wheel over the row scrolls the page, which moves on past the row.
+  const float towards = page_at < page->ScrollMax.y ? -1.0f : 1.0f;
+  turn_wheel(s, over, towards);
+  EXPECT_NE(page->Scroll.y, page_at);
+  EXPECT_EQ(strip->Scroll.x, 0.0f);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/frame_harness.hpp"
+#include "support/frame_harness.hpp"
 #include "screen_host.hpp"
 #include "support/drawn_text.hpp"
 #include "ui/dialogs/details.hpp"
@@ -41,7 +41,7 @@ struct SeriesWindow {
   void frames(int n = 3) {
     for (int i = 0; i < n; ++i) f.frame();
   }
-  void click_text(std::string_view text) { ::click_text(f.gui, text, [&] { app.update(f.h.ctx); }); }
+  void click_text(std::string_view text) { f.click_text(text); }
 };
 
 }  // namespace

@@ -9,13 +9,14 @@
 #include "platform/build_config.hpp"
 #include "store/catalog_cache.hpp"
 #include "store/data_folder.hpp"
-#include "ui/screens/app_screen_host.hpp"
+#include "ui/screens/screen_host.hpp"
+#include "ui/widgets/palette.hpp"
 
 namespace {
 
-struct SettingsHost : AppScreenHost {
+struct SettingsHost : ScreenHost {
   explicit SettingsHost(Store store = {}, ImVec2 display = ImVec2(1280, 2000))
-      : AppScreenHost(std::move(store), settings_screen) {
+      : ScreenHost(std::move(store), settings_screen) {
     gui.io().DisplaySize = display;  // the whole column, without scrolling
     frames(2);
   }
@@ -37,6 +38,20 @@ struct SettingsHost : AppScreenHost {
 };
 
 const char* kHint = "/usr/bin/player";
+
+// The vertices of `colour` the last frame drew inside [min, max], in any window.
+int vertices_in(ImU32 colour, ImVec2 min, ImVec2 max) {
+  int count = 0;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& vertex : data->CmdLists[l]->VtxBuffer) {
+      if (vertex.col == colour && vertex.pos.x >= min.x && vertex.pos.x <= max.x && vertex.pos.y >= min.y &&
+          vertex.pos.y <= max.y)
+        ++count;
+    }
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -96,6 +111,21 @@ TEST(SettingsScreen, TheSixOptionsAreShownInOrderWithTheirDescriptions) {
   EXPECT_FALSE(f.shows("Windows"));
 }
 
+TEST(SettingsScreen, AnUnselectedOptionsCircleHasTheRaisedFillOfAWidgetAtRest) {
+  SettingsHost f;  // "Automatic" chosen
+  f.frame();
+  const std::optional<DrawnText> label = find_drawn("VLC media player");
+  ASSERT_TRUE(label.has_value());
+  // The circle lies left of its label, as high as a frame.
+  const float side = ImGui::GetFrameHeight();
+  const float right = label->min.x - ImGui::GetStyle().ItemInnerSpacing.x + 1;
+  const float middle = label->centre().y;
+  const ImVec2 min(right - side - 2, middle - side / 2 - 2), max(right, middle + side / 2 + 2);
+  EXPECT_GT(vertices_in(palette::raised_fill, min, max), 0);
+  EXPECT_EQ(vertices_in(palette::field_fill, min, max), 0) << "the text fields' fill, unseen on the card";
+  EXPECT_EQ(vertices_in(palette::text, min, max), 0) << "no mark in an unselected option";
+}
+
 TEST(SettingsScreen, ChoosingAnOptionStoresAndSavesItAndThePathRowFollowsAnotherProgram) {
   SettingsHost f;
   EXPECT_FALSE(f.shows(kHint));
@@ -108,7 +138,7 @@ TEST(SettingsScreen, ChoosingAnOptionStoresAndSavesItAndThePathRowFollowsAnother
   EXPECT_EQ(f.h.last_saved.settings.player, PlayerChoice::Custom);
   EXPECT_TRUE(f.shows(kHint)) << "the path row shows while Another program is chosen";
 
-  f.app.store.settings.custom_player = "/opt/players/my-player";
+  f.app.change_library_unsaved([&](Store& library) { library.settings.custom_player = "/opt/players/my-player"; });
   ASSERT_TRUE(f.click_text("mpv"));
   EXPECT_FALSE(f.shows("/opt/players/my-player"));
   ASSERT_TRUE(f.click_text("Another program"));

@@ -9,6 +9,7 @@
 #include "maker/pairing_client.hpp"
 #include "ui/screens/pairing_panel.hpp"
 #include "ui/widgets/contact_links.hpp"
+#include "ui/widgets/spinner.hpp"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST(Welcome, EitherChoiceCardOpensAnEmptyLinkForm) {
     SCOPED_TRACE(card);
     FramedScreen screen(without_playlists());
     ASSERT_TRUE(screen.click_text(card));
-    ASSERT_TRUE(screen.app.form.has_value());
-    const PlaylistForm& form = *screen.app.form;
+    ASSERT_TRUE(screen.app.dialogs.form.has_value());
+    const PlaylistForm& form = *screen.app.dialogs.form;
     EXPECT_EQ(form.mode, FormMode::Link);
     EXPECT_FALSE(form.editing.has_value());
     EXPECT_FALSE(form.error.has_value());
@@ -130,22 +131,22 @@ TEST(PairingPanel, BeforeRegistrationShowsThePlaceholderAndNoChips) {
   EXPECT_TRUE(drawn("This needs an internet connection. You can still paste your link above."));
   EXPECT_FALSE(drawn("TV CODE"));
   EXPECT_FALSE(drawn("PIN"));
-  EXPECT_FALSE(screen.app.pairing_qr.has_value());
+  EXPECT_FALSE(screen.app.pairing.qr.has_value());
 }
 
 TEST(PairingPanel, EncodesThePageAddressOnceAndKeepsItWhenAnAddressDoesNotFit) {
   FramedScreen screen(without_playlists());
   screen.frame();
-  ASSERT_TRUE(screen.app.pairing_qr.has_value());
+  ASSERT_TRUE(screen.app.pairing.qr.has_value());
   const std::string page = pairing_page_url(Device{"ABC123", "4821"});
-  EXPECT_EQ(screen.app.pairing_qr->first, page);
-  EXPECT_GT(screen.app.pairing_qr->second.size, 20u);
+  EXPECT_EQ(screen.app.pairing.qr->first, page);
+  EXPECT_GT(screen.app.pairing.qr->second.size, 20u);
 
   // A code far too long for any QR symbol: the placeholder stays and the cached code is left alone.
-  screen.app.store.device = Device{std::string(4000, 'Q'), "1"};
+  screen.app.change_library_unsaved([&](Store& library) { library.device = Device{std::string(4000, 'Q'), "1"}; });
   screen.frame();
-  ASSERT_TRUE(screen.app.pairing_qr.has_value());
-  EXPECT_EQ(screen.app.pairing_qr->first, page);
+  ASSERT_TRUE(screen.app.pairing.qr.has_value());
+  EXPECT_EQ(screen.app.pairing.qr->first, page);
 }
 
 TEST(PairingPanel, PollsEveryFourWholeSecondsWhileShown) {
@@ -157,9 +158,9 @@ TEST(PairingPanel, PollsEveryFourWholeSecondsWhileShown) {
                         Case{-5.0, false}}) {
     SCOPED_TRACE(c.since.value_or(-1));
     FramedScreen screen(without_playlists());
-    screen.app.pairing_poll_running = false;
-    screen.app.last_pairing_poll.reset();
-    if (c.since) screen.app.last_pairing_poll = screen.h.mono_now - *c.since;
+    screen.app.pairing.poll_running = false;
+    screen.app.pairing.last_poll.reset();
+    if (c.since) screen.app.pairing.last_poll = screen.h.mono_now - *c.since;
     screen.h.pairing_jobs.clear();
     screen.frame();
     ASSERT_EQ(screen.h.pairing_jobs.size(), c.polls ? 1u : 0u);
@@ -169,6 +170,24 @@ TEST(PairingPanel, PollsEveryFourWholeSecondsWhileShown) {
   }
   FramedScreen screen(without_playlists());
   EXPECT_NEAR(screen.next_repaint(), kOpenPanelPairingPollSeconds, 1e-9);
+}
+
+TEST(PairingPanel, ItsSpinnerTurnsBetweenPollsWithoutNetwork) {
+  struct Case {
+    const char* what;
+    std::optional<Device> device;
+    double repaint;
+  };
+  for (const Case& c : {Case{"no code yet: the spinner", std::nullopt, kSpinnerFrameSeconds},
+                        Case{"the QR code", Device{"ABC123", "4821"}, kOpenPanelPairingPollSeconds}}) {
+    SCOPED_TRACE(c.what);
+    FramedScreen screen(without_playlists(c.device));
+    screen.frame();
+    screen.app.pairing.last_poll = screen.h.mono_now;  // polled just now; the answer is seconds away
+    EXPECT_NEAR(screen.next_repaint(), c.repaint, 1e-9);
+    screen.app.screen = Screen{Screen::Settings};  // the same panel on Settings
+    EXPECT_NEAR(screen.next_repaint(), c.repaint, 1e-9);
+  }
 }
 
 TEST(PairingPanel, PollDueAndSiteHost) {

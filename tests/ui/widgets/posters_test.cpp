@@ -10,6 +10,7 @@
 #include "store/shared_text.hpp"
 #include "support/heap_count.hpp"
 #include "support/test_images.hpp"
+#include "ui/widgets/cards.hpp"
 #include "ui/widgets/star.hpp"
 #include "ui/widgets/widget_host.hpp"
 
@@ -113,15 +114,60 @@ TEST(PosterPicture, KnownAddressesAreLookedUpWithoutCopies) {
 
   WidgetHost host;
   uint64_t blocks = 0;
+  const SharedText film("Film"), news("News");
   for (int frame = 0; frame < 3; ++frame) {
     host.frame([&] {
       blocks = heap_blocks_taken_by([&] {
-        poster_image(&cache, ImVec2(20, 20), ImVec2(160, 220), ready, "Film", 6, false);
-        poster_image(&cache, ImVec2(180, 20), ImVec2(250, 60), missing, "News", 6, true);
+        poster_image(&cache, ImVec2(20, 20), ImVec2(160, 220), ready, film, 6, false);
+        poster_image(&cache, ImVec2(180, 20), ImVec2(250, 60), missing, news, 6, true);
       });
     });
   }
   EXPECT_EQ(blocks, 0u);
   EXPECT_EQ(cache.entries().size(), 2u);
   EXPECT_TRUE(cache.request(std::string_view(ready)));
+}
+
+// A provider may send a title of megabytes: its placeholder keeps the colour of its hash, which is
+// computed once, not for every poster on every frame.
+TEST(Placeholder, AHugeTitleIsHashedOnceAndKeepsItsColour) {
+  std::string text;
+  for (int i = 0; text.size() < (10u << 20); ++i) text += "Movie " + std::to_string(i) + " ";
+  const SharedText huge(text);
+  const ImU32 colour = placeholder_colour(huge.view());
+  WidgetHost host;
+  const uint64_t before = long_titles_hashed();
+  for (int frame = 0; frame < 3; ++frame) {
+    host.frame([&] {
+      poster_image(nullptr, ImVec2(20, 20), ImVec2(220, 320), "", huge, 12, false);
+      poster_image(nullptr, ImVec2(240, 20), ImVec2(300, 110), "", huge, 10, false);
+    });
+  }
+  EXPECT_EQ(long_titles_hashed(), before + 1);
+  EXPECT_GT(painted(colour).count, 0);
+  // A copy of the item's title is the same text and is not hashed again; a short title never is.
+  const SharedText copy = huge;
+  host.frame([&] {
+    poster_image(nullptr, ImVec2(20, 20), ImVec2(220, 320), "", copy, 12, false);
+    poster_image(nullptr, ImVec2(240, 20), ImVec2(300, 110), "", SharedText("Short"), 10, false);
+  });
+  EXPECT_EQ(long_titles_hashed(), before + 1);
+  EXPECT_EQ(cached_placeholder_index(SharedText(text)), placeholder_index(text));
+}
+
+// The hover text of a card holds the shown part of a long name on several lines of a bounded width.
+TEST(PosterCard, ALongNameWrapsInTheHoverText) {
+  Item item;
+  item.kind = Kind::Movie;
+  std::string name;
+  while (name.size() < 2000) name += "Extended edition ";
+  item.name = name;
+  WidgetHost host;
+  const auto card = [&] { poster_card(nullptr, item, 160, false); };
+  host.hover(ImVec2(100, 100), card);
+  host.frame(card);  // the hover text takes its size from the frame before
+  ASSERT_TRUE(tooltip_shown());
+  ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+  EXPECT_LE(tooltip->Size.x, kHoverTextWidth + 2 * ImGui::GetStyle().WindowPadding.x + 1);
+  EXPECT_GT(tooltip->Size.y, 60) << "the name took several lines";
 }

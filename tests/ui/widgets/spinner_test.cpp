@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/widgets/palette.hpp"
 #include "widget_host.hpp"
 
@@ -33,4 +35,34 @@ TEST(Spinner, TakesItsSquareTurnsAndCarriesAHoverText) {
   // Too small to draw an arc: still an item, nothing painted.
   host.frame([&] { spinner(2, palette::accent); });
   EXPECT_EQ(painted(palette::accent).count, 0);
+}
+
+TEST(Spinner, TellsTheFrameItWasShownWhereItCanBeSeen) {
+  WidgetHost host;
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"a spinner", [] { spinner(18, palette::accent); }, true},
+      {"the arc alone",
+       [] { paint_spinner(*ImGui::GetWindowDrawList(), ImVec2(100, 100), 22, palette::accent, ImGui::GetTime()); },
+       true},
+      {"nothing", [] {}, false},
+      {"too small to draw", [] { spinner(2, palette::accent); }, false},
+      {"outside the visible area",
+       [] {
+         ImDrawList& painter = *ImGui::GetWindowDrawList();
+         painter.PushClipRect(ImVec2(0, 0), ImVec2(50, 50));
+         paint_spinner(painter, ImVec2(300, 300), 22, palette::accent, ImGui::GetTime());
+         painter.PopClipRect();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.frame(c.body);
+    EXPECT_EQ(spinner_shown_this_frame(), c.shown);
+  }
 }

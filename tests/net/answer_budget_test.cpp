@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/http.hpp"
+#include "net/json_value.hpp"
+#include "net/memory_budget.hpp"
+#include "support/fake_provider.hpp"
+#include "support/resident_memory.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const ByteCountFn kIgnore = [](uint64_t) {};
+constexpr char kUnreadable[] = "The server sent a response the app couldn't read. Check the server address.";
+
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderThreadSanitizer = __has_feature(thread_sanitizer);
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+
+TEST(MemoryBudget, SharesTakeAndGiveBack) {
+  auto budget = std::make_shared<MemoryBudget>(100);
+  {
+    BudgetShare a(budget), b(budget);
+    EXPECT_TRUE(a.resize(60));
+    EXPECT_FALSE(b.resize(41));  // refused: nothing taken
+    EXPECT_EQ(b.held(), 0u);
+    EXPECT_EQ(b.reachable(), 40u);
+    EXPECT_TRUE(b.resize(40));
+    EXPECT_TRUE(a.resize(10));  // shrinking gives back
+    EXPECT_EQ(budget->left(), 50u);
+    BudgetShare moved = std::move(a);
+    EXPECT_EQ(moved.held(), 10u);
+  }
+  EXPECT_EQ(budget->left(), 100u);  // every share gave its part back
+  BudgetShare unbounded;
+  EXPECT_TRUE(unbounded.resize(uint64_t{1} << 60));
+}
+
+TEST(AnswerBudget, ABodyGrowsNoFurtherThanItsLimit) {
+  fake::Provider provider;
+  provider.set_fault("get_live_streams", fake::Fault{.endless = true});  // chunked: no size to reserve for
+  constexpr uint64_t kLimit = 3000001;
+  Result<Bytes> got = http_get(provider.api_url("get_live_streams"), kLimit, 5s, kIgnore, kIgnore);
+  ASSERT_TRUE(got) << got.error();
+  EXPECT_EQ(got.value().size(), kLimit);
+  EXPECT_LE(got.value().capacity(), kLimit) << "doubling past the limit";
+}
+
+TEST(AnswerBudget, AnEndlessAnswerEndsWhereTheBudgetEnds) {
+  fake::Provider provider;
+  provider.set_fault("get_live_streams", fake::Fault{.endless = true});
+  constexpr uint64_t kBudget = 8u << 20;
+  auto budget = std::make_shared<MemoryBudget>(kBudget);
+  uint64_t received = 0;
+  Result<JsonDocument> answer = http_get_json_document(
+      provider.api_url("get_live_streams"), kIgnore, [&](uint64_t bytes) { received += bytes; }, 5s, budget);
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), kUnreadable);
+  EXPECT_LE(received, kBudget);
+  EXPECT_GE(received, kBudget / 2);
+  EXPECT_EQ(budget->left(), kBudget);
+}
+
+// A list of `count` entries shaped as a provider's live list.
+std::string live_list(size_t count) {
+  return fake::render_live(fake::Catalogue{.live = count, .categories = 5});
+}
+
+TEST(AnswerBudget, AParseThatWouldPassTheBudgetIsRefused) {
+  const std::string text = live_list(2000);
+  const uint64_t working = json_parse_memory(text);
+  auto with_room = [&] {
+    std::string copy;
+    copy.reserve(text.size() + kJsonPadding);
+    copy = text;
+    return copy;
+  };
+  auto short_budget = std::make_shared<MemoryBudget>(working - 1);
+  EXPECT_FALSE(JsonDocument::parse(with_room(), short_budget));
+  EXPECT_EQ(short_budget->left(), working - 1);
+
+  auto budget = std::make_shared<MemoryBudget>(working);
+  {
+    std::optional<JsonDocument> document = JsonDocument::parse(with_room(), budget);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->list_size_hint(), 2000u);
+    EXPECT_EQ(budget->left(), 0u);  // held for as long as the document lives
+  }
+  EXPECT_EQ(budget->left(), working);
+}
+
+// Each shape of text: what the parser really writes stays under the bound (resident memory; under
+// AddressSanitizer an eighth more for its shadow).
+TEST(AnswerBudget, TheParseBoundCoversWhatTheParserWrites) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory outweighs the parser's";
+  auto repeated = [](const std::string& head, const std::string& piece, const std::string& tail, size_t bytes) {
+    std::string text = head;
+    while (text.size() < bytes) text += piece;
+    return text + tail;
+  };
+  constexpr size_t kBytes = 4u << 20;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"provider list", live_list(16000)},
+      {"tiny numbers", repeated("[", "0,", "0]", kBytes)},
+      {"empty strings", repeated("[", "\"\",", "\"\"]", kBytes)},
+      {"pretty printed", repeated("[", "\n  {\n    \"a\": 1,\n    \"b\": \"x y\"\n  },", "{}]", kBytes)},
+      {"deep arrays", repeated("", "[", "", 100) + repeated("", "[1],", "", kBytes)},
+      {"words apart", repeated("", "1 ", "", kBytes)},
+  };
+  for (const auto& [name, text] : cases) {
+    std::string padded = text;
+    padded.reserve(text.size() + kJsonPadding);
+    const uint64_t bound = json_parse_memory(text);
+    const uint64_t before = restart_resident_peak();
+    {
+      std::optional<JsonDocument> document = JsonDocument::parse(std::move(padded));
+      (void)document;
+    }
+    const uint64_t growth = peak_resident_bytes() - before;
+    // The sanitizer's shadow (an eighth) and red zones come on top of what the parser writes, and how much
+    // of that lands on fresh pages depends on what the tests before this one left in the heap.
+    EXPECT_LE(growth, bound + bound / 4 + (1u << 20)) << name << ": bound " << bound;
+  }
+}
+
+}  // namespace
