@@ -21,6 +21,7 @@
 #include "playback/mpv_player.hpp"
 #include "support/gl_window.hpp"
 #include "support/test_media.hpp"
+#include "ui/player/video_paint.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct Rig {
 
   void paint() {
     window.frame([&]() {
-      MpvPlayer::paint_callback(*ImGui::GetBackgroundDrawList(), ImVec2(0, 0), ImVec2(640, 400), player);
+      paint_video(*ImGui::GetBackgroundDrawList(), ImVec2(0, 0), ImVec2(640, 400), player);
     });
   }
 

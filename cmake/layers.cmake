@@ -28,3 +28,16 @@ foreach(layer IN LISTS KALDORA_LAYERS)
   endforeach()
   list(APPEND below ${folders})
 endforeach()
+
+# These folders never include the interface toolkit (only platform's window, app and ui do): the binding
+# that puts the player's video into a draw list lives with the screens (ui/player/video_paint.*).
+set(KALDORA_TOOLKIT_FREE text store net images maker playback provider jobs)
+foreach(folder IN LISTS KALDORA_TOOLKIT_FREE)
+  file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*)
+  foreach(file IN LISTS folder_files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+[<\"]imgui")
+    foreach(line IN LISTS includes)
+      message(FATAL_ERROR "${file} includes the interface toolkit, which stays above ${folder}/: ${line}")
+    endforeach()
+  endforeach()
+endforeach()

@@ -2,8 +2,6 @@
 // The built-in player: libmpv loaded at run time, one instance configured once for the whole run, its
 // video drawn inside the GUI's own OpenGL paint pass. Driven from the GUI thread only; libmpv's threads
 // call nothing but the wakeup callback, which asks the GUI for a repaint.
-#include <imgui.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -21,11 +19,16 @@
 #include "playback/mpv_options.hpp"
 #include "playback/player_event.hpp"
 
-// What a paint callback is drawn with: the target and clip rectangles in points, relative to the
-// screen's top-left corner, the pixels per point and the screen size in pixels.
+// A point on the screen in points, x to the right and y down from the screen's top-left corner.
+struct ScreenPoint {
+  float x = 0.0f, y = 0.0f;
+};
+
+// Where a frame is drawn: the target and clip rectangles in points, relative to the screen's top-left
+// corner, the pixels per point and the screen size in pixels.
 struct PaintInfo {
-  ImVec2 rect_min, rect_max;
-  ImVec2 clip_min, clip_max;
+  ScreenPoint rect_min, rect_max;
+  ScreenPoint clip_min, clip_max;
   float pixels_per_point = 1.0f;
   int screen_width = 0;
   int screen_height = 0;
@@ -38,7 +41,7 @@ struct PixelRect {
 };
 
 // Each edge times the pixels per point, rounded to the nearest pixel, clipped to the screen.
-PixelRect to_pixel_rect(ImVec2 min, ImVec2 max, float pixels_per_point, int screen_width, int screen_height);
+PixelRect to_pixel_rect(ScreenPoint min, ScreenPoint max, float pixels_per_point, int screen_width, int screen_height);
 
 // How the player is set up beyond the saved settings.
 struct MpvSetup {
@@ -90,9 +93,6 @@ class MpvPlayer {
   // Video frames delivered by the player so far.
   uint64_t frames_rendered() const { return frames_rendered_.load(); }
 
-  // Adds to `draw_list` a paint callback that draws the video into [min, max] (points), followed by a
-  // reset of the painter's render state. The callback holds its own reference to the player.
-  static void paint_callback(ImDrawList& draw_list, ImVec2 min, ImVec2 max, std::shared_ptr<MpvPlayer> player);
   // Renders the current frame offscreen and copies it into the window, inside the clip rectangle. Runs
   // in the paint pass with the GUI's GL context current.
   void render_frame(const PaintInfo& info);

@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
-#include <vector>
 
 #include "playback/mpv_player.hpp"
 
@@ -33,47 +31,9 @@ int to_pixels(float points, float pixels_per_point, int limit) {
   return value >= limit ? limit : static_cast<int>(value);
 }
 
-// A paint callback waiting for the painter, with its own reference to the player. Jobs live on the GUI
-// thread: a job runs once and is freed; one the painter never reached is freed a frame later.
-struct PaintJob {
-  std::shared_ptr<MpvPlayer> player;
-  ImVec2 min, max;
-  int frame = 0;
-};
-
-std::vector<std::unique_ptr<PaintJob>>& waiting_jobs() {
-  static std::vector<std::unique_ptr<PaintJob>> jobs;
-  return jobs;
-}
-
-std::unique_ptr<PaintJob> take_job(const void* job) {
-  auto& jobs = waiting_jobs();
-  auto found = std::find_if(jobs.begin(), jobs.end(), [&](const auto& waiting) { return waiting.get() == job; });
-  if (found == jobs.end()) return nullptr;
-  auto taken = std::move(*found);
-  jobs.erase(found);
-  return taken;
-}
-
-void run_paint_job(const ImDrawList*, const ImDrawCmd* command) {
-  auto job = take_job(command->UserCallbackData);
-  const ImDrawData* draw_data = ImGui::GetDrawData();
-  if (!job || !draw_data) return;
-  ImVec2 origin = draw_data->DisplayPos;
-  PaintInfo info;
-  info.rect_min = ImVec2(job->min.x - origin.x, job->min.y - origin.y);
-  info.rect_max = ImVec2(job->max.x - origin.x, job->max.y - origin.y);
-  info.clip_min = ImVec2(command->ClipRect.x - origin.x, command->ClipRect.y - origin.y);
-  info.clip_max = ImVec2(command->ClipRect.z - origin.x, command->ClipRect.w - origin.y);
-  info.pixels_per_point = draw_data->FramebufferScale.x;
-  info.screen_width = static_cast<int>(std::lround(draw_data->DisplaySize.x * draw_data->FramebufferScale.x));
-  info.screen_height = static_cast<int>(std::lround(draw_data->DisplaySize.y * draw_data->FramebufferScale.y));
-  job->player->render_frame(info);
-}
-
 }  // namespace
 
-PixelRect to_pixel_rect(ImVec2 min, ImVec2 max, float pixels_per_point, int screen_width, int screen_height) {
+PixelRect to_pixel_rect(ScreenPoint min, ScreenPoint max, float pixels_per_point, int screen_width, int screen_height) {
   int left = to_pixels(min.x, pixels_per_point, screen_width);
   int right = to_pixels(max.x, pixels_per_point, screen_width);
   int top = to_pixels(min.y, pixels_per_point, screen_height);
@@ -84,16 +44,6 @@ PixelRect to_pixel_rect(ImVec2 min, ImVec2 max, float pixels_per_point, int scre
   rect.height = std::max(0, bottom - top);
   rect.bottom = screen_height - std::max(top, bottom);
   return rect;
-}
-
-void MpvPlayer::paint_callback(ImDrawList& draw_list, ImVec2 min, ImVec2 max, std::shared_ptr<MpvPlayer> player) {
-  if (!player) return;
-  int frame = ImGui::GetFrameCount();
-  auto& jobs = waiting_jobs();
-  std::erase_if(jobs, [&](const auto& job) { return job->frame < frame - 1; });
-  jobs.push_back(std::make_unique<PaintJob>(PaintJob{std::move(player), min, max, frame}));
-  draw_list.AddCallback(run_paint_job, jobs.back().get());
-  draw_list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
 bool MpvPlayer::ensure_render_context(RenderState& render) {

@@ -1,10 +1,9 @@
-// Video drawn by the real libmpv inside an ImGui paint pass of a real window (Xvfb, Mesa's software
+// Video drawn by the real libmpv inside the paint pass of a real window (Xvfb, Mesa's software
 // renderer), read back from the window's pixels.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include "playback/mpv_player.hpp"
 #include "support/real_player.hpp"
@@ -86,16 +85,11 @@ TEST_F(MpvRenderTest, AStreamStartedWithoutTheGlContextGetsItsPictureAtTheFirstP
 
 TEST_F(MpvRenderTest, OnlyTheClipRectangleIsCovered) {
   ASSERT_TRUE(play_until_frames(server.url("/live.ts")));
-  auto clipped = [&](const std::function<void()>& inspect) {
-    window.frame([&]() {
-      ImDrawList& list = *ImGui::GetBackgroundDrawList();
-      list.PushClipRect(ImVec2(100, 60), ImVec2(260, 300));  // the left half of the target
-      MpvPlayer::paint_callback(list, kVideoMin, kVideoMax, mpv.player);
-      list.PopClipRect();
-    }, inspect);
-  };
+  PaintInfo clipped = video_at(kVideoMin, kVideoMax);
+  clipped.clip_min = ScreenPoint{100, 60};  // the left half of the target
+  clipped.clip_max = ScreenPoint{260, 300};
   double left_half = 0, right_half = 0;
-  clipped([&]() {
+  paint(clipped, [&]() {
     left_half = lit_share(window.read_pixels(100, 100, 160, 240));
     right_half = lit_share(window.read_pixels(262, 100, 158, 240));
   });
@@ -116,7 +110,8 @@ TEST_F(MpvRenderTest, FramebufferBindingsSurviveAndSizeChangesRebuild) {
   // A smaller rectangle, as the mini player draws: the picture follows it.
   double share = 0;
   for (int i = 0; i < 3; ++i) {
-    paint(ImVec2(10, 10), ImVec2(170, 100), [&]() { share = lit_share(window.read_pixels(10, 300, 160, 90)); });
+    paint(ScreenPoint{10, 10}, ScreenPoint{170, 100},
+          [&]() { share = lit_share(window.read_pixels(10, 300, 160, 90)); });
   }
   EXPECT_GT(share, 0.5);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -125,7 +120,7 @@ TEST_F(MpvRenderTest, FramebufferBindingsSurviveAndSizeChangesRebuild) {
 TEST_F(MpvRenderTest, AnEmptyRectangleRendersNothing) {
   player().play(server.url("/live.ts"), "collapsed");
   ASSERT_TRUE(drain_until(player(), events, has(Kind::FileLoaded), 20.0, [&]() {
-    paint(ImVec2(100, 100), ImVec2(100.4f, 300));  // rounds to 0 pixels wide
+    paint(ScreenPoint{100, 100}, ScreenPoint{100.4f, 300});  // rounds to 0 pixels wide
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }));
   EXPECT_EQ(player().frames_rendered(), 0u);
@@ -141,9 +136,11 @@ TEST_F(MpvRenderTest, AfterShutdownAPaintDrawsNothing) {
 }
 
 TEST(PixelRect, EdgesRoundToPixelsAndClipToTheScreen) {
-  EXPECT_EQ(to_pixel_rect(ImVec2(100, 60), ImVec2(420, 300), 1.0f, 640, 400), (PixelRect{100, 100, 320, 240}));
-  EXPECT_EQ(to_pixel_rect(ImVec2(10.4f, 10.6f), ImVec2(20.5f, 20.0f), 2.0f, 640, 400), (PixelRect{21, 360, 20, 19}));
-  EXPECT_EQ(to_pixel_rect(ImVec2(-50, -50), ImVec2(50, 50), 1.0f, 640, 400), (PixelRect{0, 350, 50, 50}));
-  EXPECT_EQ(to_pixel_rect(ImVec2(600, 380), ImVec2(700, 450), 1.0f, 640, 400), (PixelRect{600, 0, 40, 20}));
-  EXPECT_EQ(to_pixel_rect(ImVec2(100, 100), ImVec2(100.4f, 300), 1.0f, 640, 400).width, 0);
+  EXPECT_EQ(to_pixel_rect(ScreenPoint{100, 60}, ScreenPoint{420, 300}, 1.0f, 640, 400),
+            (PixelRect{100, 100, 320, 240}));
+  EXPECT_EQ(to_pixel_rect(ScreenPoint{10.4f, 10.6f}, ScreenPoint{20.5f, 20.0f}, 2.0f, 640, 400),
+            (PixelRect{21, 360, 20, 19}));
+  EXPECT_EQ(to_pixel_rect(ScreenPoint{-50, -50}, ScreenPoint{50, 50}, 1.0f, 640, 400), (PixelRect{0, 350, 50, 50}));
+  EXPECT_EQ(to_pixel_rect(ScreenPoint{600, 380}, ScreenPoint{700, 450}, 1.0f, 640, 400), (PixelRect{600, 0, 40, 20}));
+  EXPECT_EQ(to_pixel_rect(ScreenPoint{100, 100}, ScreenPoint{100.4f, 300}, 1.0f, 640, 400).width, 0);
 }

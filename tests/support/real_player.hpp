@@ -96,7 +96,18 @@ inline size_t count_of(const std::vector<PlayerEvent>& events, PlayerEvent::Kind
 class PlayerWindowTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 640, kHeight = 400;
-  static inline const ImVec2 kVideoMin{100, 60}, kVideoMax{420, 300};
+  static constexpr ScreenPoint kVideoMin{100, 60}, kVideoMax{420, 300};
+
+  // The video in [min, max] (points) on the whole window, one pixel a point.
+  static PaintInfo video_at(ScreenPoint min, ScreenPoint max) {
+    PaintInfo info;
+    info.rect_min = min;
+    info.rect_max = max;
+    info.clip_max = ScreenPoint{kWidth, kHeight};
+    info.screen_width = kWidth;
+    info.screen_height = kHeight;
+    return info;
+  }
 
   void SetUp() override {
     ASSERT_TRUE(window.ok()) << window.error();
@@ -107,10 +118,16 @@ class PlayerWindowTest : public ::testing::Test {
   }
   MpvPlayer& player() { return *mpv.player; }
 
-  // One frame that paints the video into [min, max] on the background draw list.
-  void paint(ImVec2 min = kVideoMin, ImVec2 max = kVideoMax, const std::function<void()>& inspect = {}) {
-    window.frame([&]() { MpvPlayer::paint_callback(*ImGui::GetBackgroundDrawList(), min, max, mpv.player); },
-                 inspect);
+  // One frame whose paint pass renders the video as `info` says, after the window is cleared.
+  void paint(const PaintInfo& info, const std::function<void()>& inspect = {}) {
+    window.frame([]() {}, [&]() {
+      player().render_frame(info);
+      if (inspect) inspect();
+    });
+  }
+  // One frame that paints the video into [min, max].
+  void paint(ScreenPoint min = kVideoMin, ScreenPoint max = kVideoMax, const std::function<void()>& inspect = {}) {
+    paint(video_at(min, max), inspect);
   }
 
   // Paints and drains events into `events` until `done` holds or `seconds` pass.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "playback/mpv_player.hpp"
 #include "ui/player/overlay.hpp"
+#include "ui/player/video_paint.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/palette.hpp"
@@ -56,7 +56,7 @@ void paint_picture_state(ImDrawList& painter, const MiniPlayerInput& input, ImVe
   switch (input.status.tag) {
     case PlaybackStatus::Loading:
     case PlaybackStatus::Playing:
-      if (input.player) MpvPlayer::paint_callback(painter, min, max, input.player);
+      if (input.player) paint_video(painter, min, max, input.player);
       if (input.status.is(PlaybackStatus::Loading) || input.buffering) {
         paint_spinner(painter, centre, 24, palette::accent, ImGui::GetTime());
       }

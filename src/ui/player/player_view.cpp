@@ -7,13 +7,13 @@
 
 #include "app/app.hpp"
 #include "app/player/stats_rows.hpp"
-#include "playback/mpv_player.hpp"
 #include "playback/player_control.hpp"
 #include "ui/player/control_bar.hpp"
 #include "ui/player/mini_player.hpp"
 #include "ui/player/player_menus.hpp"
 #include "ui/player/player_panels.hpp"
 #include "ui/player/stats_window.hpp"
+#include "ui/player/video_paint.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/input.hpp"
 #include "ui/widgets/labels.hpp"
@@ -164,7 +164,7 @@ void player_view(App& app, ImVec2 min, ImVec2 max) {
   const NowPlaying playing = *app.now_playing;  // the buttons below may end or replace what plays
   ImDrawList& painter = *ImGui::GetWindowDrawList();
   const bool picture = playing.status.is(PlaybackStatus::Loading) || playing.status.is(PlaybackStatus::Playing);
-  if (picture && app.player) MpvPlayer::paint_callback(painter, min, max, app.player);
+  if (picture && app.player) paint_video(painter, min, max, app.player);
 
   const double now = app.gui_time();
   const bool hidden = controls_hidden(ControlsInput{now - app.last_activity, app.player_values.paused, playing.status.tag,
