@@ -144,12 +144,3 @@ std::string format_tv_code(std::string_view code) {
   size_t middle = utf8_offset(code, 3);
   return std::string(code.substr(0, middle)) + "-" + std::string(code.substr(middle));
 }
-
-std::string source_host(std::string_view url) {
-  size_t scheme_end = url.find("://");
-  std::string_view rest = scheme_end == std::string_view::npos ? url : url.substr(scheme_end + 3);
-  rest = rest.substr(0, rest.find_first_of("/?"));
-  size_t at = rest.rfind('@');
-  if (at != std::string_view::npos) rest = rest.substr(at + 1);
-  return std::string(rest);
-}
