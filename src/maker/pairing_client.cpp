@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <memory>
 
-#include "net/http.hpp"
-#include "text/percent_encoding.hpp"
+#include "maker/pairing_requests.hpp"
 #include "platform/secure_random.hpp"
 #include "store/json_write.hpp"
+#include "text/percent_encoding.hpp"
 #include "text/white_space.hpp"
 
 namespace {
