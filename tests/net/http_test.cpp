@@ -323,4 +323,40 @@ TEST(HttpGetText, InvalidUtf8IsReplaced) {
   EXPECT_EQ(text.value(), "a\xEF\xBF\xBD" "b\xC3\xA9" "c\xEF\xBF\xBD");
 }
 
+// The request a caller words itself: its method, headers and body go out as given, and what came back
+// is told apart by how far it got.
+TEST(HttpExchange, SendsItsRequestAndTellsHowFarItGot) {
+  fake::Provider provider;
+  std::string method, header, posted;
+  provider.set_route("/echo", [&](const httplib::Request& q, httplib::Response& r) {
+    method = q.method;
+    header = q.get_header_value("X-Kind");
+    posted = q.body;
+    r.set_content("0123456789", "text/plain");
+  });
+  provider.set_route("/broken", [](const httplib::Request&, httplib::Response& r) { r.status = 502; });
+  HttpExchange exchange;
+  exchange.url = provider.base_url() + "/echo";
+  exchange.post = true;
+  exchange.headers = {"X-Kind: probe", "Content-Type: application/json"};
+  exchange.body = "{}";
+  exchange.limit = 4;
+  exchange.read_timeout = 5s;
+  HttpAnswer answer = http_exchange(exchange);
+  EXPECT_EQ(answer.stage, HttpStage::Done);
+  EXPECT_EQ(answer.body, "0123");
+  EXPECT_EQ(method, "POST");
+  EXPECT_EQ(header, "probe");
+  EXPECT_EQ(posted, "{}");
+  exchange.url = provider.base_url() + "/broken";
+  answer = http_exchange(exchange);
+  EXPECT_EQ(answer.stage, HttpStage::Status);
+  EXPECT_EQ(answer.status, 502);
+  exchange.url = "http://127.0.0.1:1/nothing?secret=abcdef";
+  answer = http_exchange(exchange);
+  EXPECT_EQ(answer.stage, HttpStage::Transport);
+  EXPECT_FALSE(answer.description.empty());
+  EXPECT_EQ(answer.description.find("abcdef"), std::string::npos);
+}
+
 }  // namespace
