@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -14,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/frame_harness.hpp"
-#include "bench_timing.hpp"
+#include "frame_timing.hpp"
 #include "provider/xtream_client.hpp"
 #include "support/drawn_text.hpp"
 #include "support/fake_provider.hpp"
@@ -81,16 +79,6 @@ std::shared_ptr<const Catalog> catalog_with(const std::string& first_name) {
   return catalog;
 }
 
-// A windowless App with one provider playlist.
-std::unique_ptr<FramedApp> framed_app() {
-  Store store;
-  store.playlists = {xtream_playlist(1)};
-  store.active = 1;
-  store.device_secret = "bench";
-  store.device = Device{"A", "B"};
-  return std::make_unique<FramedApp>(store, false);
-}
-
 void show_catalog(FramedApp& framed, const Texts& texts) {
   App& app = framed.app;
   app.apply(catalog_msg(1, catalog_with(texts.name), app.loading ? app.loading->load_seq : 0));
@@ -149,7 +137,7 @@ void BM_long_text_frame(benchmark::State& state) {
   const LongTextScreen& screen = screens()[static_cast<size_t>(state.range(0))];
   const bool long_ones = state.range(1) != 0;
   state.SetLabel(std::string(screen.name) + (long_ones ? " long" : " ordinary"));
-  std::unique_ptr<FramedApp> framed = framed_app();
+  std::unique_ptr<FramedApp> framed = provider_framed_app();
   screen.show(*framed, texts_of(long_ones));
   framed->frame();
   for (auto _ : state) framed->frame();
@@ -158,17 +146,9 @@ BENCHMARK(BM_long_text_frame)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchma
 
 // The median of many frames of `screen` after two warm-up frames, in seconds.
 double median_frame_seconds(const LongTextScreen& screen, bool long_ones) {
-  std::unique_ptr<FramedApp> framed = framed_app();
+  std::unique_ptr<FramedApp> framed = provider_framed_app();
   screen.show(*framed, texts_of(long_ones));
-  framed->frame();
-  framed->frame();
-  std::vector<double> times;
-  for (int round = 0; round < 51; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    framed->frame();
-    times.push_back(seconds_since(start));
-  }
-  return median(std::move(times));
+  return median_of_frames(*framed, 51);
 }
 
 }  // namespace

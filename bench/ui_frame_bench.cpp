@@ -16,9 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "support/frame_harness.hpp"
 #include "app/lists/search_text.hpp"
-#include "bench_timing.hpp"
+#include "frame_timing.hpp"
 
 namespace {
 
@@ -75,13 +74,7 @@ std::shared_ptr<const Catalog> big_catalog() {
 // A windowless App showing the big catalogue.
 struct Showing {
   std::unique_ptr<FramedApp> framed;
-  Showing() {
-    Store store;
-    store.playlists = {xtream_playlist(1)};
-    store.active = 1;
-    store.device_secret = "bench";
-    store.device = Device{"A", "B"};
-    framed = std::make_unique<FramedApp>(store, false);
+  Showing() : framed(provider_framed_app()) {
     App& app = framed->app;
     app.apply(catalog_msg(1, big_catalog(), app.loading ? app.loading->load_seq : 0));
     if (!app.catalog) {
@@ -213,15 +206,7 @@ BENCHMARK(BM_ui_changing_frame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)
 double median_frame_seconds(const HeavyScreen& screen) {
   Showing showing;
   screen.show(showing.framed->app);
-  showing.framed->frame();
-  showing.framed->frame();
-  std::vector<double> times;
-  for (int round = 0; round < 101; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    showing.framed->frame();
-    times.push_back(seconds_since(start));
-  }
-  return median(std::move(times));
+  return median_of_frames(*showing.framed, 101);
 }
 
 // The worst change of a round: each change's median over the rounds, in seconds.

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "app/app.hpp"
-#include "app/app_helpers.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
 #include "text/shown_text.hpp"
@@ -99,7 +98,7 @@ void change_playlist(App& app, uint64_t id, FormPlaylist made) {
     app.toast_str("That playlist was removed, so the changes weren't saved.", ToastKind::Error);
     return;
   }
-  const bool same_source = source_eq(found->source, made.source);
+  const bool same_source = found->source == made.source;
   app.change_library([&](Store& library) {
     Playlist& edited = library.playlists[static_cast<size_t>(found - library.playlists.data())];
     edited.name = made.name;

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <memory>
 
-#include "net/http.hpp"
-#include "text/percent_encoding.hpp"
+#include "maker/pairing_requests.hpp"
 #include "platform/secure_random.hpp"
 #include "store/json_write.hpp"
+#include "text/percent_encoding.hpp"
 #include "text/white_space.hpp"
 
 namespace {
@@ -143,13 +143,4 @@ std::string format_tv_code(std::string_view code) {
   if (utf8_length(code) != 6) return std::string(code);
   size_t middle = utf8_offset(code, 3);
   return std::string(code.substr(0, middle)) + "-" + std::string(code.substr(middle));
-}
-
-std::string source_host(std::string_view url) {
-  size_t scheme_end = url.find("://");
-  std::string_view rest = scheme_end == std::string_view::npos ? url : url.substr(scheme_end + 3);
-  rest = rest.substr(0, rest.find_first_of("/?"));
-  size_t at = rest.rfind('@');
-  if (at != std::string_view::npos) rest = rest.substr(at + 1);
-  return std::string(rest);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Talking to the pairing service: the device secret, registration, the playlist sent from a phone, and
-// the small texts around them (pairing page address and its QR code, TV code, source host).
+// the small texts around them (pairing page address and its QR code, TV code).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,6 +39,3 @@ std::optional<QrMatrix> qr_matrix(const std::string& text);
 
 // A six-character code as "ABC-123"; any other code unchanged.
 std::string format_tv_code(std::string_view code);
-
-// The host and port of an address, without credentials written before an "@".
-std::string source_host(std::string_view url);

@@ -49,7 +49,7 @@ struct RequestSpec {
 
 constexpr char kInsecureRefused[] = "an https address is required";
 
-enum class Stage { Transport, Status, Body, Done };
+using Stage = HttpStage;
 
 struct Outcome {
   Stage stage = Stage::Done;
@@ -467,17 +467,6 @@ std::string status_text(long status) {
 }
 
 const char kUnreadableAnswer[] = "The server sent a response the app couldn't read. Check the server address.";
-const char kPairingUnexpected[] = "The pairing service sent an unexpected answer.";
-
-// The host of `url` for the pairing texts; the text between "://" and the next "/" when it cannot be parsed.
-std::string host_of(const std::string& url) {
-  std::string host = url_part(url, CURLUPART_HOST);
-  if (!host.empty()) return host;
-  size_t start = url.find("://");
-  start = start == std::string::npos ? 0 : start + 3;
-  size_t end = url.find_first_of("/?#@", start);
-  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 // A body with the part of its request's budget that it holds.
 struct HeldBody {
@@ -560,45 +549,20 @@ Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_to
   return document.value().value();
 }
 
-Result<JsonValue> pairing_get(const std::string& url, const std::string& secret) {
-  PairingRequest request{url, "GET", "Bearer " + secret};
-  return pairing_exchange(request, std::nullopt);
-}
-
-Result<JsonValue> pairing_post(const std::string& url, const std::string& json_body) {
-  PairingRequest request{url, "POST", ""};
-  return pairing_exchange(request, json_body);
-}
-
-Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::optional<std::string>& body) {
+HttpAnswer http_exchange(const HttpExchange& request) {
   RequestSpec spec;
   spec.url = request.url;
-  spec.post = request.method == "POST" || body.has_value();
-  spec.headers = {"Accept: application/json"};
-  if (!request.authorization.empty()) spec.headers.push_back("Authorization: " + request.authorization);
-  if (body) {
-    spec.headers.push_back("Content-Type: application/json");
-    spec.body = &*body;
-  }
-  spec.limit = kPairingByteLimit + 1;  // one byte more tells a too-long answer from one of the limit
+  spec.post = request.post;
+  spec.headers = request.headers;
+  spec.body = request.body ? &*request.body : nullptr;
+  spec.limit = request.limit;
   spec.read_timeout = request.read_timeout;
   spec.reach = request.reach;
   Outcome outcome = perform(spec);
-  switch (outcome.stage) {
-    case Stage::Transport:
-      return error_text("Couldn't reach " + host_of(request.url) + " (" + outcome.description + ").");
-    case Stage::Status:
-      return error_text("The pairing service answered HTTP " + std::to_string(outcome.status) + ".");
-    case Stage::Body:
-      return error_text(kPairingUnexpected);
-    case Stage::Done:
-      break;
-  }
-  if (outcome.body.size() > kPairingByteLimit) return error_text(kPairingUnexpected);
-  std::optional<JsonValue> value = parse_json(utf8_lossy(outcome.body));
-  if (!value) return error_text(kPairingUnexpected);
-  return std::move(*value);
+  return HttpAnswer{outcome.stage, outcome.status, std::move(outcome.description), std::move(outcome.body)};
 }
+
+std::string url_host_name(const std::string& url) { return url_part(url, CURLUPART_HOST); }
 
 std::optional<uint64_t> parse_content_length(std::string_view value) {
   value = trim_white_space(value);

@@ -1,12 +1,13 @@
 #pragma once
 // Every network request of the program: one GET with a byte limit, a per-read time-out and progress
-// callbacks, thin wrappers returning JSON or text, and the pairing service exchange.
+// callbacks, thin wrappers returning JSON or text, and a request whose failures its caller words.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/json_value.hpp"
 #include "net/memory_budget.hpp"
@@ -21,7 +22,6 @@ enum class Reach { Anywhere, SecureOrLoopback };
 using ByteCountFn = std::function<void(uint64_t)>;
 
 inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API answers and playlists
-inline constexpr uint64_t kPairingByteLimit = 10485760;         // 10 MiB: pairing answers
 // What the JSON answers of one load may hold in memory at once (bodies and their parsing), however many
 // are fetched side by side: as much as one answer may be long. The byte limit alone let each of three
 // endless lists take 1 GiB and its parse as much again; so an answer can now also end before its limit
@@ -29,7 +29,6 @@ inline constexpr uint64_t kPairingByteLimit = 10485760;         // 10 MiB: pairi
 // what is left: a list alone parses up to about 200 MiB), both as the unreadable-answer text.
 inline constexpr uint64_t kAnswerMemoryBudget = kApiByteLimit;
 inline constexpr std::chrono::milliseconds kApiReadTimeout{120000};
-inline constexpr std::chrono::milliseconds kPairingReadTimeout{15000};
 
 // GET `url`; the body (decoded, at most `limit` bytes; longer bodies are cut silently) or an error text.
 // The body's buffer grows by doubling, but never past `limit`.
@@ -61,22 +60,32 @@ Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCo
                                             std::chrono::milliseconds read_timeout = kApiReadTimeout,
                                             std::shared_ptr<MemoryBudget> budget = nullptr);
 
-// A prepared request to the pairing service.
-struct PairingRequest {
+// A request with its own headers and body, for a caller that words its failures itself.
+struct HttpExchange {
   std::string url;
-  std::string method;         // "GET" or "POST"
-  std::string authorization;  // the whole header value, empty for none
-  std::chrono::milliseconds read_timeout = kPairingReadTimeout;
-  Reach reach = Reach::SecureOrLoopback;
+  bool post = false;
+  std::vector<std::string> headers;  // "Name: value" lines
+  std::optional<std::string> body;   // sent as is
+  uint64_t limit = 0;                // longer bodies are cut silently
+  std::chrono::milliseconds read_timeout{0};
+  Reach reach = Reach::Anywhere;
 };
 
-// GET with "Authorization: Bearer {secret}"; the JSON answer or an error text.
-Result<JsonValue> pairing_get(const std::string& url, const std::string& secret);
-// POST of a JSON body; the JSON answer or an error text.
-Result<JsonValue> pairing_post(const std::string& url, const std::string& json_body);
-// The shared second half of both: sends `request` (with `body` as JSON when given) and reads the answer.
-// Failure texts name the host of the request's address, never its path or query.
-Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::optional<std::string>& body);
+// How far an exchange got: no answer, an error status, an answer cut off, or a whole body.
+enum class HttpStage { Transport, Status, Body, Done };
+
+struct HttpAnswer {
+  HttpStage stage = HttpStage::Done;
+  long status = 0;          // the error status
+  std::string description;  // what failed, free of the address
+  Bytes body;               // the whole body when done
+};
+
+// Sends `request` with the same redirect and reach rules as `http_get`.
+HttpAnswer http_exchange(const HttpExchange& request);
+
+// The host of `url` as libcurl reads it; empty when it cannot be read.
+std::string url_host_name(const std::string& url);
 
 // The announced size of a Content-Length value: trimmed, an optional "+", decimal digits fitting 64 bits.
 std::optional<uint64_t> parse_content_length(std::string_view value);

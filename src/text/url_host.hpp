@@ -1,7 +1,26 @@
 #pragma once
-// The host part of a stream address, port and user part kept as written: "http://host:8080/live/1.ts"
-// gives "host:8080"; a text without "://" is cut at its first "/".
+// The host part of an address, read the way each caller needs it, and the address without its scheme.
 #include <string>
 #include <string_view>
 
-std::string url_host(std::string_view address);
+// What ends the host part besides the first "/" after the scheme, and what is left out of it.
+struct HostRules {
+  bool end_at_query = false;          // a "?" ends it too
+  bool end_at_inner_address = true;   // a second "://" ends it (its ":" left out)
+  bool drop_credentials = false;      // everything up to its last "@" is left out
+};
+
+// A stream address's host, port and user part kept as written: "http://host:8080/live/1.ts" gives
+// "host:8080".
+inline constexpr HostRules kStreamHost{};
+// The host and port the interface shows for a source or a web site: credentials written before an "@"
+// and a query are left out.
+inline constexpr HostRules kShownHost{.end_at_query = true, .end_at_inner_address = false, .drop_credentials = true};
+
+// The host part of `address` under `rules`: the text after the first "://" (all of it without one) up to
+// the first "/".
+std::string url_host(std::string_view address, HostRules rules = kStreamHost);
+
+// `address` without every leading copy of `scheme` ("https://https://host" gives "host"); the rest as
+// written.
+std::string without_scheme(std::string_view address, std::string_view scheme);

@@ -2,9 +2,8 @@
 
 #include <fstream>
 
-#include "support/frame_harness.hpp"
 #include "provider/xtream_client.hpp"
-#include "app/app_helpers.hpp"
+#include "support/frame_harness.hpp"
 
 namespace {
 
@@ -95,7 +94,7 @@ TEST(FormSubmit, NewPlaylistsAreAddedActivatedAndLoaded) {
     EXPECT_FALSE(f.app.dialogs.form);
     const Playlist& added = f.app.store.playlists.back();
     EXPECT_EQ(added.name, c.name);
-    EXPECT_TRUE(source_eq(added.source, c.source)) << c.name;
+    EXPECT_TRUE(added.source == c.source) << c.name;
     EXPECT_EQ(added.added_at, f.h.unix_now);
     EXPECT_EQ(f.app.store.active, added.id);
     ASSERT_EQ(f.h.loads.size(), 1u);

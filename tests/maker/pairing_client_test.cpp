@@ -83,17 +83,6 @@ TEST(FormatTvCode, SplitsSixCharactersInTheMiddle) {
   EXPECT_EQ(format_tv_code(""), "");
 }
 
-TEST(SourceHost, HostAndPortOnly) {
-  EXPECT_EQ(source_host("http://tv.example.com:8080/get.php?username=a&password=b"), "tv.example.com:8080");
-  EXPECT_EQ(source_host("https://user:secret@tv.example.com:8443/list.m3u"), "tv.example.com:8443");
-  EXPECT_EQ(source_host("http://a@b@host.example/x"), "host.example");
-  EXPECT_EQ(source_host("tv.example.com/path"), "tv.example.com");
-  EXPECT_EQ(source_host("host.example?x=1"), "host.example");
-  EXPECT_EQ(source_host("http://host.example#frag/x"), "host.example#frag");
-  EXPECT_EQ(source_host("C:\\Users\\me\\list.m3u"), "C:\\Users\\me\\list.m3u");
-  EXPECT_EQ(source_host(""), "");
-}
-
 TEST(PairingPageUrl, EncodesCodeAndPinSeparately) {
   EXPECT_EQ(pairing_page_url(Device{"ABC123", "4821"}, "https://pair.example"),
             "https://pair.example/tv?code=ABC123&pin=4821");

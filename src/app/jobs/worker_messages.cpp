@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/app.hpp"
-#include "app/app_helpers.hpp"
 #include "platform/build_config.hpp"
 #include "text/count_text.hpp"
 #include "text/shown_text.hpp"
@@ -168,7 +167,7 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
   }
   Source source = M3uUrlSource{sent.link};
   for (const Playlist& playlist : store.playlists) {
-    if (!source_eq(playlist.source, source)) continue;
+    if (playlist.source != source) continue;
     const uint64_t id = playlist.id;
     change_library([&](Store& library) { library.active = id; });
     switch_playlist(id, false);

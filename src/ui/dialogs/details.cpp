@@ -9,6 +9,7 @@
 #include "app/lists/list_filter.hpp"
 #include "app/lists/rating.hpp"
 #include "ui/dialogs/modal.hpp"
+#include "ui/dialogs/series.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"

@@ -8,7 +8,7 @@
 
 #include "provider/detail_records.hpp"
 #include "store/model.hpp"
-#include "ui/screens/series.hpp"
+#include "ui/dialogs/series.hpp"
 
 class App;
 

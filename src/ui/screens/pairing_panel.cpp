@@ -7,6 +7,7 @@
 #include "app/app.hpp"
 #include "maker/pairing_client.hpp"
 #include "platform/build_config.hpp"
+#include "text/url_host.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/copy_chip.hpp"
 #include "ui/widgets/labels.hpp"
@@ -42,7 +43,7 @@ void pairing_chips(App& app, const Device& device) {
 }
 
 void pairing_panel_text(App& app, const std::optional<Device>& device) {
-  const std::string host = pairing_site_host(build_config::pairing_origin());
+  const std::string host = without_scheme(build_config::pairing_origin(), "https://");
   label("Send a playlist from your phone", TextStyle{17, palette::text, FontFamily::Bold});
   add_space(2);
   if (!device) {
@@ -91,12 +92,6 @@ bool pairing_poll_due(std::optional<double> last_poll, double now) {
   if (!last_poll) return true;
   const double passed = std::max(0.0, now - *last_poll);
   return std::floor(passed) >= kOpenPanelPairingPollSeconds;
-}
-
-std::string pairing_site_host(std::string_view site) {
-  constexpr std::string_view kScheme = "https://";
-  while (site.substr(0, kScheme.size()) == kScheme) site.remove_prefix(kScheme.size());
-  return std::string(site);
 }
 
 QrPlacement qr_placement(ImVec2 min, float side, uint32_t modules_per_side) {

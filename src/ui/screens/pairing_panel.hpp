@@ -20,9 +20,6 @@ inline constexpr double kOpenPanelPairingPollSeconds = 4.0;
 // reading before the stamp counts as no time passed).
 bool pairing_poll_due(std::optional<double> last_poll, double now);
 
-// The pairing site as the panel shows it: the address without its leading "https://".
-std::string pairing_site_host(std::string_view site);
-
 // Where the modules of an n x n code go in a square: whole-pixel modules leaving at least two modules of
 // white on each side, the code centred on whole pixels.
 struct QrPlacement {

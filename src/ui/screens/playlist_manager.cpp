@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "maker/pairing_client.hpp"
 #include "text/count_text.hpp"
+#include "text/url_host.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/empty_state.hpp"
@@ -24,9 +24,9 @@ std::string source_label(const Source& source) {
       [](const auto& s) -> std::string {
         using S = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<S, XtreamSource>) {
-          return s.username + " @ " + source_host(s.server);
+          return s.username + " @ " + url_host(s.server, kShownHost);
         } else if constexpr (std::is_same_v<S, M3uUrlSource>) {
-          return source_host(s.url);
+          return url_host(s.url, kShownHost);
         } else {
           return s.path;
         }

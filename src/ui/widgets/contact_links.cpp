@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "maker/pairing_client.hpp"
 #include "platform/build_config.hpp"
+#include "text/url_host.hpp"
 #include "ui/widgets/links.hpp"
 #include "ui/widgets/palette.hpp"
 
@@ -17,7 +17,7 @@ std::vector<ContactLink> make_contact_links() {
       {"\xF0\x9F\x92\xAC  WhatsApp " + std::string(build_config::support_phone()),
        std::string(build_config::support_chat_url()), palette::success},
       {"\xE2\x9C\x89  " + mail, "mailto:" + mail, 0},
-      {"\xF0\x9F\x8C\x90  " + source_host(build_config::web_site()), std::string(build_config::web_site()), 0},
+      {"\xF0\x9F\x8C\x90  " + url_host(build_config::web_site(), kShownHost), std::string(build_config::web_site()), 0},
       {"\xF0\x9F\x93\x96  Setup guide", build_config::setup_guide_url(), 0},
   };
 }

@@ -4,8 +4,6 @@
 #include <numbers>
 #include <vector>
 
-#include "app/app_helpers.hpp"
-
 std::array<ImVec2, 10> star_points(ImVec2 centre, float radius) {
   std::array<ImVec2, 10> points;
   for (size_t i = 0; i < points.size(); ++i) {
@@ -15,6 +13,12 @@ std::array<ImVec2, 10> star_points(ImVec2 centre, float radius) {
                        centre.y + static_cast<float>(std::sin(angle) * distance));
   }
   return points;
+}
+
+std::vector<ImVec2> odd_points(const std::vector<ImVec2>& points, size_t a, size_t b) {
+  std::vector<ImVec2> out;
+  for (size_t i = a; i < b; ++i) out.push_back(points[2 * i + 1]);
+  return out;
 }
 
 void paint_star(ImDrawList& painter, ImVec2 centre, float radius, bool filled, ImU32 colour) {

@@ -190,14 +190,11 @@ TEST(PairingPanel, ItsSpinnerTurnsBetweenPollsWithoutNetwork) {
   }
 }
 
-TEST(PairingPanel, PollDueAndSiteHost) {
+TEST(PairingPanel, PollDue) {
   EXPECT_TRUE(pairing_poll_due(std::nullopt, 0));
   EXPECT_FALSE(pairing_poll_due(10.0, 13.999));
   EXPECT_TRUE(pairing_poll_due(10.0, 14.0));
   EXPECT_FALSE(pairing_poll_due(10.0, 2.0));
-  EXPECT_EQ(pairing_site_host("https://pair.kaldora.example"), "pair.kaldora.example");
-  EXPECT_EQ(pairing_site_host("https://https://pair.example"), "pair.example");
-  EXPECT_EQ(pairing_site_host("http://127.0.0.1:18480"), "http://127.0.0.1:18480");
 }
 
 TEST(PairingPanel, QrModulesAreWholePixelsWithAWhiteMargin) {

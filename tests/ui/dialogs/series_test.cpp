@@ -1,13 +1,13 @@
-#include "ui/screens/series.hpp"
+#include "ui/dialogs/series.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/frame_harness.hpp"
-#include "screen_host.hpp"
 #include "support/drawn_text.hpp"
+#include "support/frame_harness.hpp"
 #include "ui/dialogs/details.hpp"
+#include "ui/screens/screen_host.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/screens/series.hpp"
+#include "ui/dialogs/series.hpp"
 
 #include <imgui.h>
 
