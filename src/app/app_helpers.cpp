@@ -11,8 +11,6 @@ bool source_eq(const Source& a, const Source& b) {
   return std::get<M3uFileSource>(a).path == std::get<M3uFileSource>(b).path;
 }
 
-std::string format_i64(int64_t value) { return std::to_string(value); }
-
 std::vector<ImVec2> odd_points(const std::vector<ImVec2>& points, size_t a, size_t b) {
   std::vector<ImVec2> out;
   for (size_t i = a; i < b; ++i) out.push_back(points[2 * i + 1]);

@@ -1,6 +1,5 @@
 #pragma once
-// Small helpers of the application core: source equality, track ids as text and the star's inner
-// corners.
+// Small helpers of the application core: source equality and the star's inner corners.
 #include <imgui.h>
 
 #include <cstdint>
@@ -11,9 +10,6 @@
 
 // Same variant and byte-equal texts; no trimming, no case folding.
 bool source_eq(const Source& a, const Source& b);
-
-// Decimal digits with a leading minus for negative values; no grouping, no plus sign.
-std::string format_i64(int64_t value);
 
 // The points at positions 2i+1 for i in [a, b); the caller guarantees 2b <= points.size().
 std::vector<ImVec2> odd_points(const std::vector<ImVec2>& points, size_t a, size_t b);

@@ -17,13 +17,6 @@ TEST(SourceEq, SameVariantAndByteEqualTexts) {
   EXPECT_TRUE(source_eq(M3uFileSource{"/x.m3u"}, M3uFileSource{"/x.m3u"}));
 }
 
-TEST(FormatI64, PlainDecimal) {
-  EXPECT_EQ(format_i64(0), "0");
-  EXPECT_EQ(format_i64(-1), "-1");
-  EXPECT_EQ(format_i64(1234567), "1234567");
-  EXPECT_EQ(format_i64(INT64_MIN), "-9223372036854775808");
-}
-
 TEST(OddPoints, InnerCornersOfAStar) {
   std::vector<ImVec2> points;
   for (int i = 0; i < 10; ++i) points.emplace_back(static_cast<float>(i), 0.0f);
