@@ -58,7 +58,8 @@ struct Catalog {
 
   // Sets every item's `search_key` to the full lower case of its name.
   void fill_search_keys();
-  // Strict reading of the cache form (see catalog_json.hpp); the search keys stay empty.
+  // Strict reading of the cache form (see catalog_json.hpp); the search keys stay empty. A probe for
+  // tests, the reference the program's CatalogReader is compared with.
   static Result<Catalog> from_json(std::string_view text);
   // The compact form of the cache files.
   std::string to_json() const;
