@@ -272,8 +272,8 @@ class App final : public GuiApp {
     change(library_);
     save_store();
   }
-  // The same without saving: for a change saved later in one go (a slider's drag) or saved by the store
-  // operation itself.
+  // The same without saving: for a change saved later, in one go (a slider's drag) or with the change or
+  // save that follows it.
   template <typename Change>
   void change_library_unsaved(Change&& change) {
     change(library_);

@@ -89,6 +89,7 @@ class ImageCache {
   // GUI thread, once per frame before the layout.
   void pump();
 
+  // Probes for tests: the frame count, the entries, the addresses waiting, the textures, the decode budget.
   uint64_t frame() const { return frame_; }
   const ImageEntries& entries() const { return entries_; }
   std::vector<std::string> queued() const { return queue_->snapshot(); }

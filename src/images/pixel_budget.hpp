@@ -31,10 +31,11 @@ class PixelBudget {
 
   // Waits until `bytes` are free. None when `bytes` exceed the whole capacity (it could never be granted).
   std::optional<Lease> acquire(uint64_t bytes);
+  // Probes for tests: the bytes granted now, the most ever granted at once, and the callers of `acquire`
+  // waiting for room at this moment.
   uint64_t in_use() const;
   uint64_t capacity() const { return capacity_; }
   uint64_t peak() const;
-  // Callers of `acquire` waiting for room at this moment.
   size_t waiting() const;
 
  private:

@@ -34,8 +34,6 @@ class LoadRegistry {
 
   // A new load of the playlist: its sequence number, which supersedes every earlier load.
   uint64_t begin_load(uint64_t playlist_id);
-  // The same for a load numbered by the caller (numbers rising over the run).
-  void note_load(uint64_t playlist_id, uint64_t load_seq);
   // The playlist's source changed: loads running now may no longer write its files.
   void playlist_edited(uint64_t playlist_id);
   // The playlist is gone: none of its loads may write its files.

@@ -11,7 +11,6 @@ namespace build_config {
 std::string_view product_version();  // "0.6.0"
 std::string_view pairing_origin();   // scheme and host of the pairing service, also its web site
 std::string_view update_feed_url();  // the update feed document
-std::string_view support_url();      // help and contact page
 
 std::string_view web_site();         // the maker's web site, scheme and host
 std::string_view support_chat_url(); // the support chat link ("Renew on WhatsApp", the help box)

@@ -44,6 +44,7 @@ class TextureStore {
   TextureHandle upload(const RgbaImage& image, std::string_view label);
   // GUI thread, once per frame before the layout: deletes the textures released since the last call.
   void collect_released();
+  // A probe for tests: textures released and not yet deleted.
   size_t pending_release_count() const;
 
  private:

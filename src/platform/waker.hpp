@@ -20,7 +20,7 @@ class Waker {
   // Loop side.
   void set_poster(std::function<void()> post);  // wakes the loop's event wait
   std::optional<double> take_deadline();        // earliest requested time, cleared on read
-  bool deadline_pending() const;                // a requested time not yet taken by the loop
+  bool deadline_pending() const;                // a requested time not yet taken by the loop (a probe for tests)
   // Ends posting: returns once no request is inside the poster or the clock any more, so that the
   // toolkit they call can be shut down right after.
   void shut_down();

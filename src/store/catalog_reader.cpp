@@ -330,13 +330,6 @@ class WrittenFormRead {
 CatalogReader::CatalogReader() : parser_(std::make_unique<Parser>()) {}
 CatalogReader::~CatalogReader() = default;
 
-std::optional<Catalog> CatalogReader::read_written_form(std::string& text) {
-  if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-  std::optional<Catalog> catalog = read_written_form(std::span<char>(text), text.capacity());
-  std::string().swap(text);
-  return catalog;
-}
-
 std::optional<Catalog> CatalogReader::read_written_form(std::span<char> text, size_t capacity) {
   return WrittenFormRead(parser_->parser, text, capacity, true).run();
 }

@@ -23,12 +23,10 @@ class CatalogReader {
   // catalog_text_padding() bytes behind it saves a copy.
   Result<Catalog> read(std::string& text);
 
-  // The same for the written form only, giving the text's memory back to the system page by page as
-  // it is read and dropping the text in the end; none when the text is in any other form (the caller
+  // The same for the written form only, in memory the caller owns, readable for `capacity` bytes from
+  // its start (at least catalog_text_padding() beyond its end): its memory goes back to the system page
+  // by page as it is read, so its bytes are lost. None when the text is in any other form (the caller
   // then reads it again for `read`).
-  std::optional<Catalog> read_written_form(std::string& text);
-  // The same for a text in memory the caller owns, readable for `capacity` bytes from its start (at
-  // least catalog_text_padding() beyond its end); its bytes are lost as they are read.
   std::optional<Catalog> read_written_form(std::span<char> text, size_t capacity);
 
  private:

@@ -62,5 +62,3 @@ Result<Done> save_library(const Store& store) {
   if (auto folder = make_data_folder(); !folder) return folder;
   return write_atomic(library_path(), protected_bytes.value(), Durability::Synced);
 }
-
-void Store::save() const { (void)save_library(*this); }

@@ -58,7 +58,8 @@ struct Catalog {
 
   // Sets every item's `search_key` to the full lower case of its name.
   void fill_search_keys();
-  // Strict reading of the cache form (see catalog_json.hpp); the search keys stay empty.
+  // Strict reading of the cache form (see catalog_json.hpp); the search keys stay empty. A probe for
+  // tests, the reference the program's CatalogReader is compared with.
   static Result<Catalog> from_json(std::string_view text);
   // The compact form of the cache files.
   std::string to_json() const;
@@ -154,20 +155,18 @@ struct Store {
   // library.json in the data folder, or the defaults when there is no usable one (an unusable file
   // is first moved aside). The items of `favorites` and `recent` get their search keys.
   static Store load();
-  // Writes library.json protected; errors are dropped (store.hpp has the variant that reports them).
-  void save() const;
   // Strict reading of the library form (see library_json.hpp).
   static Result<Store> from_json(std::string_view text);
   // The indented form of library.json.
   std::string to_json() const;
 
-  // Operations; each but next_playlist_id ends with save().
+  // Operations on the library in memory; the caller saves it (save_library in store.hpp).
   void push_recent(uint64_t playlist, const Item& item, std::string subtitle);
   bool toggle_favorite(uint64_t playlist, const Item& item);
   void delete_playlist(uint64_t playlist);
   uint64_t next_playlist_id();
-  // The pairing secret, made by `make_secret` and saved on first need. A maker that returns an
-  // empty text (no randomness) leaves the store unchanged.
+  // The pairing secret, made by `make_secret` on first need. A maker that returns an empty text (no
+  // randomness) leaves the store unchanged.
   std::string ensure_device_secret(const std::function<std::string()>& make_secret);
 
   friend bool operator==(const Store&, const Store&) = default;

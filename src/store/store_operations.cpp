@@ -63,7 +63,6 @@ void Store::push_recent(uint64_t playlist, const Item& item, std::string subtitl
   remove_saved_entry(recent, playlist, item.key);
   recent.insert(recent.begin(), Saved{playlist, with_own_texts(item), unix_now(), std::move(subtitle)});
   if (recent.size() > kRecentLimit) recent.resize(kRecentLimit);
-  save();
 }
 
 bool Store::toggle_favorite(uint64_t playlist, const Item& item) {
@@ -73,7 +72,6 @@ bool Store::toggle_favorite(uint64_t playlist, const Item& item) {
   bool added = found == favorites.end();
   if (added) favorites.insert(favorites.begin(), Saved{playlist, with_own_texts(item), unix_now(), ""});
   else favorites.erase(found);
-  save();
   return added;
 }
 
@@ -82,7 +80,6 @@ std::string Store::ensure_device_secret(const std::function<std::string()>& make
     std::string made = make_secret ? make_secret() : std::string();
     if (made.empty()) return {};
     device_secret = std::move(made);
-    save();
   }
   return device_secret;
 }
@@ -96,7 +93,6 @@ void Store::delete_playlist(uint64_t playlist) {
     else active = playlists.front().id;
   }
   delete_catalog_cache(playlist);
-  save();
 }
 
 uint64_t Store::next_playlist_id() {

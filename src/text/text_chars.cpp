@@ -12,8 +12,6 @@ bool kept_in_file_name(UChar32 c) {
   return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
-bool is_scalar_value(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
-
 }  // namespace
 
 std::string safe_file_name(std::string_view title) {
@@ -29,14 +27,4 @@ std::string safe_file_name(std::string_view title) {
     else out.push_back('_');
   }
   return out;
-}
-
-void push_chars(std::string& text, std::u32string_view chars) {
-  for (char32_t c : chars) {
-    if (!is_scalar_value(c)) c = 0xFFFD;
-    char buffer[4];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, static_cast<UChar32>(c));
-    text.append(buffer, static_cast<size_t>(length));
-  }
 }

@@ -6,7 +6,3 @@
 // Keeps letters (Alphabetic), numbers (Nd, Nl, No), "-" and spaces; every other character, and every
 // ill-formed byte, becomes "_". The result has as many characters as the title.
 std::string safe_file_name(std::string_view title);
-
-// Appends the characters (as a case mapping gives them, one to three) to `text` as UTF-8; a value that
-// is no Unicode scalar value is appended as U+FFFD.
-void push_chars(std::string& text, std::u32string_view chars);

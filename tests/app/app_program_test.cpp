@@ -20,6 +20,7 @@
 #include "platform/protection.hpp"
 #include "store/data_folder.hpp"
 #include "store/model.hpp"
+#include "store/store.hpp"
 #include "support/fake_provider.hpp"
 #include "support/fake_services.hpp"
 #include "support/program_runner.hpp"
@@ -90,7 +91,7 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   Store store;
   store.playlists = {Playlist{1, "Fake", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
   store.active = 1;
-  store.save();
+  ASSERT_TRUE(save_library(store).ok());
 
   const auto cache_file = cache_path(1);
   const auto sizes_file = data_dir() / "sizes_1.txt";
@@ -239,7 +240,7 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
       store.playlists = {
           Playlist{1, "Fake", XtreamSource{with.provider.base_url(), "user", "pass"}, 1, std::nullopt}};
       store.active = 1;
-      store.save();
+      ASSERT_TRUE(save_library(store).ok());
       *poster_requests = 0;
       ProgramRunner program({});
       ASSERT_TRUE(program.wait_for_window(60s).has_value());

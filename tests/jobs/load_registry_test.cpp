@@ -29,16 +29,6 @@ TEST(LoadRegistry, OnlyTheNewestLoadOfAnExistingPlaylistMayWrite) {
   EXPECT_FALSE(loads.may_write(1, other));  // a number of another playlist
 }
 
-TEST(LoadRegistry, LoadsNumberedByTheCaller) {
-  LoadRegistry loads;
-  loads.note_load(4, 10);
-  EXPECT_TRUE(loads.may_write(4, 10));
-  loads.note_load(4, 11);
-  EXPECT_FALSE(loads.may_write(4, 10));
-  EXPECT_TRUE(loads.may_write(4, 11));
-  EXPECT_GT(loads.begin_load(4), 11u);  // own numbers continue after the caller's
-}
-
 TEST(LoadRegistry, OnlyTheNewestLoadStartsWritingAndNoneOnceTheProgramCloses) {
   LoadRegistry loads;
   const uint64_t first = loads.begin_load(1);

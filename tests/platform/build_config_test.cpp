@@ -11,9 +11,8 @@
 
 TEST(TestVariantConfiguration, EveryAddressIsOnLoopback) {
   const std::vector<std::string_view> addresses = {
-      build_config::pairing_origin(),   build_config::update_feed_url(),  build_config::support_url(),
-      build_config::web_site(),         build_config::support_chat_url(), build_config::vlc_download_url(),
-      build_config::mpv_download_url(),
+      build_config::pairing_origin(),   build_config::update_feed_url(),  build_config::web_site(),
+      build_config::support_chat_url(), build_config::vlc_download_url(), build_config::mpv_download_url(),
   };
   for (std::string_view address : addresses) {
     EXPECT_TRUE(address.starts_with("http://127.0.0.1:")) << address;

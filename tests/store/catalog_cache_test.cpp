@@ -109,7 +109,7 @@ TEST(CatalogCache, DeleteAndClear) {
   clear_catalog_cache();
   delete_catalog_cache(3);
   EXPECT_FALSE(std::filesystem::exists(home.data_dir()));
-  Store().save();
+  ASSERT_TRUE(save_library(Store()).ok());
   write_file(home.data_dir() / "sizes_1.txt", "1 2 3");
   save_catalog_cache(1, catalog_of(1, 1));
   save_catalog_cache(2, catalog_of(1, 1));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -25,6 +27,14 @@ void expect_same_reading(CatalogReader& reader, const std::string& text, const s
     EXPECT_EQ(read.value(), strict.value()) << label;
   }
   EXPECT_EQ(copy, text) << label << ": the text is given back unchanged";
+}
+
+// Reads the written form as the cache loader does: from memory of its own with the padding behind it.
+std::optional<Catalog> read_written_form(CatalogReader& reader, const std::string& text) {
+  const size_t capacity = text.size() + catalog_text_padding();
+  std::unique_ptr<char[]> bytes(new char[capacity]());
+  std::memcpy(bytes.get(), text.data(), text.size());
+  return reader.read_written_form(std::span<char>(bytes.get(), text.size()), capacity);
 }
 
 Item item_of(Kind kind, size_t i) {
@@ -138,16 +148,13 @@ TEST(CatalogReader, DamagedTextsFailAsTheStrictReaderFails) {
 TEST(CatalogReader, TheWrittenFormAloneCanBeReadWhileItsMemoryIsGivenBack) {
   CatalogReader reader;
   Catalog catalog = catalog_of(9000);  // several megabytes: whole pages go back while it is read
-  std::string text = catalog.to_json();
-  const std::optional<Catalog> read = reader.read_written_form(text);
+  const std::string text = catalog.to_json();
+  const std::optional<Catalog> read = read_written_form(reader, text);
   ASSERT_TRUE(read);
   catalog.fill_search_keys();
   EXPECT_EQ(*read, catalog);
-  EXPECT_EQ(text.capacity(), std::string().capacity()) << "the text is gone";
 
-  std::string other_form = " " + catalog_of(2).to_json();
-  EXPECT_FALSE(reader.read_written_form(other_form));
-  EXPECT_TRUE(other_form.empty());
+  EXPECT_FALSE(read_written_form(reader, " " + catalog_of(2).to_json()));
 }
 
 namespace {
@@ -190,7 +197,7 @@ TEST(CatalogReader, SharesTextsAsTheImportDoes) {
   catalog.live = Section::build(std::move(items), {});
   std::string text = catalog.to_json();
   CatalogReader reader;
-  const std::optional<Catalog> read = reader.read_written_form(text);
+  const std::optional<Catalog> read = read_written_form(reader, text);
   ASSERT_TRUE(read);
   const std::vector<Item>& got = read->live.items;
   EXPECT_EQ(got[0].group.data(), got[2].group.data()) << "one text per group";

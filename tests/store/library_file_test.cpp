@@ -88,7 +88,7 @@ TEST(LibraryFile, MissingFileGivesDefaultsAndFolderIsMadeOnFirstSave) {
   setenv("KALDORA_DATA_DIR", nested.c_str(), 1);
   EXPECT_EQ(Store::load(), Store());
   EXPECT_FALSE(std::filesystem::exists(nested));
-  Store().save();
+  ASSERT_TRUE(save_library(Store()).ok());
   EXPECT_TRUE(std::filesystem::exists(nested / "library.json"));
   EXPECT_EQ(mode_of(nested), 0700u);
 }
@@ -102,7 +102,7 @@ TEST(LibraryFile, EmptyDataFolderMeansCurrentFolder) {
   setenv("KALDORA_DATA_DIR", "", 1);
   Store store;
   store.next_id = 9;
-  store.save();
+  ASSERT_TRUE(save_library(store).ok());
   bool written = std::filesystem::exists(work / "library.json");
   Store loaded = Store::load();
   std::filesystem::current_path(previous);
@@ -115,7 +115,7 @@ TEST(LibraryFile, PlainJsonIsReadAndRewrittenProtected) {
   write_file(library_path(), R"({"next_id": 3})");
   Store store = Store::load();
   EXPECT_EQ(store.next_id, 3u);
-  store.save();
+  ASSERT_TRUE(save_library(store).ok());
   EXPECT_EQ(file_bytes(library_path()).substr(0, 4), "KVP1");
   EXPECT_EQ(Store::load().next_id, 3u);
 }
@@ -145,18 +145,18 @@ TEST(LibraryFile, UnusableFileIsSetAsideUnchanged) {
     auto aside = set_aside_files(home.data_dir());
     ASSERT_EQ(aside.size(), 1u) << c.label;
     EXPECT_EQ(file_bytes(aside[0]), c.bytes) << c.label;
-    Store().save();
+    ASSERT_TRUE(save_library(Store()).ok());
     EXPECT_EQ(file_bytes(aside[0]), c.bytes) << c.label;
   }
 }
 
 TEST(LibraryFile, FileProtectedUnderAnotherKeyIsKept) {
   TempHome home;
-  store_with_secrets().save();
+  ASSERT_TRUE(save_library(store_with_secrets()).ok());
   std::string bytes = file_bytes(library_path());
   std::filesystem::remove(*storage_key_path());
   EXPECT_EQ(Store::load(), Store());
-  Store().save();
+  ASSERT_TRUE(save_library(Store()).ok());
   auto aside = set_aside_files(home.data_dir());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(file_bytes(aside[0]), bytes);
@@ -178,7 +178,7 @@ TEST(LibraryFile, WriteFailureLeavesPreviousFileAndNoTemporary) {
   TempHome home;
   Store store;
   store.next_id = 1;
-  store.save();
+  ASSERT_TRUE(save_library(store).ok());
   std::string before = file_bytes(library_path());
   store.next_id = 2;
   {
@@ -190,7 +190,6 @@ TEST(LibraryFile, WriteFailureLeavesPreviousFileAndNoTemporary) {
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     Result<Done> saved = save_library(store);
-    store.save();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previous_handler);
     EXPECT_FALSE(saved.ok());
@@ -250,7 +249,7 @@ TEST(LibraryFile, DefaultDataFolderIsMadePrivateButAChosenOneIsLeftAlone) {
 
 TEST(LibraryFile, SavedDefaultIsTheDefaultText) {
   TempHome home;
-  Store().save();
+  ASSERT_TRUE(save_library(Store()).ok());
   auto text = unprotect_stored_bytes(file_bytes(library_path()));
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_EQ(text.value(), Store().to_json());

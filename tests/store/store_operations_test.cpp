@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "store/catalog_cache.hpp"
-#include "store/data_folder.hpp"
 #include "store/search_key.hpp"
 #include "store/store.hpp"
 #include "support/temp_home.hpp"
@@ -25,6 +24,12 @@ Store as_loaded(Store store) {
   return store;
 }
 
+// The store as it is read back after the caller saves it.
+Store saved_and_loaded(const Store& store) {
+  EXPECT_TRUE(save_library(store).ok());
+  return Store::load();
+}
+
 int64_t now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -44,7 +49,7 @@ TEST(StoreOperations, PushRecentMovesReplayToFrontAndKeepsSixty) {
   EXPECT_EQ(store.recent[0].subtitle, "second");
   EXPECT_GE(store.recent[0].at, now() - 5);
   EXPECT_EQ(store.recent[1].item.key, "b");
-  EXPECT_EQ(Store::load().recent.size(), 2u);
+  EXPECT_EQ(saved_and_loaded(store).recent.size(), 2u);
 
   Store many;
   for (int i = 0; i < 61; ++i) many.push_recent(1, item_with_key("k" + std::to_string(i)), "");
@@ -76,7 +81,7 @@ TEST(StoreOperations, ToggleFavoriteTwiceRestores) {
   EXPECT_EQ(store.favorites, before);
   Store expected;
   expected.favorites = before;
-  EXPECT_EQ(Store::load().favorites, as_loaded(expected).favorites);
+  EXPECT_EQ(saved_and_loaded(store).favorites, as_loaded(expected).favorites);
 }
 
 TEST(StoreOperations, DeletePlaylist) {
@@ -97,7 +102,7 @@ TEST(StoreOperations, DeletePlaylist) {
   ASSERT_EQ(only.recent.size(), 1u);
   EXPECT_EQ(only.recent[0].playlist, 5u);
   EXPECT_FALSE(load_catalog_cache(4));
-  EXPECT_EQ(Store::load(), as_loaded(only));
+  EXPECT_EQ(saved_and_loaded(only), as_loaded(only));
 
   Store several;
   for (uint64_t id : {1, 2, 3}) several.playlists.push_back(playlist_with_id(id));
@@ -131,7 +136,7 @@ TEST(StoreOperations, NextPlaylistId) {
   EXPECT_EQ(counter_at_top.next_playlist_id(), 1u);
 }
 
-TEST(StoreOperations, DeviceSecretMadeOnceAndSaved) {
+TEST(StoreOperations, DeviceSecretMadeOnce) {
   TempHome home;
   Store store;
   int made = 0;
@@ -140,14 +145,11 @@ TEST(StoreOperations, DeviceSecretMadeOnceAndSaved) {
     return std::string("secret-") + std::to_string(made);
   };
   EXPECT_EQ(store.ensure_device_secret(maker), "secret-1");
-  EXPECT_EQ(Store::load().device_secret, "secret-1");
-  std::filesystem::remove(library_path());
+  EXPECT_EQ(saved_and_loaded(store).device_secret, "secret-1");
   EXPECT_EQ(store.ensure_device_secret(maker), "secret-1");
   EXPECT_EQ(made, 1);
-  EXPECT_FALSE(std::filesystem::exists(library_path()));  // an existing secret writes nothing
 
   Store without_randomness;
   EXPECT_EQ(without_randomness.ensure_device_secret([] { return std::string(); }), "");
   EXPECT_EQ(without_randomness.device_secret, "");
-  EXPECT_FALSE(std::filesystem::exists(library_path()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An App without a window: fixed clocks, an in-memory library, and a job launcher that records what
 // would have started instead of starting threads. Tests answer jobs by applying messages themselves.
-// Store operations that write the library file themselves write into a private temporary home.
+// Files the App writes itself go into a private temporary home.
 #include <filesystem>
 #include <memory>
 #include <optional>

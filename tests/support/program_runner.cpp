@@ -87,7 +87,6 @@ ProgramRunner::ProgramRunner(const std::map<std::string, std::string>& given_env
   std::map<std::string, std::string> env = {
       {"KALDORA_TEST_PAIRING_ORIGIN", services_.origin()},
       {"KALDORA_TEST_UPDATE_FEED", services_.origin() + "/updates/version.json"},
-      {"KALDORA_TEST_SUPPORT_URL", services_.origin() + "/support"},
       {"KALDORA_TEST_WEB_SITE", services_.origin()},
       {"KALDORA_TEST_SUPPORT_CHAT", services_.origin() + "/chat"},
       {"KALDORA_TEST_VLC_DOWNLOAD", services_.origin() + "/players/vlc"},

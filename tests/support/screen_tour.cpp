@@ -1,11 +1,14 @@
 #include "support/screen_tour.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "store/data_folder.hpp"
 #include "store/model.hpp"
+#include "store/store.hpp"
 #include "support/wait_until.hpp"
 
 namespace {
@@ -30,7 +33,7 @@ void write_library(const fake::Provider& provider, const std::function<void(Stor
   store.playlists = {Playlist{1, "Fake TV", XtreamSource{provider.base_url(), "user", "pass"}, 1, std::nullopt}};
   store.active = 1;
   if (arrange) arrange(store);
-  store.save();
+  ASSERT_TRUE(save_library(store).ok());
 }
 
 std::string failure_text(const PixelCheck& check, const std::optional<std::string>& seen) {
@@ -53,7 +56,7 @@ ScreenTour::ScreenTour(const fake::Provider& provider, const std::function<void(
 }
 
 ScreenTour::ScreenTour(const Store& library, const std::map<std::string, std::string>& env) {
-  library.save();
+  EXPECT_TRUE(save_library(library).ok());
   program_ = std::make_unique<ProgramRunner>(env);
 }
 

@@ -43,12 +43,3 @@ TEST(SafeFileName, KeepsLettersNumbersHyphensSpaces) {
   };
   for (const auto& [title, expected] : cases) EXPECT_EQ(safe_file_name(title), expected) << title;
 }
-
-TEST(PushChars, AppendsUtf8) {
-  std::string text = "A";
-  push_chars(text, U"\u00C9");
-  push_chars(text, U"SS");
-  push_chars(text, U"\U0001F600");
-  push_chars(text, std::u32string(1, char32_t{0xD800}));
-  EXPECT_EQ(text, "A\xC3\x89SS\xF0\x9F\x98\x80\xEF\xBF\xBD");
-}

@@ -13,8 +13,7 @@ void App::item_action(const Item& item, ItemAction action, bool locate) {
     case ItemAction::ToggleFavorite: {
       if (!store.active) return;
       bool added = false;
-      // The store operation saves itself.
-      change_library_unsaved([&](Store& library) { added = library.toggle_favorite(*library.active, item); });
+      change_library([&](Store& library) { added = library.toggle_favorite(*library.active, item); });
       const std::string name = shown_name(item.name);
       toast(added ? "Added “" + name + "” to favorites" : "Removed “" + name + "” from favorites", ToastKind::Info);
       return;

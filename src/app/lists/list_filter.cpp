@@ -62,11 +62,6 @@ Positions narrow_by_index(std::span<const size_t> positions, const SearchIndex& 
   return out;
 }
 
-Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle,
-                                    const Catalog& catalog) {
-  return narrow_by_search(positions, catalog.live.items, needle);
-}
-
 Positions narrow_by_search(std::span<const size_t> positions, const std::vector<Item>& items, std::string_view needle) {
   Positions out;
   out.reserve(needle.empty() ? positions.size() : 0);

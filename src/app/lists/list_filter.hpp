@@ -39,10 +39,6 @@ Positions narrow_by_index(std::span<const size_t> positions, const SearchIndex& 
 // trimmed and lower-cased; empty keeps them all). Positions outside `items` are dropped.
 Positions narrow_by_search(std::span<const size_t> positions, const std::vector<Item>& items, std::string_view needle);
 
-// The positions, in their order, whose live item's search key contains `needle` (already trimmed and
-// lower-cased; empty keeps them all). Positions outside the live items are dropped.
-Positions filter_indices_by_search(std::span<const size_t> positions, std::string_view needle, const Catalog& catalog);
-
 // Appends the positions of the groups whose lower-cased name contains `filter` (already trimmed and
 // lower-cased; empty = all groups).
 void matching_groups(const std::vector<std::string>& groups, std::string_view filter,

@@ -69,10 +69,8 @@ void App::play_item(const Item& item, std::string subtitle) {
   dialogs.details.reset();
   screen = Screen{Screen::Player};
   last_activity = gui_time();
-  // The store operation saves itself.
-  change_library_unsaved([&](Store& library) {
-    if (library.active) library.push_recent(*library.active, item, std::move(subtitle));
-  });
+  if (store.active)
+    change_library([&](Store& library) { library.push_recent(*library.active, item, std::move(subtitle)); });
 }
 
 void play_in_player(PlayerControl& player, const Item& item, const std::string& address) {
@@ -94,10 +92,8 @@ void App::open_externally(const Item& item, std::string subtitle) {
     return;
   }
   toast("Opening \xE2\x80\x9C" + shown_name(item.name) + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
-  // The store operation saves itself.
-  change_library_unsaved([&](Store& library) {
-    if (library.active) library.push_recent(*library.active, item, std::move(subtitle));
-  });
+  if (store.active)
+    change_library([&](Store& library) { library.push_recent(*library.active, item, std::move(subtitle)); });
 }
 
 void App::replay() {

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "app/app.hpp"
-#include "app/app_helpers.hpp"
 #include "app/frame_steps.hpp"
 #include "app/player/player_settings.hpp"
 #include "playback/mpv_options.hpp"
@@ -66,7 +65,7 @@ void App::cycle_track(std::string_view type) {
 void App::set_audio_track(const Track& track) {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
-  player->set_property("aid", format_i64(track.id));
+  player->set_property("aid", std::to_string(track.id));
   if (!track.lang.empty()) {
     change_library([&](Store& library) { library.settings.audio_lang = track.lang; });
   }
@@ -76,7 +75,7 @@ void App::set_audio_track(const Track& track) {
 void App::set_subtitle_track(const std::optional<Track>& track) {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
-  player->set_property("sid", track ? format_i64(track->id) : "no");
+  player->set_property("sid", track ? std::to_string(track->id) : "no");
   change_library([&](Store& library) {
     library.settings.subs_off = !track;
     if (track && !track->lang.empty()) library.settings.sub_lang = track->lang;
@@ -144,7 +143,7 @@ void App::set_aspect_mode(AspectMode mode) {
 
 void App::set_video_track(const Track& track) {
   // The track list shows the switch at its next read.
-  if (PlayerControl* player = built_in_player(*this)) player->set_property("vid", format_i64(track.id));
+  if (PlayerControl* player = built_in_player(*this)) player->set_property("vid", std::to_string(track.id));
 }
 
 void App::set_always_on_top(bool on) {

@@ -42,10 +42,6 @@ std::string status_line(bool built_in_plays, const PlayerStatus& status) {
 
 }  // namespace
 
-std::string player_status_line_text(const PlayerStatusInput& input) {
-  return status_line(plays_built_in(input), player_status(input));
-}
-
 ShownPlayerStatus shown_player_status(const PlayerStatusInput& input) {
   ShownPlayerStatus shown{player_status(input), plays_built_in(input), {}};
   shown.line = status_line(shown.built_in_plays, shown.status);

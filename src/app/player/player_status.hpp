@@ -22,7 +22,7 @@ struct PlayerStatusInput {
 struct ShownPlayerStatus {
   PlayerStatus status;
   bool built_in_plays = false;  // `plays_built_in`
-  std::string line;             // `player_status_line_text`
+  std::string line;             // "Built-in player ready" or "Plays in {name}"
 };
 
 ShownPlayerStatus shown_player_status(const PlayerStatusInput& input);
@@ -37,9 +37,6 @@ PlayerStatus player_status(const PlayerStatusInput& input);
 
 // The built-in player plays: it exists and the choice is Auto or Builtin.
 bool plays_built_in(const PlayerStatusInput& input);
-
-// The sidebar's status text: "Built-in player ready" or "Plays in {name}".
-std::string player_status_line_text(const PlayerStatusInput& input);
 
 // The display name of a custom program path: its file name without the extension, "custom player"
 // when the path names no file.

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/app.hpp"
-#include "app/app_helpers.hpp"
 #include "app/frame_steps.hpp"
 #include "app/player/language_match.hpp"
 #include "app/player/stalled_video.hpp"
@@ -56,12 +55,12 @@ void choose_preferred_tracks(const Settings& settings, const std::vector<Track>&
     player.set_property("sid", "no");
   } else if (!settings.sub_lang.empty()) {
     if (const Track* track = first_track(tracks, "sub", settings.sub_lang)) {
-      player.set_property("sid", format_i64(track->id));
+      player.set_property("sid", std::to_string(track->id));
     }
   }
   if (!settings.audio_lang.empty()) {
     if (const Track* track = first_track(tracks, "audio", settings.audio_lang)) {
-      player.set_property("aid", format_i64(track->id));
+      player.set_property("aid", std::to_string(track->id));
     }
   }
 }

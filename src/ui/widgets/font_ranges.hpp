@@ -28,7 +28,7 @@ inline constexpr BakedSize kBoldSizes[] = {
 inline constexpr BakedSize kMonospaceSizes[] = {{12.5f, false}, {13, false}};
 
 // Every character beyond ASCII that the interface's own texts use: typography, symbols and emoji.
-// A glyph the faces lack is drawn from Symbola.
+// A glyph the faces lack is drawn from Symbola. A probe for tests (the ranges below include them).
 std::span<const ImWchar> interface_characters();
 
 // Glyph ranges (pairs, zero-terminated, owned by the program) for a size: printable ASCII and the

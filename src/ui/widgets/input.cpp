@@ -69,8 +69,6 @@ ShortcutKeys read_shortcut_keys() {
   return keys;
 }
 
-bool escape_pressed() { return raw_pressed(Key::Escape); }
-
 bool consume_escape() {
   FrameMemory& m = memory();
   if (m.escape_consumed || ImGui::GetIO().KeyCtrl || !raw_pressed(Key::Escape)) return false;
@@ -90,8 +88,6 @@ bool clicked(ImGuiMouseButton button) {
 bool double_clicked(ImGuiMouseButton button) {
   return clicked(button) && ImGui::GetIO().MouseClickedLastCount[button] == 2;
 }
-
-double input_time() { return ImGui::GetTime(); }
 
 bool text_field_focused() {
   const ImGuiContext& g = *ImGui::GetCurrentContext();

@@ -1,5 +1,5 @@
 #pragma once
-// Small questions about the current frame's input (keys, clicks, the GUI clock) and painter helpers.
+// Small questions about the current frame's input (keys, clicks) and painter helpers.
 // GUI thread only. Keys are indices into io.KeysDown as the GLFW backend fills it (GLFW key codes).
 #include <imgui.h>
 
@@ -43,8 +43,6 @@ bool key_struck(Key key);
 // Any key pressed this frame (for activity tracking).
 bool any_key_pressed();
 ShortcutKeys read_shortcut_keys();
-// Any Escape press this frame, whatever the modifiers (and whether or not consumed).
-bool escape_pressed();
 // Takes this frame's Escape press made without Ctrl, so that no later reader sees it; true when there
 // was one.
 bool consume_escape();
@@ -53,9 +51,6 @@ bool consume_escape();
 bool clicked(ImGuiMouseButton button);
 // The same, for the second click of a series only.
 bool double_clicked(ImGuiMouseButton button);
-
-// The GUI clock of the current frame, in seconds.
-double input_time();
 
 // Whether a text field edits keyboard input now.
 bool text_field_focused();

@@ -15,6 +15,7 @@ class ImageCache;
 
 // Index 0 … 7 into the placeholder colours: the lowest three bits of the title's 32-bit FNV-1a hash.
 size_t placeholder_index(std::string_view title);
+// A probe for tests: the colour a placeholder for the title is painted in.
 ImU32 placeholder_colour(std::string_view title);
 
 // The same index for a title as a catalogue holds it. A title of more than `kLongestHashedTitle` bytes
@@ -22,7 +23,7 @@ ImU32 placeholder_colour(std::string_view title);
 // catalogue, so that its posters cost no more per frame than any other's.
 inline constexpr size_t kLongestHashedTitle = 4096;
 size_t cached_placeholder_index(const SharedText& title);
-// How many long titles have been hashed so far (each one once while it is remembered).
+// A probe for tests: how many long titles have been hashed so far (each one once while it is remembered).
 uint64_t long_titles_hashed();
 
 // Size of the initials in a placeholder `height` high: 0.32 × height within 11 … 42.

@@ -9,6 +9,3 @@ void apply_theme(ImGuiIO& io, ImGuiStyle& style);
 
 // Spacing, widget sizes, scroll bars and rounding of the theme.
 void apply_style_settings(ImGuiStyle& style);
-
-// The family screens use for titles and emphasised text.
-constexpr FontFamily bold_family() { return FontFamily::Bold; }

@@ -67,7 +67,7 @@ struct ProviderApp {
 
 }  // namespace
 
-TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheLibraryFile) {
+TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheSavedLibrary) {
   ProviderApp p;
   ASSERT_TRUE(p.frames_until([&] { return p.app->catalog && !p.app->loading; })) << "the catalogue never came";
   const CatalogHandle catalog = p.app->catalog;
@@ -90,7 +90,7 @@ TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheLibraryFile) {
   ASSERT_TRUE(p.app->now_playing);
   EXPECT_FALSE(p.app->dialogs.details);
 
-  const Store saved = Store::load();
+  const Store& saved = p.h.last_saved;
   ASSERT_FALSE(saved.recent.empty());
   EXPECT_EQ(saved.recent[0].item.name, series.name + " \xC2\xB7 S01E02");
   EXPECT_EQ(saved.recent[0].item.key, "episode:78");

@@ -146,6 +146,13 @@ TEST(PollPairing, MakesAndSavesTheSecretFirst) {
   EXPECT_EQ(h.pairing_jobs[0].secret, "secret-1");
   EXPECT_EQ(h.last_saved.device_secret, "secret-1");
   EXPECT_EQ(h.secrets_made, 1);
+
+  const int saves = h.saves;
+  h.app->apply(worker::RemotePlaylistPolled{});
+  h.app->poll_pairing(false);
+  ASSERT_EQ(h.pairing_jobs.size(), 2u);
+  EXPECT_EQ(h.pairing_jobs[1].secret, "secret-1");
+  EXPECT_EQ(h.saves, saves) << "an existing secret writes nothing";
 }
 
 TEST(CheckUpdates, EveryCallStartsACheck) {

@@ -2,7 +2,9 @@
 // into view in the Live TV list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "support/app_harness.hpp"
 #include "support/fake_player.hpp"
@@ -86,6 +88,28 @@ TEST(ItemAction, MessagesQuoteAHugeNameInPart) {
   EXPECT_EQ(f.app->toasts[0].text, "Added \xE2\x80\x9C" + shown + "\xE2\x80\x9D to favorites");
   EXPECT_EQ(f.app->toasts[1].text, "Removed \xE2\x80\x9C" + shown + "\xE2\x80\x9D from favorites");
   EXPECT_EQ(f.app->toasts[2].text, "Opening \xE2\x80\x9C" + shown + "\xE2\x80\x9D in VLC");
+}
+
+// A favourite and a watched entry are written at once through the App's save, which says when it fails.
+TEST(ItemAction, FavouritesAndWatchedEntriesAreSavedAndAFailedSaveIsSaid) {
+  Fixture f;
+  f.app->item_action(f.live(2), ItemAction::ToggleFavorite, false);
+  ASSERT_EQ(f.h.last_saved.favorites.size(), 1u);
+  EXPECT_EQ(f.h.last_saved.favorites[0].item.key, "live:102");
+
+  f.h.save_failure = "No space left on device";
+  f.app->item_action(f.live(3), ItemAction::Play, false);
+  ASSERT_FALSE(f.h.last_saved.recent.empty());
+  EXPECT_EQ(f.h.last_saved.recent[0].item.key, "live:103");
+  const auto said = [&](std::string_view text) {
+    return std::any_of(f.app->toasts.begin(), f.app->toasts.end(), [&](const Toast& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(said("Your library couldn't be saved."));
+
+  f.app->change_library_unsaved([&](Store& library) { library.settings.player = PlayerChoice::Vlc; });
+  f.app->open_externally(f.live(4), "");
+  ASSERT_FALSE(f.h.last_saved.recent.empty());
+  EXPECT_EQ(f.h.last_saved.recent[0].item.key, "live:104");
 }
 
 TEST(ItemAction, FavouriteToggleNeedsAnActivePlaylist) {

@@ -39,11 +39,11 @@ TEST(PlayerStatus, ByChoiceAndWhatExists) {
     input.built_in = c.built_in;
     if (c.vlc) input.found.vlc = "/usr/bin/vlc";
     if (c.mpv) input.found.mpv = "/usr/bin/mpv";
-    const PlayerStatus status = player_status(input);
+    const ShownPlayerStatus shown = shown_player_status(input);
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(status.name, c.name);
-    EXPECT_EQ(status.ready, c.ready);
-    EXPECT_EQ(player_status_line_text(input), c.line);
+    EXPECT_EQ(shown.status.name, c.name);
+    EXPECT_EQ(shown.status.ready, c.ready);
+    EXPECT_EQ(shown.line, c.line);
   }
 }
 

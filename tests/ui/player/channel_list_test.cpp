@@ -39,9 +39,9 @@ TEST(ChannelList, FilterKeepsOrderAndDropsWhatDoesNotMatch) {
   Catalog catalog;
   catalog.live = make_section({channel("World News", 1), channel("Sports", 2), channel("NEWS 24", 3)});
   const Positions all{0, 1, 2, 7};
-  EXPECT_EQ(filter_indices_by_search(all, "news", catalog), (Positions{0, 2}));
-  EXPECT_EQ(filter_indices_by_search(all, "", catalog), (Positions{0, 1, 2}));
-  EXPECT_EQ(filter_indices_by_search(Positions{2, 0}, "news", catalog), (Positions{2, 0}));
+  EXPECT_EQ(narrow_by_search(all, catalog.live.items, "news"), (Positions{0, 2}));
+  EXPECT_EQ(narrow_by_search(all, catalog.live.items, ""), (Positions{0, 1, 2}));
+  EXPECT_EQ(narrow_by_search(Positions{2, 0}, catalog.live.items, "news"), (Positions{2, 0}));
 }
 
 TEST(ChannelList, HeaderNamesTheLiveTvCategory) {

@@ -178,13 +178,13 @@ TEST(LiveTvList, ClickSelectsAndAsksForTheGuideStarTogglesDoubleClickPlays) {
   EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(1));  // the star selects nothing
   ASSERT_EQ(host.app.store.favorites.size(), 1u);
   EXPECT_EQ(host.app.store.favorites[0].item.key, "live:104");
-  EXPECT_EQ(Store::load().favorites.size(), 1u);  // written to the library file at once
+  EXPECT_EQ(host.h.last_saved.favorites.size(), 1u);  // saved at once
   ASSERT_FALSE(host.app.toasts.empty());
   EXPECT_EQ(host.app.toasts.back().text, "Added \u201cChannel 4\u201d to favorites");
   host.frames(30);  // half a second: the next click is not the second of a double click
   host.click(star_point(3));
   EXPECT_TRUE(host.app.store.favorites.empty());
-  EXPECT_TRUE(Store::load().favorites.empty());
+  EXPECT_TRUE(host.h.last_saved.favorites.empty());
   EXPECT_EQ(host.app.toasts.back().text, "Removed \u201cChannel 4\u201d from favorites");
 
   host.frames(30);

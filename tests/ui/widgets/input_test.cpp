@@ -76,7 +76,6 @@ TEST(InputKeys, ConsumedEscapeIsHiddenFromLaterReaders) {
     EXPECT_FALSE(consume_escape());
     EXPECT_FALSE(key_pressed(Key::Escape));
     EXPECT_FALSE(read_shortcut_keys().escape);
-    EXPECT_TRUE(escape_pressed());
   });
   io.KeysDown[index(Key::Escape)] = false;
   gui.frame([] {});
@@ -133,14 +132,6 @@ TEST(InputClicks, DragIsNotAClick) {
   gui.frame([] {});
   io.MouseDown[0] = false;
   gui.frame([] { EXPECT_FALSE(clicked(0)); });
-}
-
-TEST(InputTime, FollowsTheGuiClock) {
-  HeadlessImGui gui;
-  double first = 0, second = 0;
-  gui.frame([&] { first = input_time(); });
-  gui.frame([&] { second = input_time(); }, 0.5f);
-  EXPECT_NEAR(second - first, 0.5, 1e-6);
 }
 
 TEST(InputFocus, DroppingFocusEndsTextEditing) {

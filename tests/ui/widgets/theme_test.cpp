@@ -33,7 +33,6 @@ TEST(Theme, DarkVioletColoursFontsAndSizes) {
   EXPECT_FLOAT_EQ(style.WindowRounding, 14);
   EXPECT_FLOAT_EQ(style.PopupRounding, 10);
   EXPECT_FLOAT_EQ(style.FrameRounding, 8);
-  EXPECT_EQ(bold_family(), FontFamily::Bold);
 
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
@@ -64,6 +63,6 @@ TEST(Theme, DarkVioletColoursFontsAndSizes) {
   EXPECT_FLOAT_EQ(pressed.x, rest.x);
   EXPECT_FLOAT_EQ(pressed.y, rest.y);
   EXPECT_EQ(ImGui::GetFont(), font(FontFamily::Proportional, 14));
-  EXPECT_NE(font(bold_family(), 14)->FindGlyphNoFallback(0x1F4C2), nullptr);
+  EXPECT_NE(font(FontFamily::Bold, 14)->FindGlyphNoFallback(0x1F4C2), nullptr);
   ImGui::DestroyContext(context);
 }
