@@ -23,6 +23,14 @@ struct Supervised {
     item.url = url;
     app.now_playing = NowPlaying{item, "", std::move(url), std::move(fallback), PlaybackStatus{}, 0, Screen{}};
   }
+  // A live channel showing 1280×720 pictures after two reloads.
+  void live_picture_after_two_reloads() {
+    playing(Kind::Live, "http://a/live/1.ts");
+    app.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
+    app.now_playing->retries = 2;
+    player->ints["video-params/w"] = 1280;
+    player->ints["video-params/h"] = 720;
+  }
   void supervise() {
     gui.frame([&] { supervise_player(app, *player); });
   }
@@ -161,11 +169,7 @@ TEST(PlayerSupervision, LoadedFileTakesPreferredTracksAndPictureMode) {
 TEST(PlayerSupervision, WatchdogReloadsOnlyWhileThePictureIsPainted) {
   for (bool painted : {true, false}) {
     Supervised s;
-    s.playing(Kind::Live, "http://a/live/1.ts");
-    s.app.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
-    s.app.now_playing->retries = 2;
-    s.player->ints["video-params/w"] = 1280;
-    s.player->ints["video-params/h"] = 720;
+    s.live_picture_after_two_reloads();
     s.player->recent = painted;
     s.player->frames = 50;
     s.player->doubles["time-pos"] = 100.0;
@@ -246,11 +250,7 @@ TEST(PlayerSupervision, OnlyHalfAMinuteOfUnbrokenPicturesStartsTheReloadCountOve
   for (Stall stall : {Stall::Buffering, Stall::Paused, Stall::Frozen}) {
     SCOPED_TRACE(static_cast<int>(stall));
     Supervised s;
-    s.playing(Kind::Live, "http://a/live/1.ts");
-    s.app.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
-    s.app.now_playing->retries = 2;
-    s.player->ints["video-params/w"] = 1280;
-    s.player->ints["video-params/h"] = 720;
+    s.live_picture_after_two_reloads();
     s.player->doubles["time-pos"] = 0.0;
     auto step = [&](double seconds, uint64_t new_frames, double position_moves) {
       for (double t = 0; t < seconds; t += 0.5) {
