@@ -165,7 +165,8 @@ inline constexpr double kGuideFreshSeconds = 300.0;
 inline constexpr size_t kRecentRowLength = 14;
 inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 // How long the close waits for a catalogue cache still being written to finish, and then for a write it
-// stopped to remove its temporary file (the catalogue's remaining text is still made, not written).
+// stopped to remove its temporary file (a stopped write makes no more of the catalogue's text, so this
+// takes milliseconds; the wait is a ceiling).
 inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{1500};
 inline constexpr std::chrono::milliseconds kCacheWriteStopWait{2000};
 
