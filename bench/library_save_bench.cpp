@@ -15,6 +15,7 @@
 
 #include "bench_timing.hpp"
 #include "provider/m3u_import.hpp"
+#include "store/data_folder.hpp"
 #include "store/store.hpp"
 
 namespace {
@@ -122,7 +123,8 @@ int main() {
   const Item imported = imported_huge_film();
   Store ordinary = library_with(nullptr);
   Store with_import = library_with(&imported);
-  Store with_older_file = reread_from_older_version(whole_huge_film());
+  const Item whole = whole_huge_film();
+  Store with_older_file = reread_from_older_version(whole);
   struct Variant {
     const char* label;
     Store* store;
@@ -147,5 +149,16 @@ int main() {
     if (variant.store != &ordinary) worst = std::max(worst, ratio);
   }
   std::printf("ratio save_with_huge_stored_name_vs_ordinary = %.2f (goal <= 2)\n", worst);
+  // What a start of this version pays once for a library an older version wrote with the whole name.
+  for (const Item* film : {static_cast<const Item*>(nullptr), &whole}) {
+    if (!save_library(library_with(film)).ok()) std::abort();
+    std::vector<double> loads;
+    for (int i = 0; i < 5; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      const Store loaded = Store::load();
+      loads.push_back(seconds_since(start));
+    }
+    std::printf("load of a library.json of %.3f MB: median %.1f ms\n", file_megabytes(), median(loads) * 1e3);
+  }
   return 0;
 }
