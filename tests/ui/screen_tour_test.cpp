@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "provider/xtream_details.hpp"
 #include "support/fake_provider.hpp"
 #include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
@@ -188,6 +189,59 @@ std::vector<PixelCheck> details_checks() {
           not_colour_at(20, 700, kSidebarFill, "sidebar dimmed behind the window")};
 }
 
+// The movie whose provider sends megabytes in every text of its details: a 100,000-character duration,
+// a 2.7 MB genre, 2.5 MB cast and director, a 3 MB plot.
+constexpr size_t kHugeDetailsMovie = 1;
+
+std::string repeated_to(const std::string& piece, size_t bytes) {
+  std::string text;
+  text.reserve(bytes + piece.size());
+  while (text.size() < bytes) text += piece;
+  return text;
+}
+
+std::string huge_movie_info_body() {
+  const auto member = [](const char* key, const std::string& value) {
+    return "\"" + std::string(key) + "\":\"" + value + "\"";
+  };
+  return "{\"info\":{" + member("plot", repeated_to("The longest night of the northern sea. ", 3'000'000)) + "," +
+         member("duration", repeated_to("01:52:00 ", 100'000)) + "," + member("genre", repeated_to("Drama, ", 2'700'000)) +
+         "," + member("director", repeated_to("Ada Lane, ", 2'500'000)) + "," +
+         member("cast", repeated_to("Bo Day, Cy Fox, ", 2'500'000)) + "," + member("releasedate", "2021-03-01") + "}}";
+}
+
+// The details of that movie over the Movies grid: its poster clicked where the grid shows it, and the
+// window with every text as the program receives it keeps its favourite button inside the window.
+TourStop huge_details_stop() {
+  const auto movies = [](App& app) { app.screen = Screen::browse(Kind::Movie); };
+  const ImVec2 title = WindowLayout(Store::load(), movies, ImVec2(1280, 740), true)
+                           .where(fake::movie_name(kHugeDetailsMovie))
+                           .value_or(ImVec2(-1, -1));
+  const auto details = [](App& app) {
+    app.screen = Screen::browse(Kind::Movie);
+    const Item movie = app.catalog->movies.items.at(kHugeDetailsMovie);
+    app.open_details(movie);
+    const std::optional<JsonValue> answer = parse_json(huge_movie_info_body());
+    app.movie_info.insert_or_assign(*movie.stream_id,
+                                    FetchState<MovieInfo>::ready(movie_info_from_answer(answer.value_or(JsonValue()))));
+  };
+  WindowLayout window(Store::load(), details, ImVec2(1280, 740), true);
+  const std::optional<DrawnText> favourite =
+      window.where("Add to favorites") ? find_drawn("Add to favorites") : std::nullopt;
+  std::vector<PixelCheck> checks = details_checks();
+  checks.push_back(colour_at(favourite ? static_cast<int>(favourite->max.x) + 6 : -1,
+                             favourite ? static_cast<int>(favourite->centre().y) : -1, rgb_text(0x1f1437),
+                             "the favourite button inside the window, right of its label"));
+  return TourStop{"details-huge-texts",
+                  [title](ScreenTour& tour) {
+                    tour.press_key("Escape");
+                    tour.click_at(layout::kSidebarRowX, layout::kMovies);
+                    tour.click_at(static_cast<int>(title.x), static_cast<int>(title.y) - 80);  // the poster
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  checks};
+}
+
 // The first poster of the Movies or Series grid opened in the details window; Escape first closes
 // what the stop before left open.
 TourStop details_stop(std::string name, int sidebar_row) {
@@ -247,6 +301,7 @@ std::vector<TourStop> tour_stops() {
         colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
       details_stop("details-movie", kMovies),
       details_stop("details-series", kSeries),
+      huge_details_stop(),
       // Live TV, the first channel highlighted with Down and played with Enter.
       {"player",
        [](ScreenTour& tour) {
@@ -352,10 +407,16 @@ fake::Catalogue serve_catalogue(fake::Provider& provider) {
   catalogue.movies = 30;
   catalogue.series = 5;
   provider.set_catalogue(catalogue);
-  provider.set_action_body("get_vod_info",
-                           R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
-                           R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
-                           R"("releasedate":"2021-03-01"}})");
+  const std::string huge_id = std::to_string(fake::kMovieIdBase + kHugeDetailsMovie);
+  provider.set_action_handler("get_vod_info", [huge_id, huge = huge_movie_info_body()](const httplib::Request& request,
+                                                                                      httplib::Response& response) {
+    response.set_content(request.get_param_value("vod_id") == huge_id
+                             ? huge
+                             : R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
+                               R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
+                               R"("releasedate":"2021-03-01"}})",
+                         "application/json");
+  });
   provider.set_action_body("get_series_info", series_info_body());
   return catalogue;
 }
