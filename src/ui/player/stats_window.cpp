@@ -6,17 +6,24 @@
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/panels.hpp"
+#include "ui/widgets/text_galley.hpp"
 
 namespace {
 
 constexpr float kTextSize = 12.5f;
+// A value wider than this (a codec's long name, such as "h264 (H.264 / AVC / MPEG-4 AVC / MPEG-4 part
+// 10)") wraps inside its column, and past a few rows ends with "…": the panel keeps a bounded width and
+// every row stays on its background.
+constexpr float kValueWidth = 260;
+constexpr size_t kValueRows = 3;
 
 void stats_grid_rows(std::span<const StatsRow> rows) {
   for (const auto& [name, value] : rows) {
     ImGui::TableNextColumn();
     label(name, TextStyle{kTextSize, palette::secondary_text});
     ImGui::TableNextColumn();
-    label(value, TextStyle{kTextSize, IM_COL32_WHITE, FontFamily::Monospace});
+    place_galley(*lay_out_text(value, font(FontFamily::Monospace, kTextSize), kTextSize, IM_COL32_WHITE, kValueWidth,
+                               kValueRows));
   }
 }
 
