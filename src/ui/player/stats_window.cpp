@@ -36,12 +36,15 @@ void stream_stats_grid(std::span<const StatsRow> rows) {
 void stream_stats_window(std::span<const StatsRow> rows) {
   anchor_next_window(ImVec2(1, 0), ImVec2(-24, 100));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 185));
+  // A 1 px outline in the stroke colour, which the panel's own look does not have: over a letterbox the
+  // translucent black is black, and without an edge the rows there seem to run past the panel.
+  ImGui::PushStyleColor(ImGuiCol_Border, palette::stroke);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 12));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1);
   ImGui::Begin("##stream stats", nullptr, kOverlayFlags | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav);
   ImGui::PopStyleVar(3);
-  ImGui::PopStyleColor();
+  ImGui::PopStyleColor(2);
   stream_stats_grid(rows);
   ImGui::End();
 }

@@ -5,6 +5,7 @@
 
 #include "ui/player/menu_host.hpp"
 #include "ui/widgets/fonts.hpp"
+#include "ui/widgets/palette.hpp"
 
 namespace {
 
@@ -59,6 +60,8 @@ void expect_inside_the_panel() {
     EXPECT_LE(run.max.y, bottom) << run.text;
   }
   EXPECT_LE(window->Size.x, 420.0f) << "the panel keeps a bounded width";
+  const Painted outline = painted(palette::stroke, std::string(kStats).c_str());
+  EXPECT_GT(outline.count, 0) << "the panel's edge shows over a black letterbox";
 }
 
 }  // namespace
