@@ -189,6 +189,8 @@ class App final : public GuiApp {
   // --- toasts ---
   void toast(std::string text, ToastKind kind);
   void toast_str(std::string_view text, ToastKind kind);
+  // A toast that quotes a name: "{before}“{name}”{after}" (see `naming_toast`).
+  void toast_naming(std::string_view before, std::string_view name, std::string_view after, ToastKind kind);
   void expire_toasts(double now);
 
   // --- background jobs ---
