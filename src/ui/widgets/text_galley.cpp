@@ -159,6 +159,7 @@ std::shared_ptr<const Galley> lay_out_text(std::string_view text, ImFont* face, 
     cut = !rest.empty();
     if (cut) galley->rows.back() = with_ellipsis(m, galley->rows.back(), width);
   }
+  galley->cut = cut;
   float widest = 0;
   for (const std::string& row : galley->rows) widest = std::max(widest, m.width(row));
   galley->size = ImVec2(widest, font_size * static_cast<float>(galley->rows.size()));

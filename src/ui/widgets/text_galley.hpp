@@ -14,6 +14,7 @@ struct Galley {
   ImU32 colour = 0;
   std::vector<std::string> rows;
   ImVec2 size;  // width of the widest row, height of all rows
+  bool cut = false;  // the text did not fit: the last row ends with "…"
 
   float row_height() const { return font_size; }
   // Paints the rows with their top-left corner at `top_left`.
