@@ -109,6 +109,30 @@ TourStop settings_stop(const char* option) {
 
 void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(at.x), static_cast<int>(at.y)); }
 
+// Settings scrolled down to the Playlists card, its automatic update box unticked by a click: the box
+// keeps the raised fill of a widget at rest, not the text fields' sunken one.
+TourStop unticked_box_stop() {
+  const char* box = "Update playlists automatically";
+  const auto settings = [](App& app) { app.screen = Screen{Screen::Settings}; };
+  WindowLayout window(Store::load(), settings);
+  // Wheel turns that bring the box into the window's lower half.
+  int clicks = 0;
+  for (std::optional<ImVec2> at = window.where(box); clicks < 20 && (!at || at->y > 500); at = window.where(box)) {
+    window.scroll(ImVec2(700, 400), 1);
+    ++clicks;
+  }
+  const ImVec2 label = window.where(box).value_or(ImVec2(-1, -1));
+  const std::optional<DrawnText> drawn = find_drawn(box);
+  const int x = drawn ? static_cast<int>(drawn->min.x) - 8 - 15 : -1;
+  return TourStop{"settings-unticked-box",
+                  [clicks, label](ScreenTour& tour) {
+                    tour.scroll_at(700, 400, clicks);
+                    click_point(tour, label);
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  {colour_at(x, static_cast<int>(label.y), rgb_text(0x1f1437), "the unticked box's raised fill")}};
+}
+
 // The playlists screen with `form` open.
 std::function<void(App&)> form_open(PlaylistForm form) {
   return [form](App& app) {
@@ -267,6 +291,7 @@ std::vector<TourStop> tour_stops() {
       sidebar_stop("recent", kRecent),
       sidebar_stop("playlists", kPlaylists),
       settings_stop("VLC media player"),
+      unticked_box_stop(),
       {"playlist-chooser",
        [](ScreenTour& tour) {
          tour.click_at(kSidebarRowX, kChooserY);
@@ -401,9 +426,10 @@ SeriesInfo series_info() {
   return info;
 }
 
-fake::Catalogue serve_catalogue(fake::Provider& provider) {
+fake::Catalogue serve_catalogue(fake::Provider& provider, bool long_live_names = false) {
   fake::Catalogue catalogue;
   catalogue.live = 100;
+  catalogue.long_live_names = long_live_names;
   catalogue.movies = 30;
   catalogue.series = 5;
   provider.set_catalogue(catalogue);
@@ -574,7 +600,7 @@ std::vector<PixelCheck> menu_checks(WindowLayout& layout, const char* last, cons
 TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;
-  serve_catalogue(provider);
+  serve_catalogue(provider, true);
   ScreenTour tour(provider, seed_saved_lists);
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
   ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
@@ -642,15 +668,19 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     tour.click_at(rest_x, rest_y);  // a click outside closes the menu
   }
   const int live_row = smallest_sidebar_row("Live TV");
-  {  // Live TV: the panels beside the channel list narrowed, so that its names can be read.
+  {  // Live TV: the panels beside the channel list narrowed and the rows' columns too, so that its
+     // names can be read to their end.
     SCOPED_TRACE("live-tv-smallest");
     const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
     auto window = smallest_layout(live);
     const auto list = window->area("grid##live");
     ASSERT_TRUE(list.has_value()) << "no channel list";
-    const std::optional<ImVec2> name = window->where("Channel 5");
-    ASSERT_TRUE(name.has_value()) << "a channel name is cut";
-    EXPECT_TRUE(list->inner.Contains(*name));
+    for (size_t i = 0; i < 6; ++i) {
+      const std::optional<ImVec2> name = window->where(fake::long_live_name(i));
+      ASSERT_TRUE(name.has_value()) << fake::long_live_name(i) << " is cut";
+      EXPECT_TRUE(list->inner.Contains(*name));
+    }
+    const std::optional<ImVec2> name = window->where(fake::long_live_name(5));
     const ImVec2 all = window->where("All channels").value_or(ImVec2(-1, -1));  // the category row
     tour.click_at(layout::kSidebarRowX, live_row);
     tour.move_to(rest_x, rest_y);
