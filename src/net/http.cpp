@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "text/ascii_case.hpp"
@@ -22,7 +23,6 @@ constexpr char kUserAgent[] =
 constexpr long kConnectTimeoutMs = 15000;
 constexpr long kMaxRedirects = 8;
 constexpr long kReadPiece = 65536;
-constexpr size_t kMaxReserve = 64u << 20;  // never trust an announced size beyond this for reserving
 constexpr uint64_t kFirstCapacity = 64u << 10;
 
 struct CurlInit {
@@ -55,18 +55,20 @@ struct Outcome {
   Stage stage = Stage::Done;
   long status = 0;
   std::string description;  // what failed, free of the address
-  Bytes body;
+  BodyBuffer body;
   BudgetShare share;  // the body's memory, taken from the request's budget
+  bool crowded_out = false;  // the body was cut by the budget
 };
 
 // State of one transfer, reached from libcurl's callbacks.
 struct Transfer {
   const RequestSpec* spec = nullptr;
   CURL* handle = nullptr;
-  Bytes body;
-  BudgetShare share;  // covers the body's capacity; the body never writes past what it holds
+  BodyBuffer body;
+  BudgetShare share;  // covers the body's bytes; the body never writes past what it holds
   uint64_t allowance = 0;
   bool limit_reached = false;
+  bool crowded_out = false;  // the budget ended the body where it would have gone on alone
   // Headers of the answer being received; reset by every status line (interim answers bring several).
   bool answer_start = true;  // the next header line is an answer's status line
   std::optional<std::string> content_length;
@@ -88,35 +90,26 @@ struct Transfer {
     if (content_encoding && !equals_ascii_nocase(trim_white_space(*content_encoding), "identity")) return;
     if (std::optional<uint64_t> total = parse_content_length(*content_length)) {
       if (spec->on_total && *spec->on_total) (*spec->on_total)(*total);
-      (void)grow_body(std::min<uint64_t>({*total, allowance, kMaxReserve}) + spec->tail_room);
+      // Room for the whole announced body at once (taking memory only as it is written), so that it never
+      // needs to move; no more than the budget could ever let it hold.
+      const uint64_t room = std::min<uint64_t>({*total, allowance, share.reachable()}) + spec->tail_room;
+      if (!body.reserve(static_cast<size_t>(room))) throw std::bad_alloc();
     }
   }
 
-  // Makes room for `extra` more bytes of body. The capacity doubles, but never past the limit, and only
-  // as far as the budget allows: when it cannot double, the body takes all that is left in one last step;
-  // false when not even the bytes at hand fit (the body ends there, as at its limit).
+  // Makes room for `extra` more bytes of body. The budget counts what the body really holds, its bytes
+  // (the buffer's room beyond them takes no memory until written, and growing it copies nothing); false
+  // when the budget has no room for them (the body ends there, as at its limit).
   bool make_room(uint64_t extra) {
     const uint64_t needed = body.size() + extra + spec->tail_room;
-    if (needed <= share.held()) return true;
+    if (!share.resize(needed)) return false;
+    if (needed <= body.capacity()) return true;
     const uint64_t ceiling = spec->limit + spec->tail_room;
-    const uint64_t doubled = std::max<uint64_t>(2 * share.held(), kFirstCapacity);
-    if (grow_body(std::max(needed, std::min(doubled, ceiling)))) return true;
-    const uint64_t last = std::min(share.reachable(), ceiling);
-    return last >= needed && grow_body(last);
-  }
-
-  // Moves the body into a buffer of `capacity` bytes. While its bytes are copied both buffers are
-  // resident, which the budget covers too until the old one is gone.
-  bool grow_body(uint64_t capacity) {
-    if (capacity <= share.held()) return true;
-    if (!share.resize(std::max<uint64_t>(capacity, 2 * body.size()))) return false;
-    Bytes moved;
-    moved.reserve(static_cast<size_t>(capacity));  // exactly this: growing `body` in place could double it
-    moved.append(body);
-    body.swap(moved);
-    Bytes().swap(moved);
-    share.resize(capacity);
-    return true;
+    // Growing moves no bytes, so small steps cost little, and they keep the unwritten room (which
+    // takes no memory, but the sanitizers give it shadow) small.
+    const uint64_t grown = std::max<uint64_t>({needed, body.capacity() + body.capacity() / 8, kFirstCapacity});
+    if (body.reserve(static_cast<size_t>(std::min(grown, ceiling)))) return true;
+    throw std::bad_alloc();
   }
 };
 
@@ -211,6 +204,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     if (!t->make_room(taken)) {
       // The load's answers hold all their budget: this body ends here, as at its limit.
       t->limit_reached = true;
+      t->crowded_out = t->share.fits_alone(t->body.size() + taken + t->spec->tail_room);
       return 0;
     }
     t->body.append(data, taken);
@@ -439,6 +433,7 @@ Outcome perform(const RequestSpec& spec) {
     if (code == CURLE_OK) t.report_total();  // an empty body reaches no write callback
     outcome.body = std::move(t.body);
     outcome.share = std::move(t.share);
+    outcome.crowded_out = t.crowded_out;
     return outcome;
   }
   if (code == CURLE_HTTP_RETURNED_ERROR) {
@@ -470,15 +465,16 @@ const char kUnreadableAnswer[] = "The server sent a response the app couldn't re
 
 // A body with the part of its request's budget that it holds.
 struct HeldBody {
-  Bytes bytes;
+  BodyBuffer bytes;
   BudgetShare share;
+  bool crowded_out = false;  // cut short by the budget
 };
 
 Result<HeldBody> fetch(const RequestSpec& spec) {
   Outcome outcome = perform(spec);
   switch (outcome.stage) {
     case Stage::Done:
-      return HeldBody{std::move(outcome.body), std::move(outcome.share)};
+      return HeldBody{std::move(outcome.body), std::move(outcome.share), outcome.crowded_out};
     case Stage::Status:
       return error_text(status_text(outcome.status));
     case Stage::Body:
@@ -504,17 +500,21 @@ RequestSpec get_request(const std::string& url, uint64_t limit, std::chrono::mil
 }
 
 // An answer read as one JSON document. The body and then the parser take their memory from `budget` (a
-// budget of their own when none is given); the body's part is given back once the parser has its copy.
+// budget of their own when none is given); the document keeps the body and its part until it is dropped.
 // A body the budget cut short, or one whose parse would pass the budget, is an unreadable answer.
 Result<JsonDocument> get_json_document(const std::string& url, const ByteCountFn& on_total,
                                        const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
-                                       Reach reach, std::shared_ptr<MemoryBudget> budget) {
+                                       Reach reach, std::shared_ptr<MemoryBudget> budget, bool* crowded_out) {
   RequestSpec spec = get_request(url, kApiByteLimit, read_timeout, on_total, on_progress, reach);
   spec.budget = budget ? std::move(budget) : std::make_shared<MemoryBudget>(kAnswerMemoryBudget);
-  spec.tail_room = kJsonPadding;
+  // The padding, and the parser's memory for ordinary list entries, held from the start: a body that
+  // arrived whole can always be read, however much the others hold by then.
+  spec.tail_room = kJsonPadding + kJsonEntryReadingMemory;
   Result<HeldBody> body = fetch(spec);
   if (!body) return error_text(body.error());
-  std::optional<JsonDocument> document = JsonDocument::parse(std::move(body.value().bytes), spec.budget);
+  if (crowded_out) *crowded_out = body.value().crowded_out;
+  std::optional<JsonDocument> document =
+      JsonDocument::parse(std::move(body.value().bytes), std::move(body.value().share));
   if (!document) return error_text(kUnreadableAnswer);
   return std::move(*document);
 }
@@ -525,26 +525,28 @@ Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::mill
                        const ByteCountFn& on_total, const ByteCountFn& on_progress, Reach reach) {
   Result<HeldBody> body = fetch(get_request(url, limit, read_timeout, on_total, on_progress, reach));
   if (!body) return error_text(body.error());
-  return std::move(body.value().bytes);
+  return body.value().bytes.take_string();
 }
 
 Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_total,
                                   const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout) {
-  Result<Bytes> body = http_get(url, kApiByteLimit, read_timeout, on_total, on_progress);
+  Result<HeldBody> body = fetch(get_request(url, kApiByteLimit, read_timeout, on_total, on_progress, Reach::Anywhere));
   if (!body) return error_text(body.error());
-  return utf8_lossy(body.value());
+  return utf8_lossy(body.value().bytes.view());
 }
 
 Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
                                             const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
-                                            std::shared_ptr<MemoryBudget> budget) {
-  return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget));
+                                            std::shared_ptr<MemoryBudget> budget, bool* crowded_out) {
+  return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget),
+                           crowded_out);
 }
 
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
                                 Reach reach, std::shared_ptr<MemoryBudget> budget) {
-  Result<JsonDocument> document = get_json_document(url, on_total, on_progress, read_timeout, reach, std::move(budget));
+  Result<JsonDocument> document =
+      get_json_document(url, on_total, on_progress, read_timeout, reach, std::move(budget), nullptr);
   if (!document) return error_text(document.error());
   return document.value().value();
 }
@@ -559,7 +561,7 @@ HttpAnswer http_exchange(const HttpExchange& request) {
   spec.read_timeout = request.read_timeout;
   spec.reach = request.reach;
   Outcome outcome = perform(spec);
-  return HttpAnswer{outcome.stage, outcome.status, std::move(outcome.description), std::move(outcome.body)};
+  return HttpAnswer{outcome.stage, outcome.status, std::move(outcome.description), outcome.body.take_string()};
 }
 
 std::string url_host_name(const std::string& url) { return url_part(url, CURLUPART_HOST); }

@@ -22,16 +22,17 @@ enum class Reach { Anywhere, SecureOrLoopback };
 using ByteCountFn = std::function<void(uint64_t)>;
 
 inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API answers and playlists
-// What the JSON answers of one load may hold in memory at once (bodies and their parsing), however many
-// are fetched side by side: as much as one answer may be long. The byte limit alone let each of three
-// endless lists take 1 GiB and its parse as much again; so an answer can now also end before its limit
-// (its load's other answers hold the rest) or be refused although it fits the limit (its parse would pass
-// what is left: a list alone parses up to about 200 MiB), both as the unreadable-answer text.
+// What the JSON answers of one load may hold in memory at once (their bodies, and the parser's memory while
+// one is read), however many are fetched side by side: as much as one answer may be long. The byte limit
+// alone let each of three endless lists take 1 GiB and its parse as much again; so an answer can now also
+// end before its limit when its load's other answers hold the rest, as the unreadable-answer text. What
+// is counted is what is really held: a body's bytes as they arrive, and for its reading the memory of the
+// parser for one list entry at a time.
 inline constexpr uint64_t kAnswerMemoryBudget = kApiByteLimit;
 inline constexpr std::chrono::milliseconds kApiReadTimeout{120000};
 
 // GET `url`; the body (decoded, at most `limit` bytes; longer bodies are cut silently) or an error text.
-// The body's buffer grows by doubling, but never past `limit`.
+// The body's buffer grows in place, never past `limit`.
 // `on_total` gets the announced size at most once; `on_progress` the byte count of every read.
 Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
                        const ByteCountFn& on_total, const ByteCountFn& on_progress,
@@ -46,19 +47,21 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
 // `http_get` with the API limit and a 120 s read time-out, then the body parsed as one JSON value.
 // The body and its parse take their memory from `budget`, shared with the other answers of a load (a
 // budget of `kAnswerMemoryBudget` of their own when none is given): a body grows only as far as the
-// budget allows, and a body cut short by it, or one whose parse would need more than is left, is the
+// budget allows, and a body cut short by it, or one whose reading would need more than is left, is the
 // unreadable-answer text.
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress,
                                 std::chrono::milliseconds read_timeout = kApiReadTimeout,
                                 Reach reach = Reach::Anywhere, std::shared_ptr<MemoryBudget> budget = nullptr);
 
-// The same, keeping the parsed document so that a long list can be walked entry by entry; the document
-// holds its parser's part of the budget until it is dropped.
+// The same, keeping the checked document so that a long list can be walked entry by entry; the document
+// holds the body and the parser's part of the budget until it is dropped. `crowded_out`, when given, is
+// set when the body was cut short by what the budget's other holders held: alone it would have gone on.
 Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
                                             const ByteCountFn& on_progress,
                                             std::chrono::milliseconds read_timeout = kApiReadTimeout,
-                                            std::shared_ptr<MemoryBudget> budget = nullptr);
+                                            std::shared_ptr<MemoryBudget> budget = nullptr,
+                                            bool* crowded_out = nullptr);
 
 // A request with its own headers and body, for a caller that words its failures itself.
 struct HttpExchange {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <variant>
 
 #include "platform/json_integer_rewrite.hpp"
 #include "text/ascii_case.hpp"
@@ -168,12 +169,171 @@ const JsonValue* JsonValue::find(std::string_view key) const {
 
 // ---- JsonDocument ----
 
-struct JsonDocument::Impl {
-  std::string text;  // padded for the parser; the parsed form points into the parser, not here
-  simdjson::dom::parser parser;
-  simdjson::dom::element root;
-  BudgetShare working;  // the parser's memory, taken from the load's budget
+namespace {
+
+static_assert(kJsonPadding >= simdjson::SIMDJSON_PADDING);
+
+// A part of the text: [begin, end).
+struct Span {
+  size_t begin = 0;
+  size_t end = 0;
 };
+
+// A member of an outermost object: its key (read) and where its value lies.
+struct Member {
+  std::string key;
+  Span value;
+};
+
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+size_t skip_space(std::string_view text, size_t at) {
+  while (at < text.size() && is_json_space(text[at])) ++at;
+  return at;
+}
+
+// Just past the closing quote of the string whose opening quote is at `at`; npos when it never closes.
+size_t string_end(std::string_view text, size_t at) {
+  for (size_t i = at + 1; i < text.size(); i += text[i] == '\\' ? 2 : 1) {
+    if (text[i] == '"') return i + 1;
+  }
+  return std::string_view::npos;
+}
+
+// Just past the value that starts at `at`, found by its brackets and quotes alone (the parser checks
+// the rest); npos when it has no end.
+size_t value_end(std::string_view text, size_t at) {
+  constexpr size_t npos = std::string_view::npos;
+  const char first = text[at];
+  if (first == '"') return string_end(text, at);
+  if (first == '[' || first == '{') {
+    size_t depth = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+      switch (text[i]) {
+        case '"':
+          i = string_end(text, i);
+          if (i == npos) return npos;
+          --i;
+          break;
+        case '[':
+        case '{':
+          ++depth;
+          break;
+        case ']':
+        case '}':
+          if (--depth == 0) return i + 1;
+          break;
+        default:
+          break;
+      }
+    }
+    return npos;
+  }
+  size_t i = at;
+  while (i < text.size() && !is_json_space(text[i]) && text[i] != ',' && text[i] != ']' && text[i] != '}') ++i;
+  return i == at ? npos : i;
+}
+
+// Calls `entry(key, value)` for every member of the outermost array or object of `text` (whose first
+// byte after white space is "[" or "{") in order; `key` is the span of an object member's key, quotes
+// included, and empty in an array. False when the text around the members is not JSON or `entry`
+// returns false.
+template <class Entry>
+bool walk_outer(std::string_view text, Entry&& entry) {
+  size_t at = skip_space(text, 0);
+  const char open = text[at];
+  const char close = open == '[' ? ']' : '}';
+  at = skip_space(text, at + 1);
+  if (at < text.size() && text[at] == close) return skip_space(text, at + 1) == text.size();
+  for (;;) {
+    Span key;
+    if (open == '{') {
+      if (at >= text.size() || text[at] != '"') return false;
+      key = {at, string_end(text, at)};
+      if (key.end == std::string_view::npos) return false;
+      at = skip_space(text, key.end);
+      if (at >= text.size() || text[at] != ':') return false;
+      at = skip_space(text, at + 1);
+    }
+    if (at >= text.size()) return false;
+    const Span value{at, value_end(text, at)};
+    if (value.end == std::string_view::npos || !entry(key, value)) return false;
+    at = skip_space(text, value.end);
+    if (at >= text.size()) return false;
+    if (text[at] == close) return skip_space(text, at + 1) == text.size();
+    if (text[at] != ',') return false;
+    at = skip_space(text, at + 1);
+  }
+}
+
+// Memory the parser takes whatever the text: its depth stacks and the pages its buffers start on.
+constexpr uint64_t kParserFixedMemory = 64 << 10;
+
+// What `json_parse_memory` can give at most for a text of `length` bytes (its buffers' whole size).
+uint64_t json_parse_memory_at_most(uint64_t length) {
+  const uint64_t slots = (length + 63) / 64 * 64 + 9;
+  return 4 * slots + 8 * (slots + 64) + 5 * length / 3 + 2 * 64 + kParserFixedMemory;
+}
+
+}  // namespace
+
+// The text stays where it was received; the parser reads one member of its outermost list at a time,
+// so that its working memory is that of the longest member, not of the whole text (a tape of a list
+// takes about twice the list's text).
+struct JsonDocument::Impl {
+  std::variant<std::string, BodyBuffer> owner;  // the text, with the parser's padding after it
+  std::string_view text;
+  enum class Outer { Array, Object, Other } outer = Outer::Other;
+  size_t entries = 0;            // members of the outermost array or object
+  std::vector<Member> members;   // an outermost object's members, ascending by key, a later one first
+  BudgetShare held;              // the text and the members
+  BudgetShare working;           // the parser's memory, as much as its longest piece needed
+  simdjson::dom::parser parser;
+
+  // Parses one piece of the text (a member's value or key, or the whole text) where it lies: the bytes
+  // after it are readable, the text's padding at the end. The element is valid until the next piece.
+  std::optional<simdjson::dom::element> parse_piece(Span piece, size_t max_depth);
+  bool make_room(std::string_view piece);
+};
+
+bool JsonDocument::Impl::make_room(std::string_view piece) {
+  if (!working.bounded() || json_parse_memory_at_most(piece.size()) <= working.held()) return true;
+  return working.resize(std::max(working.held(), json_parse_memory(piece)));
+}
+
+std::optional<simdjson::dom::element> JsonDocument::Impl::parse_piece(Span span, size_t max_depth) {
+  std::string_view piece = text.substr(span.begin, span.end - span.begin);
+  if (!make_room(piece)) return std::nullopt;
+  if (piece.size() > parser.capacity() || parser.max_depth() != max_depth) {
+    if (parser.allocate(std::max<size_t>({piece.size(), parser.capacity(), 64}), max_depth) != simdjson::SUCCESS) {
+      return std::nullopt;
+    }
+  }
+  auto parsed = parser.parse(piece.data(), piece.size(), false);
+  if (parsed.error() == simdjson::NUMBER_ERROR) {
+    // The parser refuses integers beyond 64 bits, which providers do send; with a ".0" ending they are
+    // read as floats, and the field readers treat them as numbers that do not fit. Such a number has at
+    // least twenty characters, so the piece grows by a tenth at most; its longer strings may take that
+    // much more in the parser.
+    const uint64_t room = piece.size() + piece.size() / 9 + 2 * kJsonPadding;
+    if (working.bounded() && !working.resize(std::max(working.held(), json_parse_memory(piece) + 2 * room))) {
+      return std::nullopt;
+    }
+    std::string rewritten;
+    rewritten.reserve(room);
+    if (add_fraction_to_integers(piece, rewritten, IntegerRewrite::BeyondSixtyFourBits)) {
+      const size_t length = rewritten.size();
+      rewritten.resize(length + kJsonPadding, '\0');
+      if (length > parser.capacity() &&
+          parser.allocate(std::max<size_t>(length, parser.capacity()), max_depth) != simdjson::SUCCESS) {
+        return std::nullopt;
+      }
+      parsed = parser.parse(rewritten.data(), length, false);  // it keeps its own copy of what it read
+    }
+  }
+  if (parsed.error() != simdjson::SUCCESS) return std::nullopt;
+  return parsed.value_unsafe();
+}
 
 JsonDocument::JsonDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
@@ -181,8 +341,6 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
 namespace {
-
-static_assert(kJsonPadding >= simdjson::SIMDJSON_PADDING);
 
 // The text followed by the parser's padding; a text without spare room for it moves into a buffer of
 // exactly its size (growing in place would double the buffer).
@@ -198,9 +356,6 @@ std::string padded(std::string text) {
   text.resize(length + kJsonPadding, '\0');
   return text;
 }
-
-// Memory the parser takes whatever the text: its depth stacks and the pages its buffers start on.
-constexpr uint64_t kParserFixedMemory = 64 << 10;
 
 // Classes of bytes, as they begin and end tokens.
 enum ByteClass : uint8_t { kOther, kSpace, kSeparator, kBracket, kQuote, kDigit, kClasses };
@@ -270,73 +425,103 @@ uint64_t json_parse_memory(std::string_view text) {
 }
 
 std::optional<JsonDocument> JsonDocument::parse(std::string text, std::shared_ptr<MemoryBudget> budget) {
+  BudgetShare held(std::move(budget));
+  text = padded(std::move(text));
+  if (!held.resize(text.capacity())) return std::nullopt;
+  const size_t length = text.size() - kJsonPadding;
   auto impl = std::make_unique<Impl>();
-  impl->working = BudgetShare(std::move(budget));
-  size_t length = text.size();
-  if (impl->working.bounded()) {
-    const uint64_t copy = text.capacity() < length + kJsonPadding ? length + kJsonPadding : 0;
-    if (!impl->working.resize(json_parse_memory(text) + copy)) return std::nullopt;
+  impl->owner = std::move(text);
+  impl->text = std::string_view(std::get<std::string>(impl->owner)).substr(0, length);
+  return read(std::move(impl), std::move(held));
+}
+
+std::optional<JsonDocument> JsonDocument::parse(BodyBuffer text, BudgetShare held) {
+  const uint64_t text_room = text.size() + kJsonPadding;
+  if (!text.reserve(text_room) || !held.resize(std::max(held.held(), text_room))) return std::nullopt;
+  auto impl = std::make_unique<Impl>();
+  impl->text = text.view();
+  impl->owner = std::move(text);
+  return read(std::move(impl), std::move(held));
+}
+
+std::optional<JsonDocument> JsonDocument::read(std::unique_ptr<Impl> impl, BudgetShare held) {
+  // What `held` has beyond the text and its padding becomes the parser's.
+  const uint64_t text_room = impl->text.size() + kJsonPadding;
+  impl->working = held.split_off(held.held() > text_room ? held.held() - text_room : 0);
+  impl->held = std::move(held);
+  Impl& doc = *impl;
+  const size_t first = skip_space(doc.text, 0);
+  if (first == doc.text.size() || (doc.text[first] != '[' && doc.text[first] != '{')) {
+    doc.outer = Impl::Outer::Other;
+    if (!doc.parse_piece({0, doc.text.size()}, kMaxDepth)) return std::nullopt;
+    return JsonDocument(std::move(impl));
   }
-  impl->text = padded(std::move(text));
-  if (impl->parser.allocate(std::max<size_t>(length, 64), kMaxDepth) != simdjson::SUCCESS) return std::nullopt;
-  auto parsed = impl->parser.parse(impl->text.data(), length, false);
-  if (parsed.error() == simdjson::NUMBER_ERROR) {
-    // The parser refuses integers beyond 64 bits, which providers do send; with a ".0" ending they are
-    // read as floats, and the field readers treat them as numbers that do not fit. Such a number has at
-    // least twenty characters, so the text grows by a tenth at most; it is held beside the first text
-    // until it replaces it, and its longer strings may take that much more in the parser.
-    const uint64_t room = length + length / 9 + 2 * kJsonPadding;
-    if (impl->working.bounded() && !impl->working.resize(impl->working.held() + 2 * room - length)) {
-      return std::nullopt;
-    }
-    std::string rewritten;
-    rewritten.reserve(room);
-    if (add_fraction_to_integers(std::string_view(impl->text.data(), length), rewritten,
-                                 IntegerRewrite::BeyondSixtyFourBits)) {
-      length = rewritten.size();
-      rewritten.resize(length + kJsonPadding, '\0');
-      impl->text = std::move(rewritten);
-      parsed = impl->parser.parse(impl->text.data(), length, false);
-    }
+  doc.outer = doc.text[first] == '[' ? Impl::Outer::Array : Impl::Outer::Object;
+  // Every member is read once here, so that a document that is made is whole JSON.
+  const bool whole = walk_outer(doc.text, [&doc](Span key, Span value) {
+    ++doc.entries;
+    if (!doc.parse_piece(value, kMaxDepth - 1)) return false;
+    if (doc.outer == Impl::Outer::Array) return true;
+    std::optional<simdjson::dom::element> name = doc.parse_piece(key, kMaxDepth - 1);
+    if (!name) return false;
+    doc.members.push_back({std::string(name->get_string().value_unsafe()), value});
+    return true;
+  });
+  if (!whole) return std::nullopt;
+  // Ascending by key; of a repeated key the later member comes first, and it is the one that counts.
+  std::stable_sort(doc.members.begin(), doc.members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+  for (size_t i = 0; i + 1 < doc.members.size();) {
+    size_t same = i + 1;
+    while (same < doc.members.size() && doc.members[same].key == doc.members[i].key) ++same;
+    std::swap(doc.members[i], doc.members[same - 1]);
+    i = same;
   }
-  if (parsed.error() != simdjson::SUCCESS) return std::nullopt;
-  impl->root = parsed.value_unsafe();
-  // The parser holds its own copy of strings and structure; the text is no longer needed.
-  std::string().swap(impl->text);
+  uint64_t members_memory = doc.members.capacity() * sizeof(Member);
+  for (const Member& member : doc.members) members_memory += member.key.capacity() + 1;
+  if (!doc.held.resize(doc.held.held() + members_memory)) return std::nullopt;
   return JsonDocument(std::move(impl));
 }
 
-JsonValue JsonDocument::value() const { return from_element(impl_->root); }
+JsonValue JsonDocument::value() const {
+  Impl& doc = *impl_;
+  if (doc.outer == Impl::Outer::Other) {
+    std::optional<simdjson::dom::element> root = doc.parse_piece({0, doc.text.size()}, kMaxDepth);
+    return root ? from_element(*root) : JsonValue();
+  }
+  if (doc.outer == Impl::Outer::Array) {
+    JsonValue::Array elements;
+    elements.reserve(doc.entries);
+    for_each_list_entry([&elements](const JsonValue& entry) { elements.push_back(entry); });
+    return JsonValue::array(std::move(elements));
+  }
+  std::vector<JsonValue::Member> members;
+  members.reserve(doc.members.size());
+  for (size_t i = 0; i < doc.members.size(); ++i) {
+    if (i > 0 && doc.members[i - 1].key == doc.members[i].key) continue;
+    std::optional<simdjson::dom::element> value = doc.parse_piece(doc.members[i].value, kMaxDepth - 1);
+    members.push_back({doc.members[i].key, value ? from_element(*value) : JsonValue()});
+  }
+  return JsonValue::object(std::move(members));
+}
 
 void JsonDocument::for_each_list_entry(const std::function<void(const JsonValue&)>& visit) const {
-  simdjson::dom::element root = impl_->root;
-  if (root.is_array()) {
-    simdjson::dom::array array = root.get_array().value_unsafe();
-    for (auto entry : array) visit(from_element(entry));
+  Impl& doc = *impl_;
+  if (doc.outer == Impl::Outer::Array) {
+    walk_outer(doc.text, [&](Span, Span value) {
+      std::optional<simdjson::dom::element> entry = doc.parse_piece(value, kMaxDepth - 1);
+      if (entry) visit(from_element(*entry));
+      return true;
+    });
     return;
   }
-  if (!root.is_object()) return;
-  struct Field {
-    std::string_view key;
-    simdjson::dom::element value;
-  };
-  std::vector<Field> fields;
-  simdjson::dom::object object = root.get_object().value_unsafe();
-  fields.reserve(object.size());
-  for (auto field : object) fields.push_back({field.key, field.value});
-  std::stable_sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.key < b.key; });
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i + 1 < fields.size() && fields[i + 1].key == fields[i].key) continue;  // a later one wins
-    visit(from_element(fields[i].value));
+  for (size_t i = 0; i < doc.members.size(); ++i) {
+    if (i > 0 && doc.members[i - 1].key == doc.members[i].key) continue;  // the later one came first
+    std::optional<simdjson::dom::element> entry = doc.parse_piece(doc.members[i].value, kMaxDepth - 1);
+    if (entry) visit(from_element(*entry));
   }
 }
 
-size_t JsonDocument::list_size_hint() const {
-  simdjson::dom::element root = impl_->root;
-  if (root.is_array()) return root.get_array().value_unsafe().size();
-  if (root.is_object()) return root.get_object().value_unsafe().size();
-  return 0;
-}
+size_t JsonDocument::list_size_hint() const { return impl_->entries; }
 
 std::optional<JsonValue> parse_json(std::string text) {
   std::optional<JsonDocument> document = JsonDocument::parse(std::move(text));

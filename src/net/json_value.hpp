@@ -10,11 +10,16 @@
 #include <variant>
 #include <vector>
 
+#include "net/body_buffer.hpp"
 #include "net/memory_budget.hpp"
 
 // Bytes the parser may read past the end of a text: a text with this much spare capacity is read where
 // it lies, without a copy.
 inline constexpr size_t kJsonPadding = 64;
+
+// The parser's memory for reading a list entry of up to about 20 KB (ordinary ones have a few hundred
+// bytes); a document is read with this much even when its budget has nothing else left.
+inline constexpr size_t kJsonEntryReadingMemory = 128 << 10;
 
 class JsonValue {
  public:
@@ -59,18 +64,22 @@ struct JsonValue::Member {
   JsonValue value;
 };
 
-// One parsed JSON text kept in its compact parsed form. Lists inside it can be walked entry by entry, so
-// a large answer is never held twice as a whole.
+// One JSON text, checked whole and kept as it came. Its outermost list is walked entry by entry, each
+// entry read when it is visited, so that a large answer is held about once: its text, and the items
+// its caller builds from it.
 class JsonDocument {
  public:
   JsonDocument(JsonDocument&&) noexcept;
   JsonDocument& operator=(JsonDocument&&) noexcept;
   ~JsonDocument();
 
-  // Parses `text` as one JSON value: UTF-8, only JSON white space after it, nesting at most 128 deep.
-  // With a budget, the parser's working memory is taken from it before the parse and held for as long as
-  // the document lives; a text whose parse would need more than the budget has left is not parsed.
+  // Reads `text` as one JSON value: UTF-8, only JSON white space after it, nesting at most 128 deep.
+  // With a budget, the text and the parser's working memory (as much as its longest list entry needs)
+  // are taken from it and held for as long as the document lives; a text for which the budget has not
+  // that much left is not read.
   static std::optional<JsonDocument> parse(std::string text, std::shared_ptr<MemoryBudget> budget = nullptr);
+  // The same for a received body, whose bytes `held` already covers (with their padding).
+  static std::optional<JsonDocument> parse(BodyBuffer text, BudgetShare held);
 
   // The whole document as a value.
   JsonValue value() const;
@@ -85,6 +94,7 @@ class JsonDocument {
  private:
   struct Impl;
   explicit JsonDocument(std::unique_ptr<Impl> impl);
+  static std::optional<JsonDocument> read(std::unique_ptr<Impl> impl, BudgetShare held);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -8,14 +8,16 @@
 
 class MemoryBudget {
  public:
-  explicit MemoryBudget(uint64_t bytes) : left_(bytes) {}
+  explicit MemoryBudget(uint64_t bytes) : total_(bytes), left_(bytes) {}
 
   // Takes `bytes` when that much is left; otherwise takes nothing and says so.
   bool take(uint64_t bytes);
   void give_back(uint64_t bytes) { left_.fetch_add(bytes, std::memory_order_acq_rel); }
   uint64_t left() const { return left_.load(std::memory_order_acquire); }
+  uint64_t total() const { return total_; }
 
  private:
+  const uint64_t total_;
   std::atomic<uint64_t> left_;
 };
 
@@ -34,8 +36,13 @@ class BudgetShare {
   // Holds `bytes` in all from now on; false (holding what it held) when the budget has not that much left.
   bool resize(uint64_t bytes);
   uint64_t held() const { return held_; }
+  // A share of the same budget holding `bytes` of what this one holds (at most all of it), passed on
+  // without going back to the budget.
+  BudgetShare split_off(uint64_t bytes);
   // What this share could hold at most right now: what it holds and all that is left.
   uint64_t reachable() const;
+  // Whether `bytes` would fit when this share had the whole budget to itself.
+  bool fits_alone(uint64_t bytes) const { return !budget_ || bytes <= budget_->total(); }
   bool bounded() const { return budget_ != nullptr; }
   const std::shared_ptr<MemoryBudget>& budget() const { return budget_; }
 

@@ -168,18 +168,29 @@ CategoryTable XtreamClient::categories(std::string_view action) const {
   return table;
 }
 
-Result<JsonDocument> XtreamClient::streams(ProgressSink& progress, size_t step, std::string_view action) const {
+Result<JsonDocument> XtreamClient::streams(ProgressSink& progress, size_t step, std::string_view action,
+                                           ListFetch& fetch) const {
   progress.update_step_str(step, StepState::Running, "");
   ByteCountFn on_total = [&progress, step](uint64_t bytes) { progress.set_total(step, bytes); };
-  ByteCountFn on_progress = [&progress, step](uint64_t bytes) { progress.add_bytes(step, bytes); };
-  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout, answer_budget);
+  uint64_t received = 0;
+  ByteCountFn on_progress = [&progress, step, &received, &fetch](uint64_t bytes) {
+    received += bytes;
+    if (received <= fetch.counted) return;
+    progress.add_bytes(step, received - fetch.counted);
+    fetch.counted = received;
+  };
+  fetch.crowded_out = false;
+  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout,
+                                                       answer_budget, &fetch.crowded_out);
+  if (answer) fetch.crowded_out = false;
   if (!answer) progress.update_step_str(step, StepState::Failed, kNotAvailable);
   return answer;
 }
 
-Result<SectionItems> XtreamClient::load_live(ProgressSink& progress) const {
+Result<SectionItems> XtreamClient::load_live(ProgressSink& progress, ListFetch* fetch) const {
   CategoryTable table = categories("get_live_categories");
-  Result<JsonDocument> list = streams(progress, kLiveStep, "get_live_streams");
+  ListFetch own_fetch;
+  Result<JsonDocument> list = streams(progress, kLiveStep, "get_live_streams", fetch ? *fetch : own_fetch);
   if (!list) return error_text(list.error());
   SectionItems section;
   section.items.reserve(list.value().list_size_hint());
@@ -190,6 +201,7 @@ Result<SectionItems> XtreamClient::load_live(ProgressSink& progress) const {
     }
     ++position;
   });
+  list = error_text("");  // the answer's text goes as soon as its items are built
   report_section_count(progress, kLiveStep, section.items.size(), "channels");
   section.names = std::move(table.names);
   return section;
@@ -209,6 +221,7 @@ SectionItems load_vod_section(const XtreamClient& client, const CategoryTable& t
     list.value().for_each_list_entry([&](const JsonValue& entry) {
       if (std::optional<Item> item = parse(entry, table, client)) section.items.push_back(std::move(*item));
     });
+    list = error_text("");  // the answer's text goes as soon as its items are built
     report_section_count(progress, step, section.items.size(), noun);
   }
   section.names = table.names;
@@ -217,29 +230,38 @@ SectionItems load_vod_section(const XtreamClient& client, const CategoryTable& t
 
 }  // namespace
 
-SectionItems XtreamClient::load_movies(ProgressSink& progress) const {
+SectionItems XtreamClient::load_movies(ProgressSink& progress, ListFetch* fetch) const {
   CategoryTable table = categories("get_vod_categories");
-  return load_vod_section(*this, table, streams(progress, kMoviesStep, "get_vod_streams"), progress, kMoviesStep,
-                          parse_movie_item, "movies");
+  ListFetch own_fetch;
+  return load_vod_section(*this, table, streams(progress, kMoviesStep, "get_vod_streams", fetch ? *fetch : own_fetch),
+                          progress, kMoviesStep, parse_movie_item, "movies");
 }
 
-SectionItems XtreamClient::load_series(ProgressSink& progress) const {
+SectionItems XtreamClient::load_series(ProgressSink& progress, ListFetch* fetch) const {
   CategoryTable table = categories("get_series_categories");
-  return load_vod_section(*this, table, streams(progress, kSeriesStep, "get_series"), progress, kSeriesStep,
-                          parse_series_item, "series");
+  ListFetch own_fetch;
+  return load_vod_section(*this, table, streams(progress, kSeriesStep, "get_series", fetch ? *fetch : own_fetch),
+                          progress, kSeriesStep, parse_series_item, "series");
 }
 
 FetchedSections fetch_sections(const XtreamClient& client, ProgressSink& progress) {
   SectionItems movies, series;
   std::optional<Result<SectionItems>> live;
+  ListFetch live_fetch, movies_fetch, series_fetch;
   {
     // Joined when the block ends, also when the live download throws.
     std::jthread movies_thread(
-        [&] { movies = run_section([&] { return client.load_movies(progress); }); });
+        [&] { movies = run_section([&] { return client.load_movies(progress, &movies_fetch); }); });
     std::jthread series_thread(
-        [&] { series = run_section([&] { return client.load_series(progress); }); });
-    live.emplace(client.load_live(progress));
+        [&] { series = run_section([&] { return client.load_series(progress, &series_fetch); }); });
+    live.emplace(client.load_live(progress, &live_fetch));
   }
+  // A list cut short because the others held the load's memory is fetched once more, alone, now that
+  // their texts are gone: a list that fits on its own is never lost to its neighbours (a section left
+  // empty by it would end the load as a success without it).
+  if (movies_fetch.crowded_out) movies = run_section([&] { return client.load_movies(progress, &movies_fetch); });
+  if (series_fetch.crowded_out) series = run_section([&] { return client.load_series(progress, &series_fetch); });
+  if (live_fetch.crowded_out) live.emplace(client.load_live(progress, &live_fetch));
   return FetchedSections{std::move(*live), std::move(movies), std::move(series)};
 }
 

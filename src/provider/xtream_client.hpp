@@ -34,6 +34,14 @@ struct SectionItems {
   std::vector<std::string> names;
 };
 
+// How a section's stream list was fetched: whether the load's other answers held so much memory that its
+// body was cut short (it is then fetched once more, alone), and how many of its bytes the section's step
+// has counted (a second fetch counts only the bytes beyond them).
+struct ListFetch {
+  bool crowded_out = false;
+  uint64_t counted = 0;
+};
+
 // A section's categories: the non-empty names in order (a name given twice kept twice) and the name of
 // each id (a repeated id keeping its later name).
 struct CategoryTable {
@@ -73,9 +81,9 @@ class XtreamClient {
   // movies and series load on two threads of their own.
   Result<SyncResult> sync(ProgressSink& progress) const;
 
-  Result<SectionItems> load_live(ProgressSink& progress) const;
-  SectionItems load_movies(ProgressSink& progress) const;  // never fails: an empty section instead
-  SectionItems load_series(ProgressSink& progress) const;
+  Result<SectionItems> load_live(ProgressSink& progress, ListFetch* fetch = nullptr) const;
+  SectionItems load_movies(ProgressSink& progress, ListFetch* fetch = nullptr) const;  // never fails: empty instead
+  SectionItems load_series(ProgressSink& progress, ListFetch* fetch = nullptr) const;
   CategoryTable categories(std::string_view action) const;  // never fails: an empty table instead
 
   // Details and the short TV guide (provider/xtream_details.cpp).
@@ -84,8 +92,8 @@ class XtreamClient {
   Result<std::vector<GuideEntry>> short_epg(uint64_t stream_id) const;
 
  private:
-  // GET the stream list of `action`, reporting its bytes into step `step`; the parsed answer.
-  Result<JsonDocument> streams(ProgressSink& progress, size_t step, std::string_view action) const;
+  // GET the stream list of `action`, reporting its bytes into step `step`; the checked answer.
+  Result<JsonDocument> streams(ProgressSink& progress, size_t step, std::string_view action, ListFetch& fetch) const;
 
   std::string base_;
   std::string username_;

@@ -43,9 +43,10 @@ std::optional<ProbeFigures> probe(int endless_lists, uint64_t budget) {
 }
 
 // The real budget is 1 GiB (bench/answer_memory_bench.cpp shows those figures); a lower one makes the
-// same case end within a second.
+// same case end within a second. The bodies fill the budget itself, so it is large enough here for the
+// load's fixed memory (its threads, libcurl, the server) to stay within the allowance on top.
 TEST(AnswerMemory, EndlessListsFailWithinTheLoadsBudget) {
-  constexpr uint64_t kBudget = 48u << 20;
+  constexpr uint64_t kBudget = 96u << 20;
   for (int endless_lists : {1, 3}) {
     std::optional<ProbeFigures> figures = probe(endless_lists, kBudget);
     ASSERT_TRUE(figures) << endless_lists << " endless lists: the probe failed";

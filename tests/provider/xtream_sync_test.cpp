@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +124,37 @@ TEST_F(Sync, AFailedMovieOrSeriesListEmptiesOnlyThatSection) {
   EXPECT_EQ(progress.step(2).message, "Not available");
   EXPECT_EQ(progress.step(3).message, "1,500 series");
   EXPECT_EQ(result.value().catalog.live.items.size(), 3u);
+}
+
+// Lists that each fit the load's memory alone but not together all load: the one cut short while the
+// others held the memory is fetched once more, alone, when they are done, and its step counts its bytes
+// once.
+TEST_F(Sync, ListsThatFitTheLoadsMemoryOnlyOneByOneAllLoad) {
+  provider.set_catalogue(fake::Catalogue{.live = 12000, .movies = 12000, .series = 2, .categories = 3});
+  const uint64_t live_bytes = provider.body_of("get_live_streams").size();
+  const uint64_t movie_bytes = provider.body_of("get_vod_streams").size();
+  // Sent in slow pieces, so that both bodies are on their way at once.
+  const fake::Fault slow{.slow_piece = 256u << 10, .slow_pause = 2ms};
+  provider.set_fault("get_live_streams", slow);
+  provider.set_fault("get_vod_streams", slow);
+  XtreamClient loader = client();
+  const uint64_t budget = std::max(live_bytes, movie_bytes) * 3 / 2 + 2 * kJsonEntryReadingMemory;
+  loader.answer_budget = std::make_shared<MemoryBudget>(budget);
+
+  Result<SyncResult> result = loader.sync(progress);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(result.value().catalog.live.items.size(), 12000u);
+  EXPECT_EQ(result.value().catalog.movies.items.size(), 12000u);
+  EXPECT_EQ(progress.step(1).message, "12,000 channels");
+  EXPECT_EQ(progress.step(2).message, "12,000 movies");
+  EXPECT_EQ(progress.step(1).downloaded, live_bytes);
+  EXPECT_EQ(progress.step(2).downloaded, movie_bytes);
+  const std::vector<std::string> requested = provider.requested_actions();
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "get_live_streams") +
+                std::count(requested.begin(), requested.end(), "get_vod_streams"),
+            3)
+      << "one of the two lists is fetched again";
+  EXPECT_EQ(loader.answer_budget->left(), budget);
 }
 
 TEST_F(Sync, AFailedLiveListFailsTheLoadAfterTheOtherSections) {
