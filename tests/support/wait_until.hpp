@@ -30,3 +30,16 @@ inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseco
   }
   return done();
 }
+
+// Runs `frame`, then checks `done`, every `poll` until it holds or `limit` has passed; whether it held.
+// Only the wall clock runs out: the harness's GUI clock stands still unless the test moves it.
+inline bool frames_until(const std::function<void()>& frame, const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = std::chrono::seconds(20),
+                         std::chrono::milliseconds poll = std::chrono::milliseconds(10)) {
+  return wait_until(
+      [&] {
+        frame();
+        return done();
+      },
+      limit, poll);
+}
