@@ -16,8 +16,10 @@
 struct AppHarness {
   TempHome home;
   // The GUI clock is read through the Waker by every thread that asks for a repaint (jobs, the real
-  // player's own threads) while the test moves it on; the other two are read by the GUI thread only.
-  std::atomic<double> gui_now = 10.0;
+  // player's own threads) while the test moves it on, and by a job that outlives the harness: it is
+  // shared and atomic. The other two are read by the GUI thread only.
+  std::shared_ptr<std::atomic<double>> gui_clock = std::make_shared<std::atomic<double>>(10.0);
+  std::atomic<double>& gui_now = *gui_clock;
   double mono_now = 5000.0;
   int64_t unix_now = 1'700'000'000;
 
@@ -57,7 +59,7 @@ struct AppHarness {
   std::unique_ptr<App> app;
 
   AppHarness() {
-    ctx.waker = std::make_shared<Waker>([this] { return gui_now.load(); });
+    ctx.waker = std::make_shared<Waker>([clock = gui_clock] { return clock->load(); });
     ctx.viewport.close = [this] { ++close_calls; };
     ctx.viewport.set_fullscreen = [this](bool on) { fullscreen_calls.push_back(on); };
     ctx.viewport.set_always_on_top = [](bool) {};
