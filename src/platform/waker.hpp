@@ -10,7 +10,10 @@
 
 class Waker {
  public:
-  using Clock = std::function<double()>;  // seconds on the GUI clock
+  // Seconds on the GUI clock. Every request reads it, so it is called from every thread that asks for a
+  // repaint (jobs, image threads, libmpv's own threads) as well as the GUI thread: it must be safe to call
+  // from any thread.
+  using Clock = std::function<double()>;
 
   explicit Waker(Clock clock);
 

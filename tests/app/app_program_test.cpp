@@ -29,19 +29,11 @@
 #include "support/test_files.hpp"
 #include "support/test_images.hpp"
 #include "support/test_media.hpp"
+#include "support/wait_until.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return done();
-}
 
 // Watches one file for being opened and closed without writing: the sign that a reader went through it.
 class ReadWatch {
@@ -98,8 +90,8 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
   {
     ProgramRunner program({});
     ASSERT_TRUE(program.wait_for_window(60s).has_value());
-    EXPECT_TRUE(wait_for([&] { return std::filesystem::exists(cache_file) && std::filesystem::exists(sizes_file); },
-                         60s));
+    EXPECT_TRUE(
+        wait_until([&] { return std::filesystem::exists(cache_file) && std::filesystem::exists(sizes_file); }, 60s));
     EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
   }
   Store saved = Store::load();
@@ -120,7 +112,7 @@ TEST(AppProgram, LoadsCachesAndReusesTheActiveProviderPlaylist) {
     ASSERT_TRUE(cache_read.wait(60s)) << "the cached catalogue was never read";
     // A rejected cache would send the loader to the provider, and only the catalogue it downloaded
     // would be shown: once the window has drawn a catalogue's posters, such requests have been served.
-    ASSERT_TRUE(wait_for([&] { return pictures_asked->load() > pictures_before; }, 60s))
+    ASSERT_TRUE(wait_until([&] { return pictures_asked->load() > pictures_before; }, 60s))
         << "the window never drew the cached catalogue's posters";
     EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
   }
@@ -167,8 +159,8 @@ TEST(AppProgram, TestVariantFindsItsServicesWhereTheEnvironmentSays) {
   ProgramRunner program({{"KALDORA_TEST_PAIRING_ORIGIN", services.origin()},
                          {"KALDORA_TEST_UPDATE_FEED", services.feed_url()}});
   ASSERT_TRUE(program.wait_for_window(60s).has_value());
-  EXPECT_TRUE(wait_for([&] { return !services.requests_to("/api/tv/register").empty(); }, 60s));
-  EXPECT_TRUE(wait_for([&] { return !services.requests_to("/updates/version.json").empty(); }, 60s));
+  EXPECT_TRUE(wait_until([&] { return !services.requests_to("/api/tv/register").empty(); }, 60s));
+  EXPECT_TRUE(wait_until([&] { return !services.requests_to("/updates/version.json").empty(); }, 60s));
   EXPECT_EQ(program.stop(SIGTERM, 30s), 0);
 }
 
@@ -245,7 +237,7 @@ TEST(AppProgram, ClosesCleanlyWhileJobsAreStillRunning) {
       ProgramRunner program({});
       ASSERT_TRUE(program.wait_for_window(60s).has_value());
       if (with.close == Moment::AfterPosters) {
-        EXPECT_TRUE(wait_for([&] { return *poster_requests > 0; }, 60s));
+        EXPECT_TRUE(wait_until([&] { return *poster_requests > 0; }, 60s));
       } else if (with.close == Moment::WhileCacheIsWritten) {
         EXPECT_TRUE(wait_for_temporary_file(cache_folder(), 120s));
       }

@@ -2,6 +2,7 @@
 // An App without a window: fixed clocks, an in-memory library, and a job launcher that records what
 // would have started instead of starting threads. Tests answer jobs by applying messages themselves.
 // Files the App writes itself go into a private temporary home.
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,7 +15,11 @@
 
 struct AppHarness {
   TempHome home;
-  double gui_now = 10.0;
+  // The GUI clock is read through the Waker by every thread that asks for a repaint (jobs, the real
+  // player's own threads) while the test moves it on, and by a job that outlives the harness: it is
+  // shared and atomic. The other two are read by the GUI thread only.
+  std::shared_ptr<std::atomic<double>> gui_clock = std::make_shared<std::atomic<double>>(10.0);
+  std::atomic<double>& gui_now = *gui_clock;
   double mono_now = 5000.0;
   int64_t unix_now = 1'700'000'000;
 
@@ -54,7 +59,7 @@ struct AppHarness {
   std::unique_ptr<App> app;
 
   AppHarness() {
-    ctx.waker = std::make_shared<Waker>([this] { return gui_now; });
+    ctx.waker = std::make_shared<Waker>([clock = gui_clock] { return clock->load(); });
     ctx.viewport.close = [this] { ++close_calls; };
     ctx.viewport.set_fullscreen = [this](bool on) { fullscreen_calls.push_back(on); };
     ctx.viewport.set_always_on_top = [](bool) {};

@@ -197,7 +197,8 @@ Provider::Provider() : server_(std::make_unique<httplib::Server>()), stop_(std::
   server_->Get("/redirect", [](const httplib::Request& q, httplib::Response& r) {
     r.set_redirect(q.get_param_value("to"));
   });
-  server_->Get(R"(/(.*))", [this](const httplib::Request& q, httplib::Response& r) {
+  // Any other path, asked with either method, goes to the handler set for it.
+  const auto route = [this](const httplib::Request& q, httplib::Response& r) {
     Handler handler;
     {
       std::lock_guard lock(mutex_);
@@ -209,20 +210,9 @@ Provider::Provider() : server_(std::make_unique<httplib::Server>()), stop_(std::
     } else {
       r.status = 404;
     }
-  });
-  server_->Post(R"(/(.*))", [this](const httplib::Request& q, httplib::Response& r) {
-    Handler handler;
-    {
-      std::lock_guard lock(mutex_);
-      auto it = handlers_.find("route:" + q.path);
-      if (it != handlers_.end()) handler = it->second;
-    }
-    if (handler) {
-      handler(q, r);
-    } else {
-      r.status = 404;
-    }
-  });
+  };
+  server_->Get(R"(/(.*))", route);
+  server_->Post(R"(/(.*))", route);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake provider: cannot bind");
   thread_ = std::thread([this] { server_->listen_after_bind(); });

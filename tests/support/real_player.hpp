@@ -15,6 +15,7 @@
 #include "playback/mpv_player.hpp"
 #include "support/gl_window.hpp"
 #include "support/test_media.hpp"
+#include "support/wait_until.hpp"
 
 // libmpv keeps a few bytes behind a static pointer for the life of the process. The player unloads the
 // library with its last reference, which would make those bytes look leaked to LeakSanitizer; the tests
@@ -66,11 +67,12 @@ struct RealPlayer {
   }
 };
 
-// Drains events every 20 ms into `seen` until `done` holds for them or `seconds` pass; true when done.
+// Drains events every 20 ms into `seen` until `done` holds for them or `seconds` pass (stretched under
+// ThreadSanitizer); true when done.
 inline bool drain_until(MpvPlayer& player, std::vector<PlayerEvent>& seen,
                         const std::function<bool(const std::vector<PlayerEvent>&)>& done, double seconds = 20.0,
                         const std::function<void()>& each_round = {}) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * kDeadlineStretch);
   for (;;) {
     for (auto& event : player.drain_events()) seen.push_back(std::move(event));
     if (done(seen)) return true;

@@ -5,25 +5,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "store/data_folder.hpp"
 #include "support/fake_provider.hpp"
 #include "support/screen_tour.hpp"
+#include "support/wait_until.hpp"
 #include "ui/window_layout.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(300ms);
-  }
-  return done();
-}
+// How long the program gets to store what a click did, and how often the test reads the library file.
+constexpr auto kStoreLimit = 60s;
+constexpr auto kStorePoll = 300ms;
 
 constexpr int kSidebarRowX = 120, kPlaylistsRowY = 631, kSettingsRowY = 677;
 
@@ -85,7 +80,9 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   PlaylistForm typed;
   typed.link = link;
   window.click_word("Start watching", with_form(typed));
-  ASSERT_TRUE(eventually([] { return Store::load().playlists.size() == 2 && std::filesystem::exists(cache_path(2)); }))
+  ASSERT_TRUE(wait_until(
+      [] { return Store::load().playlists.size() == 2 && std::filesystem::exists(cache_path(2)); }, kStoreLimit,
+      kStorePoll))
       << "the new playlist was not stored and loaded";
   const Store added = Store::load();
   ASSERT_TRUE(playlist_named(added, "KALDORA VIEW"));
@@ -120,7 +117,7 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   const auto cache_written = std::filesystem::last_write_time(cache_path(second_playlist.id));
   second.hold("");
   tour.press_key("F5");
-  ASSERT_TRUE(eventually([&] { return second.requested_actions().size() > requests_before; }))
+  ASSERT_TRUE(wait_until([&] { return second.requested_actions().size() > requests_before; }, kStoreLimit, kStorePoll))
       << "the refresh asked nothing";
   const auto refreshing = [&](App& app) {
     playlists_screen(app);
@@ -142,14 +139,15 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   tour.type_text(" Evening");
   tour.look("flow-rename", {}, 1s);
   tour.press_key("Return");
-  ASSERT_TRUE(eventually([] { return playlist_named(Store::load(), "KALDORA VIEW Evening") != nullptr; }))
+  ASSERT_TRUE(wait_until([] { return playlist_named(Store::load(), "KALDORA VIEW Evening") != nullptr; },
+                         kStoreLimit, kStorePoll))
       << "the new name was not saved";
   second.release("");
-  ASSERT_TRUE(eventually([&] {
+  ASSERT_TRUE(wait_until([&] {
     std::error_code unreadable;
     const auto written = std::filesystem::last_write_time(cache_path(second_playlist.id), unreadable);
     return !unreadable && written != cache_written;
-  })) << "the refresh never wrote the cache";
+  }, kStoreLimit, kStorePoll)) << "the refresh never wrote the cache";
   // The refresh's own requests, as many as the first load's, and no more.
   const std::vector<std::string> after = second.requested_actions();
   EXPECT_EQ(std::count(after.begin() + static_cast<std::ptrdiff_t>(requests_before), after.end(), ""), 1)
@@ -163,7 +161,8 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
     playlists_screen(app);
     app.dialogs.confirm_remove = second_playlist.id;
   }, 1);  // the title says "Delete “…”?" first
-  ASSERT_TRUE(eventually([] { return Store::load().playlists.size() == 1; })) << "the playlist was not deleted";
+  ASSERT_TRUE(wait_until([] { return Store::load().playlists.size() == 1; }, kStoreLimit, kStorePoll))
+      << "the playlist was not deleted";
   EXPECT_FALSE(playlist_named(Store::load(), "KALDORA VIEW Evening"));
   EXPECT_FALSE(std::filesystem::exists(cache_path(second_playlist.id)));
 
@@ -171,7 +170,8 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   tour.click_at(kSidebarRowX, kSettingsRowY);
   window.click_word("VLC media player", [](App& app) { app.screen = Screen{Screen::Settings}; });
   tour.look("flow-vlc", {}, 1s);
-  EXPECT_TRUE(eventually([] { return Store::load().settings.player == PlayerChoice::Vlc; }))
+  EXPECT_TRUE(wait_until([] { return Store::load().settings.player == PlayerChoice::Vlc; }, kStoreLimit,
+                         kStorePoll))
       << "the player choice was not stored";
   EXPECT_TRUE(tour.running());
 }

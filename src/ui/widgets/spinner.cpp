@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,9 @@ void note_shown(const ImDrawList& painter, ImVec2 centre, float size) {
 }  // namespace
 
 bool spinner_shown_this_frame() {
-  const ShownIn& shown = shown_in();
+  // Taken on reading: a context made after another was freed may get its address and frame count, and
+  // must not inherit its spinner (tests make one context after another).
+  const ShownIn shown = std::exchange(shown_in(), ShownIn{});
   return shown.context == ImGui::GetCurrentContext() && shown.frame == ImGui::GetFrameCount();
 }
 

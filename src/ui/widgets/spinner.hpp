@@ -15,5 +15,5 @@ void spinner(float size, ImU32 colour);
 void paint_spinner(ImDrawList& painter, ImVec2 centre, float size, ImU32 colour, double time);
 
 // Whether a spinner was painted inside its painter's visible area in the current frame of the current
-// ImGui context.
+// ImGui context. The frame asks once, at its end: the note is taken by the question.
 bool spinner_shown_this_frame();

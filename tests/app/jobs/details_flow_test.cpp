@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
-#include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
 #include "support/fake_provider.hpp"
+#include "support/frame_harness.hpp"
+#include "support/wait_until.hpp"
 
 namespace {
 
@@ -49,15 +49,7 @@ struct ProviderApp {
   void frame() {
     gui.frame([&] { app->update(h.ctx); });
   }
-  bool frames_until(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < until) {
-      frame();
-      if (done()) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
+  bool frames_until(const std::function<bool()>& done) { return ::frames_until([&] { frame(); }, done, 30s, 20ms); }
   void click_text(std::string_view text) { ::click_text(gui, text, [&] { app->update(h.ctx); }); }
   size_t requests(const std::string& action) {
     const auto all = provider.requested_actions();

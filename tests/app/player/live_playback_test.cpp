@@ -11,16 +11,13 @@
 #include <sstream>
 #include <thread>
 
-#include "support/app_harness.hpp"
 #include "playback/mpv_player.hpp"
-#include "support/real_player.hpp"
-#include "text/url_host.hpp"
 #include "provider/progress.hpp"
 #include "provider/xtream_client.hpp"
 #include "support/fake_provider.hpp"
-#include "support/gl_window.hpp"
 #include "support/raw_http_server.hpp"
-#include "support/test_media.hpp"
+#include "support/real_player_app.hpp"
+#include "text/url_host.hpp"
 
 namespace {
 
@@ -29,14 +26,6 @@ std::string file_bytes(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-// The App with the system's libmpv as its built-in player (silent audio).
-App& start_with_real_player(AppHarness& h, const Store& store) {
-  AppServices services = h.services(store);
-  services.make_player = system_mpv_players();
-  h.app = std::make_unique<App>(h.ctx, std::move(services));
-  return *h.app;
 }
 
 }  // namespace
@@ -86,12 +75,9 @@ TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   ASSERT_TRUE(app.now_playing);
   EXPECT_EQ(app.now_playing->url, provider.base_url() + hls_path) << "the HLS form is tried first";
 
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < until && app.player->frames_rendered() < 3) {
-    window.frame([&] { app.update(h.ctx); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_GE(app.player->frames_rendered(), 3u) << "the fallback's picture is drawn";
+  EXPECT_TRUE(frames_until([&] { window.frame([&] { app.update(h.ctx); }); },
+                           [&] { return app.player->frames_rendered() >= 3; }, std::chrono::seconds(30)))
+      << "the fallback's picture is drawn";
   EXPECT_GE(hls_asks->load(), 1);
   EXPECT_GE(ts_asks->load(), 1);
   ASSERT_TRUE(app.now_playing);

@@ -4,37 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
 
 #include "app/frame_steps.hpp"
-#include "support/app_harness.hpp"
-#include "playback/mpv_player.hpp"
-#include "support/real_player.hpp"
 #include "playback/track_label.hpp"
-#include "support/gl_window.hpp"
-#include "support/test_media.hpp"
+#include "support/real_player_app.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RealPlayerActions : public ::testing::Test {
+class RealPlayerActions : public RealPlayerAppTest {
  protected:
-  void SetUp() override {
-    hold_system_libmpv();
-    ASSERT_TRUE(window.ok()) << window.error();
-  }
-  void TearDown() override {
-    if (h.app && h.app->player) h.app->player->shutdown(true);
-  }
+  RealPlayerActions() : RealPlayerAppTest(640, 400) {}
 
-  App& start(Settings settings = {}) {
+  App& start_with(Settings settings) {
     Store store;
     store.settings = std::move(settings);
-    AppServices services = h.services(store);
-    services.make_player = system_mpv_players();
-    h.app = std::make_unique<App>(h.ctx, std::move(services));
-    return *h.app;
+    return start(std::move(store));
   }
 
   // Plays the test file and runs frames until it has loaded and its picture is being drawn.
@@ -42,22 +28,12 @@ class RealPlayerActions : public ::testing::Test {
     Item film = make_item(Kind::Movie, "Test film");
     film.url = server.url("/file.mkv");
     window.frame([&] { app.play_item(film, ""); });
-    ASSERT_TRUE(frames_until(app, [&] {
+    ASSERT_TRUE(frames_until([&] {
       return app.now_playing && app.now_playing->status.is(PlaybackStatus::Playing) &&
              app.player->frames_rendered() > 0;
     })) << "the file did not load";
     app.player_values.paused = true;  // holds the picture still while the test looks at it
     built_in_player(app)->set_pause(true);
-  }
-
-  bool frames_until(App& app, const std::function<bool()>& done, double seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      window.frame([&] { app.update(h.ctx); });
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
   }
 
   static std::string describe(const std::vector<Track>& tracks) {
@@ -71,10 +47,6 @@ class RealPlayerActions : public ::testing::Test {
       if (track.selected) return track;
     return std::nullopt;
   }
-
-  GlWindow window{640, 400};
-  MediaServer server;
-  AppHarness h;
 };
 
 }  // namespace
@@ -84,10 +56,10 @@ TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   Settings settings;
   settings.audio_lang = "FRA";  // compared without ASCII case
   settings.sub_lang = "ger";
-  App& app = start(settings);
+  App& app = start_with(settings);
   ASSERT_TRUE(app.player) << app.player_error.value_or("");
   play_file(app);
-  ASSERT_TRUE(frames_until(app, [&] {
+  ASSERT_TRUE(frames_until([&] {
     const std::optional<Track> audio = selected(audio_tracks(app.tracks));
     const std::optional<Track> sub = selected(subtitle_tracks(app.tracks));
     return audio && audio->lang == "fra" && sub && sub->lang == "ger";
@@ -109,7 +81,7 @@ TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   app.cycle_track("audio");
   EXPECT_EQ(app.toasts.back().text, "Audio: English  \u00b7  MP2 mono");
   EXPECT_EQ(app.store.settings.audio_lang, "eng");
-  ASSERT_TRUE(frames_until(app, [&] {
+  ASSERT_TRUE(frames_until([&] {
     const std::optional<Track> now = selected(audio_tracks(app.tracks));
     return now && now->lang == "eng";
   }));

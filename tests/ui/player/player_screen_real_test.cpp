@@ -5,33 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
-#include "support/app_harness.hpp"
-#include "playback/mpv_player.hpp"
-#include "support/real_player.hpp"
-#include "support/gl_window.hpp"
-#include "support/test_media.hpp"
+#include "support/real_player_app.hpp"
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int kWidth = 1280, kHeight = 740;
 
-class PlayerScreenReal : public ::testing::Test {
+class PlayerScreenReal : public RealPlayerAppTest {
  protected:
+  PlayerScreenReal() : RealPlayerAppTest(kWidth, kHeight) {}
   void SetUp() override {
-    hold_system_libmpv();
-    ASSERT_TRUE(window.ok()) << window.error();
-    Store store;
-    AppServices services = h.services(store);
-    services.make_player = system_mpv_players();
-    h.app = std::make_unique<App>(h.ctx, std::move(services));
-    ASSERT_TRUE(h.app->player) << h.app->player_error.value_or("");
+    RealPlayerAppTest::SetUp();
+    if (HasFatalFailure()) return;
+    start();
+    ASSERT_TRUE(app().player) << app().player_error.value_or("");
   }
-  void TearDown() override {
-    if (h.app && h.app->player) h.app->player->shutdown(true);
-  }
-  App& app() { return *h.app; }
 
   void play(const std::string& path, Kind kind = Kind::Movie) {
     Item item = make_item(kind, "Test film");
@@ -39,16 +30,6 @@ class PlayerScreenReal : public ::testing::Test {
     window.frame([&] { app().play_item(item, ""); });
   }
 
-  // Frames until `done` holds (the GUI clock stands still unless a test moves it).
-  bool frames_until(const std::function<bool()>& done, double seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      window.frame([&] { app().update(h.ctx); });
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
   bool status_is(PlaybackStatus::Tag tag) { return app().now_playing && app().now_playing->status.is(tag); }
 
   // Pixels of a rectangle given in window points from the top-left, as drawn in one more frame.
@@ -61,10 +42,6 @@ class PlayerScreenReal : public ::testing::Test {
   // The top bar's back button lies over the letterbox left of the 4:3 picture: lit only while the
   // bars show.
   double back_button_lit() { return lit_share(pixels(20, 16, 48, 44)); }
-
-  GlWindow window{kWidth, kHeight};
-  MediaServer server;
-  AppHarness h;
 };
 
 // ctest: own process
@@ -81,7 +58,7 @@ TEST_F(PlayerScreenReal, BarsHideAfterThreeStillSecondsAndComeBackWithActivity) 
 
 TEST_F(PlayerScreenReal, AShortFileEndsInTheFinishedPanelWithoutPicture) {
   play("/file.mkv");
-  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Ended); }, 30)) << "the 4 s file did not end";
+  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Ended); }, 30s)) << "the 4 s file did not end";
   // The panel's frame (#140d28) in its top margin, and black where the picture was.
   const std::vector<Rgba> margin = pixels(kWidth / 2 - 200, kHeight / 2 - 105, 40, 4);
   ASSERT_FALSE(margin.empty());

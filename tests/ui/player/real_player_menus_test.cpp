@@ -4,47 +4,34 @@
 // has the OpenGL context of a real window (Xvfb, Mesa's software renderer) for its video.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <memory>
 
-#include "support/app_harness.hpp"
-#include "playback/mpv_player.hpp"
-#include "support/real_player.hpp"
-#include "support/gl_window.hpp"
-#include "support/headless_imgui.hpp"
-#include "support/test_media.hpp"
 #include "support/drawn_text.hpp"
+#include "support/headless_imgui.hpp"
+#include "support/real_player_app.hpp"
 #include "ui/player/menu_host.hpp"
 #include "ui/widgets/theme.hpp"
 
 namespace {
 
-class RealPlayerMenus : public ::testing::Test {
+class RealPlayerMenus : public RealPlayerAppTest {
  protected:
+  RealPlayerMenus() : RealPlayerAppTest(640, 400) {}
   void SetUp() override {
-    hold_system_libmpv();
-    ASSERT_TRUE(window.ok()) << window.error();
+    RealPlayerAppTest::SetUp();
+    if (HasFatalFailure()) return;
     apply_style_settings(ImGui::GetStyle());
-    AppServices services = h.services({});
-    services.make_player = system_mpv_players();
-    h.app = std::make_unique<App>(h.ctx, std::move(services));
+    start();
   }
   void TearDown() override {
-    if (h.app && h.app->player) h.app->player->shutdown(true);
+    RealPlayerAppTest::TearDown();
     gui.reset();
     ImGui::SetCurrentContext(window_imgui);  // the window releases its own interface context
   }
 
-  App& app() { return *h.app; }
-  void frame() { gui->frame([&] { app().update(h.ctx); }); }
-  bool frames_until(const std::function<bool()>& done, double seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      frame();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+  // The interface runs headless; the window only lends the player its OpenGL context.
+  void frame() override {
+    gui->frame([&] { app().update(h.ctx); });
   }
   void click(ImVec2 at) {
     gui->click(at, [&] { app().update(h.ctx); });
@@ -55,11 +42,8 @@ class RealPlayerMenus : public ::testing::Test {
     for (int i = 0; i < 4; ++i) frame();
   }
 
-  GlWindow window{640, 400};  // its OpenGL context stays current: the player renders into it
   ImGuiContext* window_imgui = ImGui::GetCurrentContext();
   std::unique_ptr<HeadlessImGui> gui = std::make_unique<HeadlessImGui>();
-  MediaServer server;
-  AppHarness h;
 };
 
 }  // namespace

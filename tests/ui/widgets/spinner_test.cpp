@@ -66,3 +66,12 @@ TEST(Spinner, TellsTheFrameItWasShownWhereItCanBeSeen) {
     EXPECT_EQ(spinner_shown_this_frame(), c.shown);
   }
 }
+
+// The note is taken by the frame's question, so that it never outlives that frame: an ImGui context
+// made after another was freed may get its address and frame count.
+TEST(Spinner, TheNoteIsTakenByTheFramesQuestion) {
+  WidgetHost host;
+  host.frame([] { spinner(18, palette::accent); });
+  EXPECT_TRUE(spinner_shown_this_frame());
+  EXPECT_FALSE(spinner_shown_this_frame());
+}
