@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/json_integer_rewrite.hpp"
 #include "text/ascii_case.hpp"
+#include "text/json_integer_rewrite.hpp"
 #include "text/white_space.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "store/model.hpp"
 
 // The catalogue of an M3U playlist (valid UTF-8). A text without usable entries gives empty sections.
+// A probe for tests and benchmarks: the program imports through parse_m3u_consuming.
 Catalog parse_m3u(std::string_view text);
 // The same for a text the caller no longer needs: the memory of the lines already imported goes back to
 // the system as the import goes on, so that a large playlist is not held as text and as catalogue at
