@@ -13,8 +13,8 @@
 //   settings_actions.cpp           what the Settings screen changes
 //   desktop_actions.cpp            the clipboard, links, folders, the file dialog, local time
 //   kept_values.cpp                values kept between frames and the library revision they follow
-//   jobs/job_starters.cpp          starting background jobs (loads, details, guides, pairing, updates)
-//   jobs/worker_messages.cpp       the jobs' answers, applied on the GUI thread
+//   job_starters.cpp               starting background jobs (loads, details, guides, pairing, updates)
+//   job_answers.cpp                the jobs' answers, applied on the GUI thread
 //   lists/app_lists.cpp            the filtered lists and the per-kind list states
 //   lists/channel_keys.cpp         walking the Live TV list with the keys
 //   lists/item_actions.cpp         what a click on an item asks for
@@ -42,8 +42,7 @@
 #include <vector>
 
 #include "app/app_services.hpp"
-#include "app/jobs/fetch_state.hpp"
-#include "app/kept_value.hpp"
+#include "app/fetch_state.hpp"
 #include "app/lists/item_action.hpp"
 #include "app/lists/list_filter.hpp"
 #include "app/lists/list_order.hpp"
@@ -58,6 +57,7 @@
 #include "images/image_cache.hpp"
 #include "maker/pairing_records.hpp"
 #include "maker/update_records.hpp"
+#include "platform/kept_value.hpp"
 #include "platform/texture.hpp"
 #include "platform/window.hpp"
 #include "playback/external_players.hpp"
@@ -225,8 +225,6 @@ class App final : public GuiApp {
   void clear_watch_history();
   // Removes every playlist's saved catalogue; what is loaded stays.
   void clear_saved_playlist_data();
-  // Searches the disk for VLC and mpv again.
-  void look_for_players();
 
   // --- lists ---
   PositionsHandle filtered_items(const Catalog& catalog, Kind kind, bool all_categories);
@@ -299,8 +297,8 @@ class App final : public GuiApp {
   // What the player status is read from: the choice, the custom program, the built-in player, the
   // players found.
   PlayerStatusInput player_status_input() const;
-  // Looks for installed VLC and mpv programs again and says whether one was found.
-  void find_players_again();
+  // Looks for installed VLC and mpv programs again and says so in a toast.
+  void look_for_players(PlayerSearchToast toast);
 
   // --- item actions (item_actions.cpp) ---
   // What a click on an item row or card asked for. `locate`: a selection shows the channel in the Live

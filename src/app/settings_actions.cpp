@@ -1,5 +1,4 @@
-// What the Settings screen changes: the stored settings, the watch history, the saved catalogues and
-// the players found on this computer.
+// What the Settings screen changes: the stored settings, the watch history and the saved catalogues.
 #include "app/app.hpp"
 #include "store/catalog_cache.hpp"
 
@@ -16,10 +15,4 @@ void App::clear_watch_history() {
 void App::clear_saved_playlist_data() {
   clear_catalog_cache();
   toast_str("Saved playlist data cleared", ToastKind::Info);
-}
-
-void App::look_for_players() {
-  found_players = services.find_players();
-  recheck_player();
-  toast_str("Player list updated", ToastKind::Info);
 }

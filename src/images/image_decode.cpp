@@ -17,7 +17,7 @@
 #include <jerror.h>
 
 #include "images/image_shrink.hpp"
-#include "platform/png_decode.hpp"
+#include "images/png_decode.hpp"
 
 namespace {
 

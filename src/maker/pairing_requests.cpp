@@ -2,21 +2,12 @@
 
 #include <utility>
 
+#include "text/url_host.hpp"
 #include "text/utf8_text.hpp"
 
 namespace {
 
 const char kPairingUnexpected[] = "The pairing service sent an unexpected answer.";
-
-// The host of `url` for the pairing texts; the text between "://" and the next "/" when it cannot be parsed.
-std::string host_of(const std::string& url) {
-  std::string host = url_host_name(url);
-  if (!host.empty()) return host;
-  size_t start = url.find("://");
-  start = start == std::string::npos ? 0 : start + 3;
-  size_t end = url.find_first_of("/?#@", start);
-  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 }  // namespace
 
@@ -46,7 +37,7 @@ Result<JsonValue> pairing_exchange(const PairingRequest& request, const std::opt
   HttpAnswer answer = http_exchange(exchange);
   switch (answer.stage) {
     case HttpStage::Transport:
-      return error_text("Couldn't reach " + host_of(request.url) + " (" + answer.description + ").");
+      return error_text("Couldn't reach " + url_host(request.url, kHostName) + " (" + answer.description + ").");
     case HttpStage::Status:
       return error_text("The pairing service answered HTTP " + std::to_string(answer.status) + ".");
     case HttpStage::Body:

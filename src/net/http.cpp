@@ -564,8 +564,6 @@ HttpAnswer http_exchange(const HttpExchange& request) {
   return HttpAnswer{outcome.stage, outcome.status, std::move(outcome.description), outcome.body.take_string()};
 }
 
-std::string url_host_name(const std::string& url) { return url_part(url, CURLUPART_HOST); }
-
 std::optional<uint64_t> parse_content_length(std::string_view value) {
   value = trim_white_space(value);
   if (!value.empty() && value[0] == '+') value.remove_prefix(1);

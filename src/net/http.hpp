@@ -87,9 +87,6 @@ struct HttpAnswer {
 // Sends `request` with the same redirect and reach rules as `http_get`.
 HttpAnswer http_exchange(const HttpExchange& request);
 
-// The host of `url` as libcurl reads it; empty when it cannot be read.
-std::string url_host_name(const std::string& url);
-
 // The announced size of a Content-Length value: trimmed, an optional "+", decimal digits fitting 64 bits.
 std::optional<uint64_t> parse_content_length(std::string_view value);
 

@@ -10,8 +10,8 @@
 #include <limits>
 #include <variant>
 
-#include "platform/json_integer_rewrite.hpp"
 #include "text/ascii_case.hpp"
+#include "text/json_integer_rewrite.hpp"
 #include "text/white_space.hpp"
 
 namespace {

@@ -47,7 +47,6 @@ class JsonValue {
   const JsonValue* find(std::string_view key) const;
 
   // Typed access; each returns nullptr when the value has another type.
-  const bool* as_bool() const { return std::get_if<bool>(&data_); }
   const uint64_t* as_unsigned() const { return std::get_if<uint64_t>(&data_); }
   const int64_t* as_negative() const { return std::get_if<int64_t>(&data_); }
   const double* as_float() const { return std::get_if<double>(&data_); }

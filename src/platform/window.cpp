@@ -361,3 +361,7 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   glfwTerminate();
   return std::nullopt;
 }
+
+void* gl_entry_point(const char* name) { return reinterpret_cast<void*>(glfwGetProcAddress(name)); }
+
+bool gl_context_current() { return glfwGetCurrentContext() != nullptr; }

@@ -56,3 +56,9 @@ using CreateApp = std::function<std::unique_ptr<GuiApp>(GuiContext&)>;
 // only its signal thread receives them.
 std::optional<std::string> run_window(const std::string& app_name, const WindowOptions& options,
                                       const CreateApp& create);
+
+// The GUI's OpenGL context for libraries that draw into it (the built-in player), without the window
+// library: the address of an OpenGL function of the current context (null when unknown), and whether
+// the calling thread has a context current.
+void* gl_entry_point(const char* name);
+bool gl_context_current();

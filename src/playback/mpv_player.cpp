@@ -1,11 +1,10 @@
 #include "playback/mpv_player.hpp"
 
-#include <GLFW/glfw3.h>
-
 #include <clocale>
 #include <cstring>
 #include <utility>
 
+#include "platform/window.hpp"
 #include "playback/c_string.hpp"
 #include "playback/stream_address.hpp"
 #include "text/utf8_text.hpp"
@@ -65,7 +64,7 @@ MpvPlayer::MpvPlayer(SharedLibrary library, MpvEntryPoints entry, mpv_handle* ha
 // The exit path shuts the player down first. Should a player be released without that, the instance
 // must still go before the handle to the library is let go.
 MpvPlayer::~MpvPlayer() {
-  if (handle_) shutdown(glfwGetCurrentContext() != nullptr);
+  if (handle_) shutdown(gl_context_current());
 }
 
 void MpvPlayer::shutdown(bool gl_context_current) {
@@ -152,7 +151,7 @@ void MpvPlayer::play(std::string_view address, std::string_view title) {
   }
   {
     std::lock_guard lock(render_mutex_);
-    if (!render_.context && !render_.failed && glfwGetCurrentContext()) ensure_render_context(render_);
+    if (!render_.context && !render_.failed && gl_context_current()) ensure_render_context(render_);
     if (!render_.context && !render_.failed) {
       waiting_for_video_ = PendingPlay{target, std::string(title)};
       return;

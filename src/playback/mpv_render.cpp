@@ -3,21 +3,18 @@
 #define GL_GLEXT_PROTOTYPES 1  // the system's GL library exports the core functions; no loader needed
 #include <GL/gl.h>
 #include <GL/glext.h>
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "platform/window.hpp"
 #include "playback/mpv_player.hpp"
 
 namespace {
 
 // libmpv's OpenGL entry-point lookup; the GUI's context is current whenever libmpv calls it.
-void* gl_get_proc_address(void*, const char* name) {
-  return reinterpret_cast<void*>(glfwGetProcAddress(name));
-}
+void* gl_get_proc_address(void*, const char* name) { return gl_entry_point(name); }
 
 void on_render_update(void* data) noexcept {
   if (!data) return;

@@ -18,6 +18,8 @@ inline constexpr std::array<std::string_view, 12> kItemJsonKeys = {
 // "Live", "Movie", "Series".
 const char* kind_name(Kind kind);
 
+// The compact form whole, for Catalog::to_json (a probe for tests and benchmarks; the cache is written
+// in pieces).
 void serialize_catalog(const Catalog& catalog, std::string& out);
 // Takes one piece of a text made in pieces; false when no more text is wanted.
 using PieceTaker = std::function<bool(std::string_view)>;
@@ -27,7 +29,7 @@ using PieceTaker = std::function<bool(std::string_view)>;
 // text was taken.
 bool serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes, const PieceTaker& take);
 // About the length of the compact form of `catalog` (exact when no text needs an escape), to reserve
-// the output text once instead of growing it through many copies.
+// the output text once instead of growing it through many copies (for Catalog::to_json, a probe).
 size_t catalog_json_size_estimate(const Catalog& catalog);
 // The bytes of the item's texts alone, for such estimates.
 size_t item_text_bytes(const Item& item);

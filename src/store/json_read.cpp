@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/json_integer_rewrite.hpp"
+#include "text/json_integer_rewrite.hpp"
 
 void fail_read(std::string reason) { throw JsonReadError{std::move(reason)}; }
 

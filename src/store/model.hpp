@@ -61,7 +61,8 @@ struct Catalog {
   // Strict reading of the cache form (see catalog_json.hpp); the search keys stay empty. A probe for
   // tests, the reference the program's CatalogReader is compared with.
   static Result<Catalog> from_json(std::string_view text);
-  // The compact form of the cache files.
+  // The compact form of the cache files, made whole. A probe for tests and benchmarks, the reference the
+  // cache's writer in pieces (serialize_catalog_in_pieces) is compared with.
   std::string to_json() const;
 
   friend bool operator==(const Catalog&, const Catalog&) = default;

@@ -1,6 +1,6 @@
 #pragma once
-// The library file and the store's operations. Store::load, Store::save and the operations themselves
-// are members of Store (model.hpp); these are the pieces around them.
+// The library file and the store's operations. Store::load and the operations themselves are members
+// of Store (model.hpp); these are the pieces around them, saving among them.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,8 +13,8 @@
 // Most recently watched entries kept.
 inline constexpr size_t kRecentLimit = 60;
 
-// What Store::save does, with its error kept: the indented text, protected, written to library.json
-// (synced before the rename).
+// Saves the library, its error kept: the indented text, protected, written to library.json (synced
+// before the rename).
 Result<Done> save_library(const Store& store);
 
 // The Store of the library file at `path`, read as Store::load reads it but without its fall-back:

@@ -8,8 +8,12 @@ std::string url_host(std::string_view address, HostRules rules) {
       rest = rest.substr(0, next);
     }
   }
-  rest = rest.substr(0, rest.find_first_of(rules.end_at_query ? "/?" : "/"));
+  std::string ends = "/";
+  if (rules.end_at_query) ends += '?';
+  if (rules.end_at_fragment) ends += '#';
+  rest = rest.substr(0, rest.find_first_of(ends));
   if (auto at = rest.rfind('@'); rules.drop_credentials && at != std::string_view::npos) rest = rest.substr(at + 1);
+  if (rules.drop_port) rest = rest.substr(0, rest.find(':', rest.starts_with('[') ? rest.find(']') : 0));
   return std::string(rest);
 }
 

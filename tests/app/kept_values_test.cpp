@@ -167,7 +167,7 @@ TEST(KeptValues, CustomPlayerFileIsReadWhenSettingsChangeOrThePlayerIsUsedNotEve
   settings.player = PlayerChoice::Vlc;
   f.app.change_library_unsaved([&](Store& library) { library.settings = settings; });
   EXPECT_FALSE(f.app.player_status_shown().status.ready);
-  f.app.find_players_again();
+  f.app.look_for_players(PlayerSearchToast::FoundOrNot);
   EXPECT_TRUE(f.app.player_status_shown().status.ready);
 }
 

@@ -58,6 +58,10 @@ TEST(Pairing, FailureTexts) {
   EXPECT_TRUE(starts_with(unreachable.error(), "Couldn't reach 127.0.0.1 (")) << unreachable.error();
   EXPECT_EQ(unreachable.error().back(), '.');
   EXPECT_EQ(unreachable.error().find("abcdef"), std::string::npos);
+  // An address the transfer cannot read is named by its host, never by the user written before an "@".
+  Result<JsonValue> unreadable = pairing_get("http://me@pair host.example/api/poll", "s");
+  ASSERT_FALSE(unreadable);
+  EXPECT_TRUE(starts_with(unreadable.error(), "Couldn't reach pair host.example (")) << unreadable.error();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/process.hpp"
+#include "support/gl_window.hpp"
 #include "support/program_runner.hpp"
 #include "support/temp_home.hpp"
 #include "support/wait_until.hpp"
@@ -335,6 +336,17 @@ TEST(WindowLoop, FontsThatFailBesideTheWindowAreLeftToTheApplication) {
   expect_start([](ImFontAtlas&) { throw std::runtime_error("no fonts"); },
                "load ended 1; at creation \"\"; first frame \"application face\", uploaded 1");
   expect_start(nullptr, "load ended 1; at creation \"\"; first frame \"application face\", uploaded 1");
+}
+
+// What the player asks of the window's OpenGL context, answered for whichever context is current.
+TEST(GlContext, SaysWhetherOneIsCurrentAndFindsItsFunctions) {
+  GlWindow window(64, 64);
+  ASSERT_TRUE(window.ok()) << window.error();
+  EXPECT_TRUE(gl_context_current());
+  EXPECT_NE(gl_entry_point("glBlitFramebuffer"), nullptr);
+  window.set_current(false);
+  EXPECT_FALSE(gl_context_current());
+  window.set_current(true);
 }
 
 // ctest: own process

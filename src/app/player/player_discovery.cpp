@@ -8,10 +8,12 @@ PlayerStatusInput App::player_status_input() const {
   return PlayerStatusInput{store.settings.player, store.settings.custom_player, built_in, found_players};
 }
 
-void App::find_players_again() {
+void App::look_for_players(PlayerSearchToast toast) {
   found_players = services.find_players();
   recheck_player();
-  if (found_players.vlc || found_players.mpv) {
+  if (toast == PlayerSearchToast::ListUpdated) {
+    toast_str("Player list updated", ToastKind::Info);
+  } else if (found_players.vlc || found_players.mpv) {
     toast_str("Video player found", ToastKind::Success);
   } else {
     toast_str("Still no player found", ToastKind::Info);

@@ -1,10 +1,15 @@
 #pragma once
 // Where streams will play and whether that player can be used: the sidebar's status line and the
 // player banner read it.
+#include <cstdint>
 #include <string>
 
 #include "playback/external_players.hpp"
 #include "store/model.hpp"
+
+// What the toast says after a new look for installed players: that the list was updated (Settings), or
+// whether a player was found (the player banner's "check again").
+enum class PlayerSearchToast : uint8_t { ListUpdated, FoundOrNot };
 
 struct PlayerStatus {
   std::string name;  // "KALDORA", "VLC", "mpv", the custom program's name or "default app"

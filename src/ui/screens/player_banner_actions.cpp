@@ -10,5 +10,5 @@ void show_player_banner(App& app, bool always) {
   const ShownPlayerStatus& shown = app.player_status_shown();
   const PlayerBannerAnswer answer = player_banner(shown.status, shown.built_in_plays, always);
   if (answer.download_vlc) app.open_link(std::string(build_config::vlc_download_url()));
-  if (answer.check_again) app.find_players_again();
+  if (answer.check_again) app.look_for_players(PlayerSearchToast::FoundOrNot);
 }

@@ -127,7 +127,7 @@ bool custom_player_field(App& app, Settings& settings) {
 }
 
 void player_search_buttons(App& app) {
-  if (plain_button("\xF0\x9F\x94\x84  Look for players again")) app.look_for_players();
+  if (plain_button("\xF0\x9F\x94\x84  Look for players again")) app.look_for_players(PlayerSearchToast::ListUpdated);
   ImGui::SameLine();
   if (link("Download VLC")) app.open_link(std::string(build_config::vlc_download_url()));
   ImGui::SameLine();

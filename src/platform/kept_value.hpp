@@ -22,9 +22,6 @@ class KeptValue {
     return *value_;
   }
 
-  // The next `get` computes the value again.
-  void forget() { value_.reset(); }
-
   // How many times the value was computed (what the kept value saves is visible in these).
   uint64_t computations() const { return computations_; }
 

@@ -1,4 +1,4 @@
-#include "platform/png_decode.hpp"
+#include "images/png_decode.hpp"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/json_integer_rewrite.hpp"
+#include "text/json_integer_rewrite.hpp"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,6 @@ class FetchState {
   static FetchState failed(std::string error) { return FetchState(FetchFailed{std::move(error)}); }
 
   bool is_loading() const { return state_.index() == 0; }
-  bool is_ready() const { return state_.index() == 1; }
   bool is_failed() const { return state_.index() == 2; }
 
   // The answer when ready, else null.
