@@ -119,7 +119,7 @@ void BM_save_catalog_cache(benchmark::State& state) {
   const Catalog& catalog = large_catalog();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    save_catalog_cache(kPlaylist, catalog);
+    if (!write_catalog_cache(kPlaylist, catalog)) state.SkipWithError("the cache was not written");
     run_seconds["save"].push_back(seconds_since(start));
   }
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(cache_path(kPlaylist))) / 1e6;
@@ -129,7 +129,7 @@ void BM_save_catalog_cache(benchmark::State& state) {
 
 void BM_load_catalog_cache(benchmark::State& state) {
   PrivateFolders folders;
-  save_catalog_cache(kPlaylist, large_catalog());
+  if (!write_catalog_cache(kPlaylist, large_catalog())) state.SkipWithError("the cache was not written");
   CatalogReader reader;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -202,7 +202,7 @@ std::pair<double, double> imported_and_cached_megabytes(size_t entries) {
   {
     auto imported = import_playlist_file(file.string());
     if (!imported.ok()) return {-1, -1};
-    save_catalog_cache(kPlaylist, imported.value());
+    if (!write_catalog_cache(kPlaylist, imported.value())) return {-1, -1};
   }
   malloc_trim(0);
   const double imported = catalogue_megabytes([&]() -> std::optional<Catalog> {

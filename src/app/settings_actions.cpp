@@ -19,7 +19,7 @@ void App::clear_saved_playlist_data() {
 }
 
 void App::look_for_players() {
-  found_players = services.find_players();
+  playback.found_players = services.find_players();
   recheck_player();
   toast_str("Player list updated", ToastKind::Info);
 }

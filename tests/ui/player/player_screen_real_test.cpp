@@ -26,10 +26,10 @@ class PlayerScreenReal : public ::testing::Test {
     AppServices services = h.services(store);
     services.make_player = system_mpv_players();
     h.app = std::make_unique<App>(h.ctx, std::move(services));
-    ASSERT_TRUE(h.app->player) << h.app->player_error.value_or("");
+    ASSERT_TRUE(h.app->playback.player.mpv()) << h.app->playback.player_error.value_or("");
   }
   void TearDown() override {
-    if (h.app && h.app->player) h.app->player->shutdown(true);
+    if (h.app && h.app->playback.player.mpv()) h.app->playback.player.mpv()->shutdown(true);
   }
   App& app() { return *h.app; }
 
@@ -49,7 +49,7 @@ class PlayerScreenReal : public ::testing::Test {
     }
     return false;
   }
-  bool status_is(PlaybackStatus::Tag tag) { return app().now_playing && app().now_playing->status.is(tag); }
+  bool status_is(PlaybackStatus::Tag tag) { return app().playback.now_playing && app().playback.now_playing->status.is(tag); }
 
   // Pixels of a rectangle given in window points from the top-left, as drawn in one more frame.
   std::vector<Rgba> pixels(int x, int y, int width, int height) {
@@ -70,12 +70,12 @@ class PlayerScreenReal : public ::testing::Test {
 // ctest: own process
 TEST_F(PlayerScreenReal, BarsHideAfterThreeStillSecondsAndComeBackWithActivity) {
   play("/live.ts", Kind::Live);  // without end, however slowly the frames come
-  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().player->frames_rendered() > 0; }));
+  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().playback.player.mpv()->frames_rendered() > 0; }));
   EXPECT_GT(lit_share(pixels(400, 200, 480, 340)), 0.5) << "no picture";
   EXPECT_GT(back_button_lit(), 0.0) << "the bars are not shown while the stream starts";
   h.gui_now += 3.5;
   EXPECT_EQ(back_button_lit(), 0.0) << "the bars still show after 3.5 still seconds";
-  app().last_activity = h.gui_now;  // what a pointer movement or a key stamps
+  app().playback.last_activity = h.gui_now;  // what a pointer movement or a key stamps
   EXPECT_GT(back_button_lit(), 0.0);
 }
 
@@ -103,9 +103,9 @@ TEST_F(PlayerScreenReal, AMissingStreamShowsTheErrorPanel) {
 
 TEST_F(PlayerScreenReal, BackToBrowsingShowsTheVideoInTheMiniPlayer) {
   play("/live.ts", Kind::Live);
-  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().player->frames_rendered() > 0; }));
+  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().playback.player.mpv()->frames_rendered() > 0; }));
   app().leave_player();
-  ASSERT_FALSE(app().screen.is(Screen::Player));
+  ASSERT_FALSE(app().navigation.screen.is(Screen::Player));
   // The 4:3 picture is centred in the 340 x 191.25 box 20 px in from the bottom-right corner.
   const int left = kWidth - 20 - 340, top = static_cast<int>(kHeight - 20 - 233.25);
   ASSERT_TRUE(frames_until([&] { return lit_share(pixels(left + 120, top + 40, 100, 110)) > 0.5; }))

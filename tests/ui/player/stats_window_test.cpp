@@ -18,7 +18,7 @@ TEST(StreamStatsOverlay, RowsAtTheTopRightInMonospaceAndNoInput) {
   host.frame();
   EXPECT_FALSE(ImGui::FindWindowByName(std::string(kStats).c_str()) &&
                ImGui::FindWindowByName(std::string(kStats).c_str())->Active);
-  host.app.show_stats = true;
+  host.app.playback.show_stats = true;
   host.frame();
   host.frame();
   ImGuiWindow* window = ImGui::FindWindowByName(std::string(kStats).c_str());
