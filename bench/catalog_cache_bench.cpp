@@ -1,7 +1,8 @@
 // Writing and reading one large playlist's cache file (protection and search keys included), against
 // a bare simdjson parse of the same plain JSON text. The load and the bare parse each keep their parser
 // from one run to the next, as a loader does. Then the memory a catalogue holds when it is read from its
-// cache file against the same catalogue imported from its M3U file.
+// cache file against the same catalogue imported from its M3U file. Last, the program's close while a
+// catalogue of millions of channels is being written to its cache.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -18,7 +19,9 @@
 #include <random>
 #include <vector>
 
+#include "app/app.hpp"
 #include "bench_timing.hpp"
+#include "jobs/load_registry.hpp"
 #include "store/catalog_cache.hpp"
 #include "store/catalog_reader.hpp"
 #include "store/data_folder.hpp"
@@ -214,6 +217,85 @@ std::pair<double, double> imported_and_cached_megabytes(size_t entries) {
   return {imported, cached};
 }
 
+// The names in the cache folder of the temporary files a write makes.
+size_t cache_temporaries() {
+  size_t count = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(cache_folder(), error), end; !error && entry != end;
+       entry.increment(error))
+    count += entry->path().filename().string().find(".tmp-") != std::string::npos;
+  return count;
+}
+
+struct CloseFigures {
+  double full_write = -1;  // the whole write, left alone
+  double close = -1;       // the program's close (its finish wait, then the stop) from the write's start
+  double stop = -1;        // from the stop alone to the write's end
+  bool ended = false;      // every write ended within the close's waits
+  bool old_cache_kept = false;
+  size_t temporaries = 0;
+};
+
+struct TimedClose {
+  double seconds = -1;
+  bool ended = false;  // the write ended within the close's waits
+};
+
+// A loader's cache write of `catalog` as the loader makes it, known to `loads`, on a thread of its own;
+// `close` runs on this thread once the write's temporary file is there, and is timed.
+TimedClose close_during_write(const Catalog& catalog, const std::function<bool(LoadRegistry&)>& close) {
+  LoadRegistry loads;
+  const uint64_t seq = loads.begin_load(kPlaylist);
+  std::thread writer([&] {
+    std::optional<LoadRegistry::Writing> writing = loads.begin_write(kPlaylist, seq);
+    // Stopped on purpose: the close under test ends the write, which then fails with "Stopped".
+    (void)write_catalog_cache(kPlaylist, catalog, [&writing] { return writing->wanted(); });
+  });
+  while (cache_temporaries() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  TimedClose timed;
+  const auto start = std::chrono::steady_clock::now();
+  timed.ended = close(loads);
+  timed.seconds = seconds_since(start);
+  writer.join();
+  return timed;
+}
+
+// The close of the program (App::on_exit's wait) during the cache write of `channels` live channels,
+// with an earlier cache file in place; and the time a stop alone takes to end the write.
+CloseFigures close_during_cache_write(size_t channels) {
+  PrivateFolders folders;
+  CloseFigures figures;
+  const Catalog catalog = [&] {
+    std::mt19937 random(20240602);
+    Catalog made;
+    made.live = make_section(random, Kind::Live, channels, 1);
+    made.fetched_at = 1717200000;
+    return made;
+  }();
+  {
+    const auto start = std::chrono::steady_clock::now();
+    if (!write_catalog_cache(kPlaylist, catalog)) return figures;
+    figures.full_write = seconds_since(start);
+  }
+  std::mt19937 random(7);
+  Catalog earlier;
+  earlier.live = make_section(random, Kind::Live, 3, 1);
+  if (!write_catalog_cache(kPlaylist, earlier)) return figures;
+  const TimedClose at_close = close_during_write(catalog, [](LoadRegistry& loads) {
+    return loads.close(kCacheWriteFinishWait, kCacheWriteStopWait);
+  });
+  const TimedClose at_stop = close_during_write(catalog, [](LoadRegistry& loads) {
+    return loads.close(std::chrono::milliseconds(0), kCacheWriteStopWait);
+  });
+  figures.close = at_close.seconds;
+  figures.stop = at_stop.seconds;
+  figures.ended = at_close.ended && at_stop.ended;
+  const auto cached = load_catalog_cache(kPlaylist);
+  figures.old_cache_kept = cached && cached->live.items.size() == 3;
+  figures.temporaries = cache_temporaries();
+  return figures;
+}
+
 BENCHMARK(BM_save_catalog_cache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_load_catalog_cache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_bare_simdjson_parse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -240,5 +322,14 @@ int main(int argc, char** argv) {
     std::printf("ratio cached_catalog_vs_imported%s = %.3f (goal <= 1.02)\n", entries > 100000 ? "_million" : "",
                 imported > 0 ? cached / imported : 0.0);
   }
+  constexpr size_t kCloseChannels = 4'000'000;
+  const CloseFigures close = close_during_cache_write(kCloseChannels);
+  std::printf("close during the cache write of %zu live channels (the whole write takes %.2f s):\n", kCloseChannels,
+              close.full_write);
+  std::printf("  close: %.2f s (waits %.1f s for the write, then stops it); the stop alone ends the write in %.0f ms\n",
+              close.close, kCacheWriteFinishWait.count() / 1e3, close.stop * 1e3);
+  std::printf("  every write ended: %s; earlier cache file kept and valid: %s; temporary files left: %zu\n",
+              close.ended ? "yes" : "no", close.old_cache_kept ? "yes" : "no", close.temporaries);
+  std::printf("seconds close_during_cache_write_4m_channels = %.2f (goal <= 2)\n", close.close);
   return 0;
 }

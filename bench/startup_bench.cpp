@@ -9,6 +9,9 @@
 //    the time from the start to the catalogue on screen (the item counts drawn in the sidebar), the
 //    peak memory of that first import once its cache file is written, and the same start again with
 //    the cache file in place.
+// 3. The same library with a film named with 10 MiB starred and last watched (as an import of this
+//    version keeps it, and as an older version stored it, whole), against the library without it: the
+//    time from the start to the first frame.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <malloc.h>
@@ -45,6 +48,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultRounds = 7;
 constexpr int kDefaultCatalogRounds = 3;
 constexpr int kDefaultMillionRounds = 1;
+constexpr int kDefaultHugeNameRounds = 5;
 constexpr auto kMemoryAfterStart = std::chrono::seconds(3);
 constexpr auto kMapTimeout = std::chrono::seconds(60);
 constexpr auto kFirstFrameTimeout = std::chrono::seconds(120);  // a busy machine can take that long
@@ -85,7 +89,7 @@ struct Home {
 };
 
 // A library whose only, active playlist is the M3U file at `path`.
-void write_library(const std::filesystem::path& path) {
+Store library_of(const std::filesystem::path& path) {
   Store store;
   Playlist playlist;
   playlist.id = 1;
@@ -94,6 +98,47 @@ void write_library(const std::filesystem::path& path) {
   store.playlists.push_back(playlist);
   store.active = 1;
   store.next_id = 1;
+  return store;
+}
+
+void write_library(const std::filesystem::path& path) {
+  if (!save_library(library_of(path)).ok()) std::abort();
+}
+
+std::string huge_name() {
+  std::string name;
+  while (name.size() < (10u << 20)) name += "The Director's Extended Cut ";
+  return name;
+}
+
+Item saved_movie(size_t i) {
+  Item item;
+  item.kind = Kind::Movie;
+  item.key = "http://tv.example/films/" + std::to_string(i) + ".mkv";
+  item.url = item.key;
+  item.name = "Movie " + std::to_string(i) + " (2019)";
+  item.group = "Films";
+  return item;
+}
+
+// How the library holds the film with the huge name, if at all.
+enum class HugeName { Absent, Imported, WholeFromOlderVersion };
+
+// A library whose active playlist is the M3U file at `path`, with 40 favourites and a full history;
+// the film with the huge name starred and watched last unless `huge` is Absent.
+void write_saved_library(const std::filesystem::path& path, HugeName huge) {
+  Store store = library_of(path);
+  for (size_t i = 0; i < 40; ++i) store.toggle_favorite(1, saved_movie(i));
+  for (size_t i = 0; i < kRecentLimit; ++i) store.push_recent(1, saved_movie(100 + i), "");
+  if (huge != HugeName::Absent) {
+    const std::string name = huge_name();
+    const Catalog imported =
+        parse_m3u("#EXTM3U\n#EXTINF:-1 group-title=\"Films\"," + name + "\nhttp://tv.example/films/huge.mkv\n");
+    Item film = imported.movies.items.at(0);
+    if (huge == HugeName::WholeFromOlderVersion) film.name = name;
+    store.toggle_favorite(1, film);
+    store.push_recent(1, film, "");
+  }
   if (!save_library(store).ok()) std::abort();
 }
 
@@ -355,6 +400,55 @@ std::optional<CatalogSummary> time_catalog(Display* display, const BenchPlaylist
                         median(peak),        median(cached_first_frame), median(cached)};
 }
 
+// The first frame of a start with the library `huge` says, in a home of its own.
+std::optional<double> saved_library_first_frame(Display* display, const std::string& playlist_text, HugeName huge) {
+  Home home;
+  const auto file = home.root / "playlist.m3u";
+  std::ofstream(file, std::ios::binary) << playlist_text;
+  write_saved_library(file, huge);
+  auto started = start_program(display, KALDORA_PROGRAM);
+  if (!started) return std::nullopt;
+  const auto first_frame = wait_for_first_frame(display, *started);
+  stop(started->pid);
+  return first_frame;
+}
+
+// Section 3: rounds of the three libraries in turn; false when a start showed no frame.
+bool time_huge_stored_name(Display* display, int rounds) {
+  const std::string playlist = make_m3u_sample(1000);
+  struct Variant {
+    const char* label;
+    HugeName huge;
+    std::vector<double> frames;
+  };
+  std::vector<Variant> variants = {{"ordinary library", HugeName::Absent, {}},
+                                   {"10 MiB name, imported", HugeName::Imported, {}},
+                                   {"10 MiB name, older file", HugeName::WholeFromOlderVersion, {}}};
+  for (int i = 0; i < rounds; ++i) {
+    for (Variant& variant : variants) {
+      const auto frame = saved_library_first_frame(display, playlist, variant.huge);
+      if (!frame) {
+        std::fprintf(stderr, "startup_bench: the start with the %s showed no frame\n", variant.label);
+        return false;
+      }
+      std::printf("round %d %-26s first frame %6.0f ms\n", i + 1, variant.label, *frame * 1e3);
+      variant.frames.push_back(*frame);
+    }
+  }
+  const double ordinary = median(variants[0].frames);
+  for (const Variant& variant : variants) {
+    std::printf("medians of %d rounds, %-26s first frame %.0f ms, ratio %.2f\n", rounds, variant.label,
+                median(variant.frames) * 1e3, median(variant.frames) / ordinary);
+  }
+  std::printf("ratio first_frame_with_huge_stored_name_vs_ordinary = %.2f (goal <= 1.2)\n",
+              median(variants[1].frames) / ordinary);
+  // The whole name is read once: the start bounds it, and the next save writes the bounded library.
+  std::printf("ratio first_frame_with_huge_name_from_older_file_vs_ordinary = %.2f (once, the first start after "
+              "an older version)\n",
+              median(variants[2].frames) / ordinary);
+  return true;
+}
+
 int argument(int argc, char** argv, int index, int fallback) {
   return argc > index ? std::max(0, std::atoi(argv[index])) : fallback;
 }
@@ -362,12 +456,13 @@ int argument(int argc, char** argv, int index, int fallback) {
 }  // namespace
 
 // Arguments: rounds of the empty start (7), rounds with the 100,000-entry playlist (3), rounds with the
-// million-entry playlist (1; 0 leaves it out).
+// million-entry playlist (1; 0 leaves it out), rounds with the huge stored name (5; 0 leaves it out).
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes: a run takes minutes
   const int rounds = std::max(1, argument(argc, argv, 1, kDefaultRounds));
   const int catalog_rounds = argument(argc, argv, 2, kDefaultCatalogRounds);
   const int million_rounds = argument(argc, argv, 3, kDefaultMillionRounds);
+  const int huge_name_rounds = argument(argc, argv, 4, kDefaultHugeNameRounds);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "startup_bench: no X display (set DISPLAY)\n");
@@ -459,6 +554,7 @@ int main(int argc, char** argv) {
                 "catalogue's bytes)\n",
                 (million->peak - empty_peak) / playlist.catalog_megabytes);
   }
+  if (huge_name_rounds > 0 && !time_huge_stored_name(display, huge_name_rounds)) return 1;
   XCloseDisplay(display);
   return 0;
 }

@@ -101,6 +101,12 @@ void App::toast(std::string text, ToastKind kind) {
 
 void App::toast_str(std::string_view text, ToastKind kind) { toast(std::string(text), kind); }
 
+void App::toast_naming(std::string_view before, std::string_view name, std::string_view after, ToastKind kind) {
+  Toast made = naming_toast(before, name, after, kind);
+  made.created = gui_time();
+  push_toast(toasts, std::move(made));
+}
+
 void App::expire_toasts(double now) { ::expire_toasts(toasts, now); }
 
 const Playlist* App::active_playlist() const {

@@ -146,7 +146,8 @@ inline constexpr double kGuideFreshSeconds = 300.0;
 inline constexpr size_t kRecentRowLength = 14;
 inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 // How long the close waits for a catalogue cache still being written to finish, and then for a write it
-// stopped to remove its temporary file (the catalogue's remaining text is still made, not written).
+// stopped to remove its temporary file (a stopped write makes no more of the catalogue's text, so this
+// takes milliseconds; the wait is a ceiling).
 inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{1500};
 inline constexpr std::chrono::milliseconds kCacheWriteStopWait{2000};
 
@@ -169,6 +170,8 @@ class App final : public GuiApp {
   // --- toasts ---
   void toast(std::string text, ToastKind kind);
   void toast_str(std::string_view text, ToastKind kind);
+  // A toast that quotes a name: "{before}“{name}”{after}" (see `naming_toast`).
+  void toast_naming(std::string_view before, std::string_view name, std::string_view after, ToastKind kind);
   void expire_toasts(double now);
 
   // --- background jobs ---

@@ -8,7 +8,6 @@
 #include "app/app.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
-#include "text/shown_text.hpp"
 #include "text/white_space.hpp"
 
 namespace {
@@ -39,7 +38,7 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
     case FormMode::Login: {
       if (trimmed(form.server).empty()) return R::failure("Enter the server address from your provider.");
       if (trimmed(form.server).size() > kLongestAddress)
-        return R::failure("That server address is too long. Enter the one from your provider.");
+        return R::failure(kServerTooLong);
       const std::string_view user = trimmed(form.username), password = trimmed(form.password);
       if (user.empty() || password.empty()) return R::failure("Enter both your username and password.");
       out.source = XtreamSource{normalize_server_url(form.server), std::string(user), std::string(password)};
@@ -50,7 +49,7 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
       if (!link.starts_with("http://") && !link.starts_with("https://")) {
         return R::failure("Paste the full link we sent you. It starts with http:// or https://");
       }
-      if (link.size() > kLongestAddress) return R::failure("That link is too long. Paste the full link we sent you.");
+      if (link.size() > kLongestAddress) return R::failure(kLinkTooLong);
       out.source = M3uUrlSource{std::string(link)};
       break;
     }
@@ -75,8 +74,6 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
   return R(std::move(out));
 }
 
-std::string in_quotes(const std::string& name) { return "\xE2\x80\x9C" + shown_name(name) + "\xE2\x80\x9D"; }
-
 void add_playlist(App& app, FormPlaylist made) {
   uint64_t id = 0;
   app.change_library([&](Store& library) {
@@ -85,7 +82,7 @@ void add_playlist(App& app, FormPlaylist made) {
   });
   app.switch_playlist(id, false);
   app.navigation.screen = Screen{Screen::Home};
-  app.toast("Loading " + in_quotes(made.name) + "\xE2\x80\xA6", ToastKind::Info);
+  app.toast_naming("Loading ", made.name, "\xE2\x80\xA6", ToastKind::Info);
 }
 
 void change_playlist(App& app, uint64_t id, FormPlaylist made) {
@@ -114,7 +111,7 @@ void change_playlist(App& app, uint64_t id, FormPlaylist made) {
   app.load_registry->playlist_edited(id);  // a load of the old source must not write the new one's cache
   delete_catalog_cache(id);
   app.switch_playlist(id, false);
-  app.toast("Loading " + in_quotes(made.name) + "\xE2\x80\xA6", ToastKind::Info);
+  app.toast_naming("Loading ", made.name, "\xE2\x80\xA6", ToastKind::Info);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 // into the field (a page, a file), which would be stored and then fail to load as a network fault.
 // The fields take no more, and a longer text from elsewhere is refused when submitted.
 inline constexpr size_t kLongestAddress = 4096;
+// What the form says of a longer address, when it is submitted or pasted.
+inline constexpr const char* kLinkTooLong = "That link is too long. Paste the full link we sent you.";
+inline constexpr const char* kServerTooLong = "That server address is too long. Enter the one from your provider.";
 
 // Declared in this order; the dialog's tabs show Link, Login, File.
 enum class FormMode : uint8_t { Login, Link, File };

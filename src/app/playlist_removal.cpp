@@ -2,7 +2,6 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "text/shown_text.hpp"
 
 namespace {
 
@@ -26,5 +25,5 @@ void App::remove_playlist(uint64_t playlist_id) {
     catalogue.clear();
     if (store.active) switch_playlist(*store.active, true);
   }
-  toast("Removed \xE2\x80\x9C" + shown_name(name) + "\xE2\x80\x9D", ToastKind::Info);
+  toast_naming("Removed ", name, "", ToastKind::Info);
 }

@@ -1,6 +1,5 @@
 #include "jobs/playlist_loader.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,11 +173,14 @@ class PlaylistLoad {
 }  // namespace
 
 Result<std::string> read_playlist_file(const std::string& path, uint64_t limit) {
-  const auto failure = [](int error) {
-    return Result<std::string>::failure("Couldn't open the playlist file: " + std::generic_category().message(error));
+  const auto failure = [](const std::string& reason) {
+    return Result<std::string>::failure("Couldn't open the playlist file: " + reason);
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failure(errno);
+  // Only a regular file is read: a named pipe without a writer would hold the load for ever, and a
+  // device such as /dev/zero never ends. For such a path the reason is not a system error's text.
+  Result<int> opened = open_regular_file(path);
+  if (!opened) return failure(opened.error());
+  const int fd = opened.value();
   // One read of the size the file announces into a buffer that also holds a small probe: growing the
   // text piece by piece would copy a big file over and over and hold twice its size.
   constexpr size_t kProbe = 4096;
@@ -204,7 +206,7 @@ Result<std::string> read_playlist_file(const std::string& path, uint64_t limit) 
     if (got < 0) {
       const int error = errno;
       ::close(fd);
-      return failure(error);
+      return failure(std::generic_category().message(error));
     }
     if (got == 0) break;
     filled += static_cast<size_t>(got);

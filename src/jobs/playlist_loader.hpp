@@ -33,7 +33,8 @@ struct LoadJob {
 void run_playlist_load(LoadJob job);
 
 // The playlist file's bytes, at most `limit` of them (the limit of a downloaded playlist), or the
-// error text "Couldn't open the playlist file: " with the system's reason.
+// error text "Couldn't open the playlist file: " with the reason (open_regular_file's: only a regular
+// file, also one reached through a link, is read).
 Result<std::string> read_playlist_file(const std::string& path, uint64_t limit = kApiByteLimit);
 
 // The M3U file's catalogue, read as a file playlist is loaded: invalid UTF-8 repaired, then imported.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/huge_pages.hpp"
 
@@ -27,6 +28,8 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
+  // Hands the descriptor over, no longer closing it.
+  int release() { return std::exchange(fd_, -1); }
   // Closes now and reports the close's error (a late write error can surface here).
   int close_checked() {
     int result = ::close(fd_);
@@ -49,14 +52,41 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// Why a file of this kind is not read; the texts of the kinds without a system error of their own are
+// written like the system's "Is a directory".
+std::string not_a_file_reason(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "Is a named pipe, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a file";
+  return "Not a regular file";
+}
+
 }  // namespace
 
+Result<int> open_regular_file(const std::filesystem::path& path) {
+  // Looked at before the open, so that a device is never opened (opening one may act on it) ...
+  struct stat seen {};
+  if (::stat(path.c_str(), &seen) != 0) return Result<int>::failure(std::strerror(errno));
+  if (!S_ISREG(seen.st_mode)) return Result<int>::failure(not_a_file_reason(seen.st_mode));
+  // ... and opened without waiting, so that a pipe put in its place meanwhile cannot hold the open until
+  // a writer comes; what was opened is looked at again.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.get() < 0) return Result<int>::failure(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return Result<int>::failure(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return Result<int>::failure(not_a_file_reason(info.st_mode));
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags != -1) (void)::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);  // reads of a file wait anyway
+  return file.release();
+}
+
 Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return system_error("Could not open", path, errno);
+  Result<int> opened = open_regular_file(path);
+  if (!opened) return error_text("Could not open " + path.string() + ": " + opened.error());
+  FileDescriptor file(opened.value());
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return system_error("Could not read", path, errno);
-  if (!S_ISREG(info.st_mode)) return system_error("Could not read", path, EISDIR);
   // Read straight into the text, sized by the file's announced size (and a byte to see the end) and
   // grown while more arrives.
   constexpr size_t kPiece = 1 << 16;

@@ -14,6 +14,12 @@ using Done = std::monostate;
 // Whether anything stands at the path, a dangling link included (a name that is taken).
 bool exists_or_is_link(const std::filesystem::path& path);
 
+// Opens the file at `path` (through links) for reading when it is a regular file. Otherwise, or on an
+// error, the reason: the system's text ("No such file or directory", "Is a directory") or, for a named
+// pipe, a device or a socket, a text of the same kind ("Is a named pipe, not a file"). Never waits for
+// a pipe's writer and never opens a device. The caller closes the descriptor.
+Result<int> open_regular_file(const std::filesystem::path& path);
+
 // The file's bytes; `spare_capacity` bytes are reserved behind them (for parsers that read past the
 // end). A big file's buffer is asked for huge pages (huge_pages.hpp) before it is filled.
 Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity = 0);

@@ -14,6 +14,7 @@
 #include "platform/huge_pages.hpp"
 #include "store/search_key.hpp"
 #include "text/ascii_case.hpp"
+#include "text/entry_text.hpp"
 #include "text/white_space.hpp"
 
 namespace {
@@ -269,6 +270,8 @@ class M3uImport {
     const PendingEntry entry = pending_.value_or(PendingEntry{});
     pending_.reset();
     if (line.find("://") == std::string_view::npos) return;
+    // An address longer than any real one is left out rather than cut: a cut one would play nothing.
+    if (!fits_entry_address(line)) return;
     const uint64_t hash = AddressSet::hash_of(line);
     imported_.prefetch(hash);  // the lookup below would otherwise wait on memory
     const Kind kind = kind_of(line, entry.group);
@@ -278,12 +281,11 @@ class M3uImport {
     item.key = texts_.make(line);
     imported_.keep_last_in(item.key);
     item.url = item.key;  // the same text, not a copy
-    const std::string_view name = name_of(entry, line);
-    item.name = texts_.make(name);
+    item.name = bounded_text(name_of(entry, line));
     // The search key is made while the name is still in the processor's cache.
     item.search_key = search_keys_.key_of(item.name, texts_);
-    item.year = texts_.make(year_in(name));
-    item.logo = texts_.make(entry.logo);
+    item.year = texts_.make(year_in(item.name.view()));
+    if (fits_entry_address(entry.logo)) item.logo = texts_.make(entry.logo);
     item.group = group_text(entry.group.empty() ? kUncategorized : entry.group);
     item.number = static_cast<uint32_t>(++counts_[kind_index(kind)]);
   }
@@ -300,8 +302,16 @@ class M3uImport {
     return name_from_address(address, derived_name_);
   }
 
+  // A name or group as the catalogue keeps it (text/entry_text.hpp), cut before it is packed.
+  SharedText bounded_text(std::string_view text) {
+    if (text.size() <= kLongestEntryText) return texts_.make(text);
+    return texts_.make(entry_text(text));
+  }
+
   // The items of one group share its text.
   SharedText group_text(std::string_view group) {
+    std::string cut;
+    if (group.size() > kLongestEntryText) group = cut = entry_text(group);
     if (auto found = groups_.find(group); found != groups_.end()) return found->second;
     SharedText text = texts_.make(group);
     groups_.emplace(text.view(), text);  // keyed by the kept copy, not by the playlist text

@@ -8,6 +8,8 @@
 #include "store/model.hpp"
 
 // The catalogue of an M3U playlist (valid UTF-8). A text without usable entries gives empty sections.
+// Names and groups are cut as text/entry_text.hpp says; an entry whose address is longer than any real
+// one is left out, and a logo address that long is dropped.
 Catalog parse_m3u(std::string_view text);
 // The same for a text the caller no longer needs: the memory of the lines already imported goes back to
 // the system as the import goes on, so that a large playlist is not held as text and as catalogue at

@@ -6,7 +6,9 @@
 #include <exception>
 #include <thread>
 
+#include "store/item_bounds.hpp"
 #include "text/count_text.hpp"
+#include "text/entry_text.hpp"
 #include "text/percent_encoding.hpp"
 #include "text/ascii_case.hpp"
 #include "text/shown_text.hpp"
@@ -51,6 +53,14 @@ void civil_from_days(int64_t days, int64_t& year, unsigned& month, unsigned& day
   day = doy - (153 * mp + 2) / 5 + 1;
   month = mp < 10 ? mp + 3 : mp - 9;
   year = static_cast<int64_t>(yoe) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// The item as the catalogue keeps it (store/item_bounds.hpp); nothing when its address is longer than
+// any real one.
+std::optional<Item> kept_item(Item item) {
+  if (!item_identity_fits(item)) return std::nullopt;
+  bound_item_texts(item);
+  return item;
 }
 
 // Runs a section thread body so that nothing escapes it: an abnormal end gives an empty section.
@@ -138,8 +148,8 @@ Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
   }
   std::optional<int64_t> expires = json_int(*user_info, "exp_date");
   if (expires && *expires > 0) account.expires = expires;
-  account.max_connections = json_text(*user_info, "max_connections");
-  account.active_connections = json_text(*user_info, "active_cons");
+  account.max_connections = entry_text(json_text(*user_info, "max_connections"));
+  account.active_connections = entry_text(json_text(*user_info, "active_cons"));
   std::string message = account.status + (account.expires ? expiry_suffix(*account.expires) : "");
   progress.update_step(kAccountStep, StepState::Done, std::move(message));
   return account;
@@ -150,7 +160,7 @@ CategoryTable XtreamClient::categories(std::string_view action) const {
   Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout, answer_budget);
   if (!answer) return table;
   answer.value().for_each_list_entry([&](const JsonValue& entry) {
-    std::string name = json_text(entry, "category_name");
+    std::string name = entry_text(json_text(entry, "category_name"));
     if (name.empty()) return;
     table.by_id[json_text(entry, "category_id")] = name;
     table.names.push_back(std::move(name));
@@ -286,7 +296,7 @@ std::optional<Item> parse_live_item(size_t position, const JsonValue& entry, con
   item.stream_id = *id;
   std::optional<int64_t> number = json_int(entry, "num");
   item.number = number ? static_cast<uint32_t>(static_cast<uint64_t>(*number)) : static_cast<uint32_t>(position + 1);
-  return item;
+  return kept_item(std::move(item));
 }
 
 std::optional<Item> parse_movie_item(const JsonValue& entry, const CategoryTable& categories,
@@ -305,7 +315,7 @@ std::optional<Item> parse_movie_item(const JsonValue& entry, const CategoryTable
   item.stream_id = *id;
   item.rating = json_text(entry, "rating");
   item.year = item_year(entry);
-  return item;
+  return kept_item(std::move(item));
 }
 
 std::optional<Item> parse_series_item(const JsonValue& entry, const CategoryTable& categories,
@@ -323,5 +333,5 @@ std::optional<Item> parse_series_item(const JsonValue& entry, const CategoryTabl
   item.rating = json_text(entry, "rating");
   item.year = item_year(entry);
   item.plot = json_text(entry, "plot");
-  return item;
+  return kept_item(std::move(item));
 }

@@ -100,7 +100,8 @@ struct FetchedSections {
 };
 FetchedSections fetch_sections(const XtreamClient& client, ProgressSink& progress);
 
-// Item building, one entry at a time; entries without a usable id give nothing.
+// Item building, one entry at a time; entries without a usable id, or whose address is longer than any
+// real one, give nothing. Texts are cut as text/entry_text.hpp says (a provider may send megabytes).
 std::optional<Item> parse_live_item(size_t position, const JsonValue& entry, const CategoryTable& categories,
                                     const XtreamClient& client);
 std::optional<Item> parse_movie_item(const JsonValue& entry, const CategoryTable& categories,

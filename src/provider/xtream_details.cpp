@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "provider/xtream_client.hpp"
+#include "text/entry_text.hpp"
 #include "text/white_space.hpp"
 
 namespace {
@@ -24,6 +25,13 @@ std::string text_or(const JsonValue& value, std::string_view key, std::string_vi
   std::string text = json_text(value, key);
   return text.empty() ? json_text(value, fallback) : text;
 }
+
+// The texts of the details are bounded as the catalogue's are (text/entry_text.hpp): the window lays
+// them out and an episode's title becomes the second line of a saved entry.
+std::string fact(const JsonValue& value, std::string_view key) { return entry_text(json_text(value, key)); }
+
+// A picture address longer than any real one is no picture.
+std::string picture_address(std::string text) { return fits_entry_address(text) ? text : std::string(); }
 
 std::optional<uint32_t> low_32_bits(std::optional<int64_t> number) {
   if (!number) return std::nullopt;
@@ -106,16 +114,18 @@ void parse_episodes(const XtreamClient& client, uint32_t default_season, const s
   for (const JsonValue* entry : entries) {
     Episode episode;
     episode.id = json_text(*entry, "id");
-    if (episode.id.empty()) continue;
+    // An id longer than any real one would make an address no player takes.
+    if (episode.id.empty() || !fits_entry_address(episode.id)) continue;
     episode.season = low_32_bits(json_int(*entry, "season")).value_or(default_season);
     std::string extension = json_text(*entry, "container_extension");
     if (extension.empty()) extension = "mp4";
     const JsonValue& info = member_or_null(*entry, "info");
     episode.url = client.stream_url("series", episode.id, extension);
+    if (!fits_entry_address(episode.url)) continue;
     episode.episode_num = low_32_bits(json_int(*entry, "episode_num")).value_or(0);
-    episode.title = json_text(*entry, "title");
-    episode.plot = json_text(info, "plot");
-    episode.duration = json_text(info, "duration");
+    episode.title = fact(*entry, "title");
+    episode.plot = entry_description(json_text(info, "plot"));
+    episode.duration = fact(info, "duration");
     const uint32_t season = episode.season;
     seasons[season].push_back(std::move(episode));
   }
@@ -174,8 +184,9 @@ std::vector<GuideEntry> upcoming_guide_entries(const std::vector<const JsonValue
     const auto start = json_int(*listing, "start_timestamp");
     const auto stop = json_int(*listing, "stop_timestamp");
     if (!start || !stop || now >= *stop) continue;
-    entries.push_back(GuideEntry{decode_guide_text(json_text(*listing, "title")),
-                                 decode_guide_text(json_text(*listing, "description")), *start, *stop});
+    entries.push_back(GuideEntry{entry_text(decode_guide_text(json_text(*listing, "title"))),
+                                 entry_description(decode_guide_text(json_text(*listing, "description"))), *start,
+                                 *stop});
   }
   return entries;
 }
@@ -189,14 +200,14 @@ std::string decode_guide_text(std::string_view text) {
 MovieInfo movie_info_from_answer(const JsonValue& answer) {
   const JsonValue& info = member_or_null(answer, "info");
   MovieInfo movie;
-  movie.plot = text_or(info, "plot", "description");
-  movie.genre = json_text(info, "genre");
-  movie.duration = json_text(info, "duration");
-  movie.director = json_text(info, "director");
-  movie.cast = text_or(info, "cast", "actors");
-  movie.release_date = text_or(info, "releasedate", "release_date");
-  movie.rating = json_text(info, "rating");
-  movie.cover = text_or(info, "cover_big", "movie_image");
+  movie.plot = entry_description(text_or(info, "plot", "description"));
+  movie.genre = fact(info, "genre");
+  movie.duration = fact(info, "duration");
+  movie.director = fact(info, "director");
+  movie.cast = entry_text(text_or(info, "cast", "actors"));
+  movie.release_date = entry_text(text_or(info, "releasedate", "release_date"));
+  movie.rating = fact(info, "rating");
+  movie.cover = picture_address(text_or(info, "cover_big", "movie_image"));
   return movie;
 }
 
@@ -207,12 +218,12 @@ SeriesInfo series_info_from_answer(const XtreamClient& client, const JsonValue& 
   for (auto& [number, episodes] : seasons) sort_episodes(episodes);
   series.seasons = std::move(seasons);
   const JsonValue& info = member_or_null(answer, "info");
-  series.plot = json_text(info, "plot");
-  series.genre = json_text(info, "genre");
-  series.cast = json_text(info, "cast");
-  series.release_date = json_text(info, "releaseDate");
-  series.rating = json_text(info, "rating");
-  series.cover = json_text(info, "cover");
+  series.plot = entry_description(json_text(info, "plot"));
+  series.genre = fact(info, "genre");
+  series.cast = fact(info, "cast");
+  series.release_date = fact(info, "releaseDate");
+  series.rating = fact(info, "rating");
+  series.cover = picture_address(json_text(info, "cover"));
   return series;
 }
 

@@ -18,7 +18,8 @@ using SeasonMap = std::map<uint32_t, std::vector<Episode>>;
 using Seasons = std::vector<std::pair<uint32_t, std::vector<Episode>>>;
 
 // Adds each entry with an id to the list of its season: its own "season" when it holds a number, else
-// `default_season`.
+// `default_season`. An entry whose id or address is longer than any real one is left out, and the
+// texts are cut as text/entry_text.hpp says.
 void parse_episodes(const XtreamClient& client, uint32_t default_season, const std::vector<const JsonValue*>& entries,
                     SeasonMap& seasons);
 
@@ -41,5 +42,7 @@ std::vector<GuideEntry> upcoming_guide_entries(const std::vector<const JsonValue
 // decoded, anything else kept as it came; trimmed either way.
 std::string decode_guide_text(std::string_view text);
 
+// The details of an answer, each text cut as text/entry_text.hpp says (a provider may send megabytes
+// in a genre or a plot); a cover address longer than any real one is left empty.
 MovieInfo movie_info_from_answer(const JsonValue& answer);
 SeriesInfo series_info_from_answer(const XtreamClient& client, const JsonValue& answer);

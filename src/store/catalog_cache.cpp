@@ -42,14 +42,16 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, c
     if (!write(protecting.header())) return Done{};  // the write's error is reported
     std::string ciphertext;
     bool encrypted = true, written = true, stopped = false;
+    // A false answer ends the text's making too: a write stopped early in a catalogue of millions of
+    // items is not held up by the serialisation of the rest.
     serialize_catalog_in_pieces(catalog, kPieceBytes, [&](std::string_view piece) {
-      if (!encrypted || !written || stopped) return;
       if (keep_writing && !keep_writing()) {
         stopped = true;
-        return;
+        return false;
       }
       encrypted = protecting.protect(piece, ciphertext);
       written = encrypted && write(ciphertext);
+      return written;
     });
     if (stopped) return error_text("Stopped");
     if (!encrypted) return error_text("Encryption failed");

@@ -88,16 +88,17 @@ size_t catalog_json_size_estimate(const Catalog& catalog) {
 namespace {
 
 // The compact form of a section; `spill` is called after each item, so that a writer in pieces can
-// take the text made so far.
+// take the text made so far, and returns false when no more text is wanted: the section then ends
+// there, unfinished, and so does the whole text (false is passed on).
 template <class Spill>
-void write_section(const Section& section, std::string& out, Spill&& spill) {
+bool write_section(const Section& section, std::string& out, Spill&& spill) {
   out.push_back('{');
   append_key(out, "items", true);
   out.push_back('[');
   for (size_t i = 0; i < section.items.size(); ++i) {
     if (i) out.push_back(',');
     serialize_item_compact(section.items[i], out);
-    spill();
+    if (!spill()) return false;
   }
   out.push_back(']');
   append_key(out, "groups", false);
@@ -114,38 +115,41 @@ void write_section(const Section& section, std::string& out, Spill&& spill) {
     append_json_uint(out, section.counts[i]);
   }
   out += "]}";
+  return true;
 }
 
+// The whole compact form, or the part of it made before `spill` returned false.
 template <class Spill>
-void write_catalog(const Catalog& catalog, std::string& out, Spill&& spill) {
+bool write_catalog(const Catalog& catalog, std::string& out, Spill&& spill) {
   out.push_back('{');
   append_key(out, "live", true);
-  write_section(catalog.live, out, spill);
+  if (!write_section(catalog.live, out, spill)) return false;
   append_key(out, "movies", false);
-  write_section(catalog.movies, out, spill);
+  if (!write_section(catalog.movies, out, spill)) return false;
   append_key(out, "series", false);
-  write_section(catalog.series, out, spill);
+  if (!write_section(catalog.series, out, spill)) return false;
   append_key(out, "fetched_at", false);
   append_json_int(out, catalog.fetched_at);
   out.push_back('}');
+  return true;
 }
 
 }  // namespace
 
 void serialize_catalog(const Catalog& catalog, std::string& out) {
-  write_catalog(catalog, out, [] {});
+  write_catalog(catalog, out, [] { return true; });
 }
 
-void serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes,
-                                 const std::function<void(std::string_view)>& take) {
+bool serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes, const PieceTaker& take) {
   std::string piece;
   piece.reserve(piece_bytes + 4096);
-  write_catalog(catalog, piece, [&] {
-    if (piece.size() < piece_bytes) return;
-    take(piece);
+  const bool whole = write_catalog(catalog, piece, [&] {
+    if (piece.size() < piece_bytes) return true;
+    const bool go_on = take(piece);
     piece.clear();
+    return go_on;
   });
-  take(piece);
+  return whole && take(piece);
 }
 
 void serialize_item(const Item& item, IndentedWriter& writer) {

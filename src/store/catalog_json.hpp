@@ -19,10 +19,13 @@ inline constexpr std::array<std::string_view, 12> kItemJsonKeys = {
 const char* kind_name(Kind kind);
 
 void serialize_catalog(const Catalog& catalog, std::string& out);
+// Takes one piece of a text made in pieces; false when no more text is wanted.
+using PieceTaker = std::function<bool(std::string_view)>;
 // The same text handed to `take` in pieces of about `piece_bytes` (the last one shorter), for writers
-// that need not hold a large catalogue's whole text.
-void serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes,
-                                 const std::function<void(std::string_view)>& take);
+// that need not hold a large catalogue's whole text. Once `take` returns false nothing more of the text
+// is made (a stopped write does not go on through the rest of a large catalogue); true when the whole
+// text was taken.
+bool serialize_catalog_in_pieces(const Catalog& catalog, size_t piece_bytes, const PieceTaker& take);
 // About the length of the compact form of `catalog` (exact when no text needs an escape), to reserve
 // the output text once instead of growing it through many copies.
 size_t catalog_json_size_estimate(const Catalog& catalog);

@@ -13,7 +13,9 @@
 
 #include "platform/huge_pages.hpp"
 #include "store/catalog_json.hpp"
+#include "store/item_bounds.hpp"
 #include "store/search_key.hpp"
+#include "text/entry_text.hpp"
 
 namespace ondemand = simdjson::ondemand;
 
@@ -152,7 +154,7 @@ class WrittenFormRead {
     for (auto element : array) {
       std::string_view text;
       if (element.get_string().get(text)) return false;
-      out.emplace_back(text);
+      out.push_back(text.size() > kLongestEntryText ? entry_text(text) : std::string(text));
     }
     return true;
   }
@@ -209,6 +211,7 @@ class WrittenFormRead {
       if (!item_field(index, field.value(), item)) return false;
     }
     if ((seen & kRequiredItemKeys) != kRequiredItemKeys) return false;
+    bound_item_texts(item);  // a file of an older version may hold megabytes in a name
     item.search_key = search_keys_.key_of(item.name, texts_);
     return true;
   }
@@ -274,6 +277,8 @@ class WrittenFormRead {
   bool group(ondemand::value& value, SharedText& out) {
     std::string_view read;
     if (!string_of(value, read)) return false;
+    std::string cut;  // as the section's group names are cut
+    if (read.size() > kLongestEntryText) read = cut = entry_text(read);
     if (auto found = groups_.find(read); found != groups_.end()) {
       out = found->second;
     } else {
@@ -339,6 +344,10 @@ Result<Catalog> CatalogReader::read(std::string& text) {
   if (auto catalog = WrittenFormRead(parser_->parser, std::span<char>(text), text.capacity(), false).run())
     return std::move(*catalog);
   Result<Catalog> catalog = catalog_from_padded_json(text);
-  if (catalog) catalog.value().fill_search_keys();
+  if (catalog) {
+    for (Section* section : {&catalog.value().live, &catalog.value().movies, &catalog.value().series})
+      bound_section_texts(*section);
+    catalog.value().fill_search_keys();
+  }
   return catalog;
 }

@@ -2,7 +2,9 @@
 // Reads the compact cache form of a catalogue straight into the catalogue's packed texts. The form this
 // program writes is read piece by piece with one simdjson On-Demand parser that is kept for the next
 // read, without a document tree or a string per value; any other text the strict reader accepts
-// (catalog_json.hpp) is read by that reader, with the same result. One reader serves one thread.
+// (catalog_json.hpp) is read by that reader, with the same result. Texts are bounded as a source's are
+// where they enter (store/item_bounds.hpp): a file an older version wrote may hold megabytes in a name.
+// One reader serves one thread.
 #include <memory>
 #include <optional>
 #include <span>

@@ -4,6 +4,7 @@
 #include "platform/files.hpp"
 #include "platform/protection.hpp"
 #include "store/data_folder.hpp"
+#include "store/item_bounds.hpp"
 #include "store/search_key.hpp"
 #include "store/store.hpp"
 
@@ -23,6 +24,8 @@ std::optional<Store> read_library_file(const std::filesystem::path& path) {
   if (!text) return std::nullopt;
   auto store = Store::from_json(text.value());
   if (!store) return std::nullopt;
+  // A file of an older version may hold a name of megabytes, which every later save would write again.
+  bound_saved_texts(store.value());
   return std::move(store).value();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Text from outside (a provider's answer, a playlist, a file, a phone) as the screens and messages
 // quote it: a provider may send megabytes where a name or a word is expected, which no screen can hold
-// and which would be measured on every frame. What is stored and searched keeps the whole text.
+// and which would be measured on every frame. What is stored and searched keeps more: the bounds of
+// text/entry_text.hpp.
 #include <cstddef>
 #include <string>
 #include <string_view>

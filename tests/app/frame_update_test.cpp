@@ -239,3 +239,25 @@ TEST(FrameDialogs, TheBackdropDarkensFullyWithoutFurtherInput) {
   EXPECT_EQ(backdrop_over(IM_COL32(20, 13, 40, 255)), "7,4,13");
   EXPECT_GT(f.next_repaint(), 1.0) << "no more repaints once the backdrop is dark";
 }
+
+// A toast that quotes a name too long for its eight rows shortens the name, not the sentence: what
+// happened ("… to favorites") still shows at its end.
+TEST(FrameLayout, AToastAboutALongNameEndsWithWhatHappened) {
+  FramedApp f(two_playlists(1));
+  std::string name = "The";
+  while (name.size() < 2000) name += " extraordinarily long channel name";
+  const Item item = make_item(Kind::Live, name);
+  f.app.item_action(item, ItemAction::ToggleFavorite, false);
+  f.app.item_action(item, ItemAction::ToggleFavorite, false);
+  ASSERT_EQ(f.app.toasts.size(), 2u);
+  for (int i = 0; i < 3; ++i) f.frame();
+  for (const char* start : {"Added \xE2\x80\x9CThe extraordinarily", "Removed \xE2\x80\x9CThe extraordinarily"})
+    EXPECT_TRUE(find_drawn(start, "##toasts")) << start << "\n" << all_drawn_text();
+  EXPECT_EQ(find_all_drawn("\xE2\x80\xA6\xE2\x80\x9D to", "##toasts").size(), 1u) << all_drawn_text();
+  EXPECT_EQ(find_all_drawn("\xE2\x80\xA6\xE2\x80\x9D from", "##toasts").size(), 1u) << all_drawn_text();
+  EXPECT_EQ(find_all_drawn("favorites", "##toasts").size(), 2u) << all_drawn_text();
+  const ImGuiWindow* window = ImGui::FindWindowByName("##toasts");
+  ASSERT_NE(window, nullptr);
+  EXPECT_LE(window->Size.x, 380.0f);
+  EXPECT_LE(window->Size.y, 2 * (11 + 8 * 14 + 11 + 6) + 2);
+}

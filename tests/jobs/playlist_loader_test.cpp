@@ -268,15 +268,43 @@ TEST_F(PlaylistLoaderTest, M3uFileIsReadRepairedAndImportedWithoutSteps) {
   EXPECT_EQ(read_file(sizes_file()), "0 0 0 0");
 }
 
-TEST_F(PlaylistLoaderTest, MissingOrUnreadableFileGivesTheSystemText) {
-  const auto missing = run(make_job(M3uFileSource{(home_.path() / "nope.m3u").string()}));
-  ASSERT_EQ(missing.size(), 1u);
-  EXPECT_EQ(as_catalog(missing[0]).catalog.error(), "Couldn't open the playlist file: No such file or directory");
-
-  const auto folder = run(make_job(M3uFileSource{home_.path().string()}));
-  ASSERT_EQ(folder.size(), 1u);
-  EXPECT_EQ(as_catalog(folder[0]).catalog.error(), "Couldn't open the playlist file: Is a directory");
-  EXPECT_FALSE(has_cache_file());
+// Only a regular file, also one reached through a link, is read; anything else is refused at once with
+// its reason: a named pipe without a writer does not hold the load, a device is not read without end.
+TEST_F(PlaylistLoaderTest, OnlyARegularFileIsReadAndAnythingElseIsRefusedAtOnce) {
+  const std::filesystem::path file = home_.path() / "list.m3u";
+  const std::filesystem::path pipe = home_.path() / "pipe.m3u";
+  write_file(file, kSmallM3u);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink(file, home_.path() / "link.m3u");
+  std::filesystem::create_symlink(pipe, home_.path() / "link-to-pipe.m3u");
+  struct Case {
+    std::filesystem::path path;
+    std::string error;  // none: the file's catalogue
+  };
+  const Case cases[] = {
+      {file, ""},
+      {home_.path() / "link.m3u", ""},
+      {home_.path() / "nope.m3u", "Couldn't open the playlist file: No such file or directory"},
+      {home_.path(), "Couldn't open the playlist file: Is a directory"},
+      {pipe, "Couldn't open the playlist file: Is a named pipe, not a file"},
+      {home_.path() / "link-to-pipe.m3u", "Couldn't open the playlist file: Is a named pipe, not a file"},
+      {"/dev/zero", "Couldn't open the playlist file: Is a device, not a file"},
+      {"/dev/null", "Couldn't open the playlist file: Is a device, not a file"},
+  };
+  for (const Case& test : cases) {
+    std::vector<WorkerMsg> messages;
+    open_beside_a_pipe(test.path, [&] { messages = run(make_job(M3uFileSource{test.path.string()})); });
+    ASSERT_EQ(messages.size(), 1u) << test.path;
+    const auto& loaded = as_catalog(messages[0]);
+    if (test.error.empty()) {
+      ASSERT_TRUE(loaded.catalog.ok()) << test.path << ": " << loaded.catalog.error();
+      EXPECT_EQ(live_names(loaded), (std::vector<std::string>{"One", "Two"})) << test.path;
+      continue;
+    }
+    ASSERT_FALSE(loaded.catalog.ok()) << test.path;
+    EXPECT_EQ(loaded.catalog.error(), test.error) << test.path;
+  }
+  EXPECT_EQ(load_catalog_cache(kPlaylist)->live.items.size(), 2u);  // as the good ones wrote it
 }
 
 TEST(ReadPlaylistFile, ReadsAtMostTheDownloadLimit) {
@@ -285,7 +313,6 @@ TEST(ReadPlaylistFile, ReadsAtMostTheDownloadLimit) {
   std::ofstream(file, std::ios::binary) << "0123456789";
   EXPECT_EQ(read_playlist_file(file.string(), 4).value(), "0123");
   EXPECT_EQ(read_playlist_file(file.string()).value(), "0123456789");
-  EXPECT_EQ(read_playlist_file("/dev/zero", 3 << 20).value().size(), 3u << 20);  // endless input stops
 }
 
 TEST(ReadPlaylistFile, ReadsWholeFilesOfAnySizeAndFilesWithoutOne) {

@@ -5,15 +5,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/temp_home.hpp"
+#include "support/test_files.hpp"
 
 namespace fs = std::filesystem;
 
@@ -105,4 +108,37 @@ TEST(Files, AFileWrittenInPiecesReplacesTheOldOneOnlyWhenComplete) {
                 return write("new ") && write("") && write("bytes") ? Result<Done>(Done{}) : error_text("unwritten");
               }).ok());
   EXPECT_EQ(file_bytes(target), "new bytes");
+}
+
+// A stored file is read only when it is a regular file (through a link too): a named pipe in its place
+// does not hold the reader until a writer comes, a device is not read.
+TEST(Files, OnlyARegularFileIsRead) {
+  TempHome home;
+  const fs::path file = home.path() / "library.json";
+  const fs::path pipe = home.path() / "pipe.json";
+  plant(file);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink(file, home.path() / "link.json");
+  struct Case {
+    fs::path path;
+    std::string reason;  // none: read
+  };
+  const Case cases[] = {
+      {file, ""},
+      {home.path() / "link.json", ""},
+      {home.path(), "Is a directory"},
+      {pipe, "Is a named pipe, not a file"},
+      {"/dev/null", "Is a device, not a file"},
+  };
+  for (const Case& test : cases) {
+    std::optional<Result<std::string>> read;
+    open_beside_a_pipe(test.path, [&] { read = read_whole_file(test.path); });
+    if (test.reason.empty()) {
+      ASSERT_TRUE(read->ok()) << test.path << ": " << read->error();
+      EXPECT_EQ(read->value(), "encrypted library");
+      continue;
+    }
+    ASSERT_FALSE(read->ok()) << test.path;
+    EXPECT_EQ(read->error(), "Could not open " + test.path.string() + ": " + test.reason);
+  }
 }

@@ -1,6 +1,7 @@
 #include "provider/m3u_import.hpp"
 
 #include "support/m3u_sample.hpp"
+#include "text/entry_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,32 @@ TEST(ParseM3u, AConsumedTextGivesTheSameCatalogue) {
   EXPECT_EQ(consumed.series, kept.series);
   EXPECT_EQ(consumed.live.items.size() + consumed.movies.items.size() + consumed.series.items.size(), 60001u)
       << "entries that come again are imported once";
+}
+
+TEST(ParseM3u, HugeTextsAreCutWhereTheyEnterAndHugeAddressesLeftOut) {
+  const std::string name(10u << 20, 'n'), group(1u << 20, 'g');
+  const std::string long_address = "http://tv.example/" + std::string(kLongestEntryAddress, 'a') + ".ts";
+  const std::string playlist = "#EXTM3U\n#EXTINF:-1 tvg-logo=\"" + long_address + "\" group-title=\"" + group +
+                               "\"," + name + "\nhttp://tv.example/1.ts\n#EXTINF:-1,Too long an address\n" +
+                               long_address + "\n#EXTINF:-1 group-title=\"" + group +
+                               "\",Next (2001)\nhttp://tv.example/2.ts\n";
+  const Catalog catalog = parse_m3u(playlist);
+  ASSERT_EQ(catalog.live.items.size(), 2u) << "an address longer than any real one is left out, not cut";
+  const Item& huge = catalog.live.items[0];
+  EXPECT_EQ(huge.key, "http://tv.example/1.ts");
+  EXPECT_EQ(huge.url, "http://tv.example/1.ts");
+  EXPECT_EQ(huge.name, entry_text(name));
+  EXPECT_EQ(huge.search_key, entry_text(name));
+  EXPECT_EQ(huge.group, entry_text(group));
+  EXPECT_EQ(huge.logo, "");
+  EXPECT_EQ(catalog.live.items[1].name, "Next (2001)");
+  EXPECT_EQ(catalog.live.items[1].year, "2001");
+  EXPECT_EQ(catalog.live.items[1].number, 2u);
+  EXPECT_EQ(catalog.live.groups, std::vector<std::string>{entry_text(group)});
+  EXPECT_EQ(catalog.live.counts, std::vector<uint64_t>{2});
+
+  std::string consumed = playlist;
+  EXPECT_EQ(parse_m3u_consuming(consumed).live, catalog.live) << "the same playlist read twice gives the same items";
 }
 
 TEST(ParseM3u, UnicodeWhiteSpaceIsTrimmed) {

@@ -9,6 +9,7 @@
 
 #include "support/fake_provider.hpp"
 #include "support/recording_progress.hpp"
+#include "text/entry_text.hpp"
 #include "text/shown_text.hpp"
 
 namespace {
@@ -230,6 +231,37 @@ TEST(XtreamItems, YearTable) {
   }
 }
 
+TEST(XtreamItems, HugeTextsAreCutWhereTheyEnterAndHugeAddressesLeftOut) {
+  XtreamClient client("http://h", "u", "p");
+  CategoryTable none;
+  const std::string huge(10u << 20, 'x'), long_address(kLongestEntryAddress + 1, 'a');
+  const auto entry = [](const std::string& fields) { return json("{\"stream_id\":1,\"series_id\":2," + fields + "}"); };
+  const auto field = [](const char* key, const std::string& value) {
+    return "\"" + std::string(key) + "\":\"" + value + "\"";
+  };
+
+  const Item live = *parse_live_item(0, entry(field("name", huge) + "," + field("stream_icon", long_address)), none, client);
+  EXPECT_EQ(live.name, entry_text(huge));
+  EXPECT_EQ(live.logo, "") << "a picture address longer than any real one is dropped";
+  EXPECT_EQ(live.key, "live:1");
+
+  const Item movie = *parse_movie_item(entry(field("name", huge) + "," + field("rating", huge)), none, client);
+  EXPECT_EQ(movie.name, entry_text(huge));
+  EXPECT_EQ(movie.rating, entry_text(huge));
+  EXPECT_EQ(movie.url, "http://h/movie/u/p/1.mp4");
+  EXPECT_FALSE(parse_movie_item(entry(field("container_extension", long_address)), none, client))
+      << "an address longer than any real one is left out, not cut";
+
+  const Item show = *parse_series_item(entry(field("name", huge) + "," + field("plot", huge) + "," +
+                                             field("cover", long_address)), none, client);
+  EXPECT_EQ(show.name, entry_text(huge));
+  EXPECT_EQ(show.plot, entry_description(huge));
+  EXPECT_EQ(show.logo, "");
+
+  const Item again = *parse_movie_item(entry(field("name", huge) + "," + field("rating", huge)), none, client);
+  EXPECT_EQ(again, movie) << "the same entry read twice gives the same item";
+}
+
 TEST(XtreamCategories, ListsObjectsDuplicatesAndEmptyNames) {
   fake::Provider provider;
   XtreamClient client(provider.base_url(), "user", "pass");
@@ -247,6 +279,12 @@ TEST(XtreamCategories, ListsObjectsDuplicatesAndEmptyNames) {
   EXPECT_EQ(table.by_id.at("1"), "Later");
   EXPECT_EQ(table.by_id.at("2"), "News");
   EXPECT_EQ(table.by_id.count("3"), 0u);
+
+  const std::string huge(1u << 20, 'c');
+  provider.set_action_body("get_live_categories", R"([{"category_id":"1","category_name":")" + huge + R"("}])");
+  table = client.categories("get_live_categories");
+  EXPECT_EQ(table.names, std::vector<std::string>{entry_text(huge)});
+  EXPECT_EQ(table.by_id.at("1"), entry_text(huge)) << "items name the same group as the list";
 
   provider.set_fault("get_live_categories", fake::Fault{.status = 500});
   EXPECT_TRUE(client.categories("get_live_categories").names.empty());

@@ -9,6 +9,7 @@
 
 #include "provider/xtream_client.hpp"
 #include "support/fake_provider.hpp"
+#include "text/entry_text.hpp"
 
 namespace {
 
@@ -188,6 +189,50 @@ TEST(SeriesInfo, EpisodeFieldsAndStreamAddresses) {
   const auto& [second_number, second] = info.value().seasons[1];
   EXPECT_EQ(second_number, 2u);
   EXPECT_EQ(second[0].episode_num, 4294967295u);
+}
+
+TEST(Details, HugeTextsAreCutWhereTheyEnterAndHugeAddressesLeftOut) {
+  const std::string huge(3u << 20, 'x'), long_address(kLongestEntryAddress + 1, '1');
+  const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  auto movie_answer = parse_json(R"({"info":{"plot":)" + quoted(huge) + R"(,"genre":)" + quoted(huge) +
+                                 R"(,"duration":)" + quoted(huge) + R"(,"director":)" + quoted(huge) +
+                                 R"(,"actors":)" + quoted(huge) + R"(,"release_date":)" + quoted(huge) +
+                                 R"(,"rating":)" + quoted(huge) + R"(,"movie_image":)" + quoted(long_address) + "}}");
+  ASSERT_TRUE(movie_answer);
+  const MovieInfo movie = movie_info_from_answer(*movie_answer);
+  EXPECT_EQ(movie.plot, entry_description(huge));
+  for (const std::string* fact : {&movie.genre, &movie.duration, &movie.director, &movie.cast, &movie.release_date,
+                                  &movie.rating}) {
+    EXPECT_EQ(*fact, entry_text(huge));
+  }
+  EXPECT_EQ(movie.cover, "") << "a picture address longer than any real one is no picture";
+
+  fake::Provider provider;
+  provider.set_action_body("get_series_info", R"({"info":{"plot":)" + quoted(huge) + R"(,"genre":)" + quoted(huge) +
+                                                  R"(,"cast":)" + quoted(huge) + R"(,"cover":)" + quoted(long_address) +
+                                                  R"(},"episodes":{"1":[{"id":)" + quoted(long_address) +
+                                                  R"(,"title":"Too long an id"},{"id":"7","episode_num":1,"title":)" +
+                                                  quoted(huge) + R"(,"info":{"plot":)" + quoted(huge) +
+                                                  R"(,"duration":)" + quoted(huge) + "}}]}}");
+  auto series = client_of(provider).series_info(3);
+  ASSERT_TRUE(series) << series.error();
+  EXPECT_EQ(series.value().plot, entry_description(huge));
+  EXPECT_EQ(series.value().genre, entry_text(huge));
+  EXPECT_EQ(series.value().cast, entry_text(huge));
+  EXPECT_EQ(series.value().cover, "");
+  ASSERT_EQ(layout(series.value()), (Layout{{1, {"7"}}})) << "an id longer than any real one is left out, not cut";
+  const Episode& episode = series.value().seasons[0].second[0];
+  EXPECT_EQ(episode.title, entry_text(huge));
+  EXPECT_EQ(episode.plot, entry_description(huge));
+  EXPECT_EQ(episode.duration, entry_text(huge));
+
+  auto listings = parse_json(R"([{"title":)" + quoted(huge) + R"(,"description":)" + quoted(huge) +
+                             R"(,"start_timestamp":1,"stop_timestamp":2}])");
+  ASSERT_TRUE(listings);
+  const auto guide = upcoming_guide_entries(json_list(*listings), 0);
+  ASSERT_EQ(guide.size(), 1u);
+  EXPECT_EQ(guide[0].title, entry_text(huge));
+  EXPECT_EQ(guide[0].description, entry_description(huge));
 }
 
 TEST(SeasonKey, OnlyPlainDecimalNumbers) {

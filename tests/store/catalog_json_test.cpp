@@ -146,10 +146,31 @@ TEST(CatalogJson, TextInPiecesJoinsToTheWholeText) {
   const Catalog catalog = sample_catalog();
   for (size_t piece_bytes : {size_t{1}, size_t{200}, size_t{1} << 20}) {
     std::vector<std::string> pieces;
-    serialize_catalog_in_pieces(catalog, piece_bytes, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    EXPECT_TRUE(serialize_catalog_in_pieces(catalog, piece_bytes, [&](std::string_view piece) {
+      pieces.emplace_back(piece);
+      return true;
+    }));
     std::string joined;
     for (const std::string& piece : pieces) joined += piece;
     EXPECT_EQ(joined, catalog.to_json()) << piece_bytes;
     EXPECT_EQ(pieces.size() > 1, piece_bytes < joined.size()) << piece_bytes;
+  }
+}
+
+// A taker that wants no more text (a write being stopped) ends the making at once: no further piece is
+// made, in the same section or a later one, and what was taken is the start of the whole text.
+TEST(CatalogJson, TextInPiecesStopsWhenTheTakerWantsNoMore) {
+  const Catalog catalog = sample_catalog();  // one item in each section: one piece each at one byte
+  const std::string whole = catalog.to_json();
+  for (size_t stop_at : {size_t{1}, size_t{2}, size_t{3}}) {
+    size_t taken = 0;
+    std::string joined;
+    const bool finished = serialize_catalog_in_pieces(catalog, 1, [&](std::string_view piece) {
+      joined += piece;
+      return ++taken < stop_at;
+    });
+    EXPECT_FALSE(finished) << stop_at;
+    EXPECT_EQ(taken, stop_at);
+    EXPECT_TRUE(whole.starts_with(joined)) << stop_at;
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "store/catalog_json.hpp"
+#include "text/entry_text.hpp"
 
 namespace {
 
@@ -204,4 +205,33 @@ TEST(CatalogReader, SharesTextsAsTheImportDoes) {
   EXPECT_EQ(got[5].url.data(), got[5].key.data());
   const auto [spanned, held] = text_bytes_spanned_and_held(*read);
   EXPECT_LE(spanned, held) << "no text is placed that no item holds";
+}
+
+TEST(CatalogReader, HugeTextsOfAnOlderFileAreBoundedAsWhereTheyEnter) {
+  Catalog catalog = catalog_of(2);
+  Item& huge = catalog.movies.items[0];
+  const std::string name(10u << 20, 'n'), group(1u << 20, 'g'), plot(1u << 20, 'p');
+  huge.name = name;
+  huge.group = group;
+  huge.plot = plot;
+  huge.logo = std::string(kLongestEntryAddress + 1, 'l');
+  catalog.movies = Section::build(std::move(catalog.movies.items), {});
+  const std::string written = catalog.to_json();
+  // The written form, and the same text in another layout, which the strict reader reads.
+  for (const std::string& text : {written, written + " "}) {
+    CatalogReader reader;
+    std::string copy = text;
+    const Result<Catalog> read = reader.read(copy);
+    ASSERT_TRUE(read.ok()) << read.error();
+    const Section& movies = read.value().movies;
+    const Item& item = movies.items[0];
+    EXPECT_EQ(item.key, "movie:0") << "the identity stays";
+    EXPECT_EQ(item.name, entry_text(name));
+    EXPECT_EQ(item.search_key, entry_text(name)) << "made from the bounded name";
+    EXPECT_EQ(item.group, entry_text(group));
+    EXPECT_EQ(item.plot, entry_description(plot));
+    EXPECT_EQ(item.logo, "");
+    EXPECT_EQ(movies.groups.front(), item.group) << "the group is still one of the section's";
+    EXPECT_EQ(movies.items[1].name, catalog.movies.items[1].name);
+  }
 }

@@ -13,6 +13,7 @@
 #include "store/store.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
+#include "text/entry_text.hpp"
 
 namespace {
 
@@ -118,6 +119,39 @@ TEST(LibraryFile, PlainJsonIsReadAndRewrittenProtected) {
   ASSERT_TRUE(save_library(store).ok());
   EXPECT_EQ(file_bytes(library_path()).substr(0, 4), "KVP1");
   EXPECT_EQ(Store::load().next_id, 3u);
+}
+
+TEST(LibraryFile, AHugeStoredNameOfAnOlderVersionIsBoundedOnLoadAndTheNextSaveIsSmall) {
+  TempHome home;
+  const std::string name(10u << 20, 'n');
+  Item item;
+  item.key = "http://tv.example/movie/u/p/1.mkv";  // an M3U item: its key is its address
+  item.url = item.key;
+  item.kind = Kind::Movie;
+  item.name = name;
+  item.group = std::string(1u << 20, 'g');
+  item.plot = std::string(1u << 20, 'p');
+  item.logo = std::string(kLongestEntryAddress + 1, 'l');
+  Store store;
+  store.favorites.push_back({1, item, 5, ""});
+  store.recent.push_back({1, item, 6, std::string(1u << 20, 's')});
+  ASSERT_TRUE(save_library(store).ok());  // as an older version wrote it
+  ASSERT_GT(std::filesystem::file_size(library_path()), 20u << 20);
+
+  const Store loaded = Store::load();
+  for (const Saved& saved : {loaded.favorites.at(0), loaded.recent.at(0)}) {
+    EXPECT_EQ(saved.item.key, item.key) << "the identity stays";
+    EXPECT_EQ(saved.item.url, item.url);
+    EXPECT_EQ(saved.item.name, entry_text(name));
+    EXPECT_EQ(saved.item.search_key, entry_text(name));
+    EXPECT_EQ(saved.item.group, entry_text(item.group.view()));
+    EXPECT_EQ(saved.item.plot, entry_description(item.plot.view()));
+    EXPECT_EQ(saved.item.logo, "");
+  }
+  EXPECT_EQ(loaded.recent[0].subtitle, entry_text(std::string(1u << 20, 's')));
+  ASSERT_TRUE(save_library(loaded).ok());
+  EXPECT_LT(std::filesystem::file_size(library_path()), 64u << 10);
+  EXPECT_EQ(Store::load(), loaded) << "a bounded library reads back as it is";
 }
 
 TEST(LibraryFile, UnusableFileIsSetAsideUnchanged) {

@@ -134,3 +134,20 @@ std::string all_drawn_text() {
   for (const DrawnText& run : drawn_texts()) out += run.text + "\n";
   return out;
 }
+
+int vertices_before_label(const DrawnText& label, ImU32 colour) {
+  const float side = ImGui::GetFrameHeight();
+  const float right = label.min.x - ImGui::GetStyle().ItemInnerSpacing.x + 1;
+  const float middle = label.centre().y;
+  const ImVec2 min(right - side - 2, middle - side / 2 - 2), max(right, middle + side / 2 + 2);
+  int count = 0;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& vertex : data->CmdLists[l]->VtxBuffer) {
+      if (vertex.col == colour && vertex.pos.x >= min.x && vertex.pos.x <= max.x && vertex.pos.y >= min.y &&
+          vertex.pos.y <= max.y)
+        ++count;
+    }
+  }
+  return count;
+}

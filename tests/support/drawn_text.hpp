@@ -44,6 +44,10 @@ std::vector<DrawnText> find_all_drawn(std::string_view text, std::string_view wi
 // All drawn runs, one a line (for failure messages).
 std::string all_drawn_text();
 
+// The vertices of `colour` the last frame drew, in any window, in the square left of `label` where a
+// check box or a radio button draws its box: a frame's height, and 2 px around it.
+int vertices_before_label(const DrawnText& label, ImU32 colour);
+
 // Whether `text` was drawn in the last frame.
 inline bool drawn(std::string_view text) { return find_drawn(text).has_value(); }
 

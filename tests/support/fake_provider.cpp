@@ -81,6 +81,11 @@ uint64_t category_of(size_t i, const Catalogue& catalogue, uint64_t id_base) {
 }  // namespace
 
 std::string live_name(size_t i) { return "Channel " + std::to_string(i); }
+std::string long_live_name(size_t i) {
+  const std::string number = std::to_string(i);
+  static const char* const kKinds[] = {" News HD", " Sport HD", " Kids", " Cinema HD"};
+  return "Channel " + std::string(number.size() < 6 ? 6 - number.size() : 0, '0') + number + kKinds[i % 4];
+}
 std::string movie_name(size_t i) { return "Movie " + std::to_string(i); }
 std::string series_name(size_t i) { return "Series " + std::to_string(i); }
 std::string category_name(const std::string& section, size_t category) {
@@ -115,7 +120,7 @@ std::string render_live(const Catalogue& catalogue) {
   for (size_t i = 0; i < catalogue.live; ++i) {
     std::string id = std::to_string(kLiveIdBase + i);
     list.next() += "{\"num\":" + (s.nulls ? std::string("null") : number_field(i + 1, s)) + "," +
-                   name_fields(live_name(i), i, s) +
+                   name_fields(catalogue.long_live_names ? long_live_name(i) : live_name(i), i, s) +
                    ",\"stream_type\":\"live\",\"stream_id\":" + number_field(kLiveIdBase + i, s) +
                    ",\"stream_icon\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/logos/" + id + ".png")) +
                    ",\"epg_channel_id\":\"channel" + id + ".example\",\"added\":\"1700000000\",\"category_id\":" +

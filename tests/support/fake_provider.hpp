@@ -36,6 +36,7 @@ struct Catalogue {
   size_t movies = 2;
   size_t series = 2;
   size_t categories = 3;  // per section; 0 answers an empty category list
+  bool long_live_names = false;  // live channels named `long_live_name` in place of `live_name`
   Shape shape;
   // Where the logos, posters and covers are: "{origin}/logos/{id}.png", "/posters/{id}.jpg", "/covers/{id}.jpg".
   std::string image_origin = "http://127.0.0.1";
@@ -45,6 +46,9 @@ inline constexpr uint64_t kLiveIdBase = 1000;
 inline constexpr uint64_t kMovieIdBase = 200000;
 inline constexpr uint64_t kSeriesIdBase = 300000;
 std::string live_name(size_t i);    // "Channel {i}"
+// As large providers name channels: "Channel {i, six digits}" and a word of the kind, so that only its
+// end tells one from the next ("Channel 000005 Sport HD").
+std::string long_live_name(size_t i);
 std::string movie_name(size_t i);   // "Movie {i}"
 std::string series_name(size_t i);  // "Series {i}"
 std::string category_name(const std::string& section, size_t category);  // "{section} group {n}"

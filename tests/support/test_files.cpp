@@ -1,5 +1,10 @@
 #include "support/test_files.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -33,4 +38,23 @@ bool wait_for_temporary_file(const std::filesystem::path& folder, std::chrono::s
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+void open_beside_a_pipe(const std::filesystem::path& path, const std::function<void()>& open_it) {
+  struct stat info {};
+  const bool pipe = ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  std::atomic<bool> done{false};
+  std::thread opener([&] {
+    open_it();
+    done = true;
+  });
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done) {
+    if (pipe && std::chrono::steady_clock::now() > patience) {
+      const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails while no reader waits
+      if (writer >= 0) ::close(writer);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  opener.join();
 }

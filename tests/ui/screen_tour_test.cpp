@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "provider/xtream_details.hpp"
 #include "support/fake_provider.hpp"
 #include "support/fake_services.hpp"
 #include "support/screen_tour.hpp"
@@ -108,6 +109,30 @@ TourStop settings_stop(const char* option) {
 
 void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(at.x), static_cast<int>(at.y)); }
 
+// Settings scrolled down to the Playlists card, its automatic update box unticked by a click: the box
+// keeps the raised fill of a widget at rest, not the text fields' sunken one.
+TourStop unticked_box_stop() {
+  const char* box = "Update playlists automatically";
+  const auto settings = [](App& app) { app.navigation.screen = Screen{Screen::Settings}; };
+  WindowLayout window(Store::load(), settings);
+  // Wheel turns that bring the box into the window's lower half.
+  int clicks = 0;
+  for (std::optional<ImVec2> at = window.where(box); clicks < 20 && (!at || at->y > 500); at = window.where(box)) {
+    window.scroll(ImVec2(700, 400), 1);
+    ++clicks;
+  }
+  const ImVec2 label = window.where(box).value_or(ImVec2(-1, -1));
+  const std::optional<DrawnText> drawn = find_drawn(box);
+  const int x = drawn ? static_cast<int>(drawn->min.x) - 8 - 15 : -1;
+  return TourStop{"settings-unticked-box",
+                  [clicks, label](ScreenTour& tour) {
+                    tour.scroll_at(700, 400, clicks);
+                    click_point(tour, label);
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  {colour_at(x, static_cast<int>(label.y), rgb_text(0x1f1437), "the unticked box's raised fill")}};
+}
+
 // The playlists screen with `form` open.
 std::function<void(App&)> form_open(PlaylistForm form) {
   return [form](App& app) {
@@ -188,6 +213,59 @@ std::vector<PixelCheck> details_checks() {
           not_colour_at(20, 700, kSidebarFill, "sidebar dimmed behind the window")};
 }
 
+// The movie whose provider sends megabytes in every text of its details: a 100,000-character duration,
+// a 2.7 MB genre, 2.5 MB cast and director, a 3 MB plot.
+constexpr size_t kHugeDetailsMovie = 1;
+
+std::string repeated_to(const std::string& piece, size_t bytes) {
+  std::string text;
+  text.reserve(bytes + piece.size());
+  while (text.size() < bytes) text += piece;
+  return text;
+}
+
+std::string huge_movie_info_body() {
+  const auto member = [](const char* key, const std::string& value) {
+    return "\"" + std::string(key) + "\":\"" + value + "\"";
+  };
+  return "{\"info\":{" + member("plot", repeated_to("The longest night of the northern sea. ", 3'000'000)) + "," +
+         member("duration", repeated_to("01:52:00 ", 100'000)) + "," + member("genre", repeated_to("Drama, ", 2'700'000)) +
+         "," + member("director", repeated_to("Ada Lane, ", 2'500'000)) + "," +
+         member("cast", repeated_to("Bo Day, Cy Fox, ", 2'500'000)) + "," + member("releasedate", "2021-03-01") + "}}";
+}
+
+// The details of that movie over the Movies grid: its poster clicked where the grid shows it, and the
+// window with every text as the program receives it keeps its favourite button inside the window.
+TourStop huge_details_stop() {
+  const auto movies = [](App& app) { app.navigation.screen = Screen::browse(Kind::Movie); };
+  const ImVec2 title = WindowLayout(Store::load(), movies, ImVec2(1280, 740), true)
+                           .where(fake::movie_name(kHugeDetailsMovie))
+                           .value_or(ImVec2(-1, -1));
+  const auto details = [](App& app) {
+    app.navigation.screen = Screen::browse(Kind::Movie);
+    const Item movie = app.catalogue.catalog->movies.items.at(kHugeDetailsMovie);
+    app.open_details(movie);
+    const std::optional<JsonValue> answer = parse_json(huge_movie_info_body());
+    app.catalogue.movie_info.insert_or_assign(*movie.stream_id,
+                                    FetchState<MovieInfo>::ready(movie_info_from_answer(answer.value_or(JsonValue()))));
+  };
+  WindowLayout window(Store::load(), details, ImVec2(1280, 740), true);
+  const std::optional<DrawnText> favourite =
+      window.where("Add to favorites") ? find_drawn("Add to favorites") : std::nullopt;
+  std::vector<PixelCheck> checks = details_checks();
+  checks.push_back(colour_at(favourite ? static_cast<int>(favourite->max.x) + 6 : -1,
+                             favourite ? static_cast<int>(favourite->centre().y) : -1, rgb_text(0x1f1437),
+                             "the favourite button inside the window, right of its label"));
+  return TourStop{"details-huge-texts",
+                  [title](ScreenTour& tour) {
+                    tour.press_key("Escape");
+                    tour.click_at(layout::kSidebarRowX, layout::kMovies);
+                    tour.click_at(static_cast<int>(title.x), static_cast<int>(title.y) - 80);  // the poster
+                    tour.move_to(layout::kCentreX, layout::kCentreY);
+                  },
+                  checks};
+}
+
 // The first poster of the Movies or Series grid opened in the details window; Escape first closes
 // what the stop before left open.
 TourStop details_stop(std::string name, int sidebar_row) {
@@ -213,6 +291,7 @@ std::vector<TourStop> tour_stops() {
       sidebar_stop("recent", kRecent),
       sidebar_stop("playlists", kPlaylists),
       settings_stop("VLC media player"),
+      unticked_box_stop(),
       {"playlist-chooser",
        [](ScreenTour& tour) {
          tour.click_at(kSidebarRowX, kChooserY);
@@ -247,6 +326,7 @@ std::vector<TourStop> tour_stops() {
         colour_at(kCentreX, kCentreY, kCentralFill, "central panel")}},
       details_stop("details-movie", kMovies),
       details_stop("details-series", kSeries),
+      huge_details_stop(),
       // Live TV, the first channel highlighted with Down and played with Enter.
       {"player",
        [](ScreenTour& tour) {
@@ -346,16 +426,23 @@ SeriesInfo series_info() {
   return info;
 }
 
-fake::Catalogue serve_catalogue(fake::Provider& provider) {
+fake::Catalogue serve_catalogue(fake::Provider& provider, bool long_live_names = false) {
   fake::Catalogue catalogue;
   catalogue.live = 100;
+  catalogue.long_live_names = long_live_names;
   catalogue.movies = 30;
   catalogue.series = 5;
   provider.set_catalogue(catalogue);
-  provider.set_action_body("get_vod_info",
-                           R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
-                           R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
-                           R"("releasedate":"2021-03-01"}})");
+  const std::string huge_id = std::to_string(fake::kMovieIdBase + kHugeDetailsMovie);
+  provider.set_action_handler("get_vod_info", [huge_id, huge = huge_movie_info_body()](const httplib::Request& request,
+                                                                                      httplib::Response& response) {
+    response.set_content(request.get_param_value("vod_id") == huge_id
+                             ? huge
+                             : R"({"info":{"plot":"A retired pilot takes one last flight across the northern sea.",)"
+                               R"("duration":"01:52:00","genre":"Drama","director":"Ada Lane","cast":"Bo Day, Cy Fox",)"
+                               R"("releasedate":"2021-03-01"}})",
+                         "application/json");
+  });
   provider.set_action_body("get_series_info", series_info_body());
   return catalogue;
 }
@@ -513,7 +600,7 @@ std::vector<PixelCheck> menu_checks(WindowLayout& layout, const char* last, cons
 TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;
-  serve_catalogue(provider);
+  serve_catalogue(provider, true);
   ScreenTour tour(provider, seed_saved_lists);
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
   ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
@@ -581,15 +668,19 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
     tour.click_at(rest_x, rest_y);  // a click outside closes the menu
   }
   const int live_row = smallest_sidebar_row("Live TV");
-  {  // Live TV: the panels beside the channel list narrowed, so that its names can be read.
+  {  // Live TV: the panels beside the channel list narrowed and the rows' columns too, so that its
+     // names can be read to their end.
     SCOPED_TRACE("live-tv-smallest");
     const auto live = [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); };
     auto window = smallest_layout(live);
     const auto list = window->area("grid##live");
     ASSERT_TRUE(list.has_value()) << "no channel list";
-    const std::optional<ImVec2> name = window->where("Channel 5");
-    ASSERT_TRUE(name.has_value()) << "a channel name is cut";
-    EXPECT_TRUE(list->inner.Contains(*name));
+    for (size_t i = 0; i < 6; ++i) {
+      const std::optional<ImVec2> name = window->where(fake::long_live_name(i));
+      ASSERT_TRUE(name.has_value()) << fake::long_live_name(i) << " is cut";
+      EXPECT_TRUE(list->inner.Contains(*name));
+    }
+    const std::optional<ImVec2> name = window->where(fake::long_live_name(5));
     const ImVec2 all = window->where("All channels").value_or(ImVec2(-1, -1));  // the category row
     tour.click_at(layout::kSidebarRowX, live_row);
     tour.move_to(rest_x, rest_y);

@@ -4,6 +4,7 @@
 // user would see a word. Built afresh for each question, as the library changes between them.
 #include <imgui.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,19 @@ class WindowLayout {
   // A click at `at`, with the pointer left there.
   void click(ImVec2 at) {
     f_->gui.click(at, [&] { f_->app.update(f_->h.ctx); });
+    frames();
+  }
+
+  // `clicks` turns of the mouse wheel with the pointer at `at`, down when positive, as
+  // `ScreenTour::scroll_at` gives them to the program.
+  void scroll(ImVec2 at, int clicks) {
+    ImGuiIO& io = f_->gui.io();
+    io.MousePos = at;
+    frames(1);
+    for (int i = 0; i < std::abs(clicks); ++i) {
+      io.MouseWheel = clicks > 0 ? -1.0f : 1.0f;
+      frames(1);
+    }
     frames();
   }
 

@@ -5,7 +5,6 @@
 #include "app/app.hpp"
 #include "platform/build_config.hpp"
 #include "text/count_text.hpp"
-#include "text/shown_text.hpp"
 
 namespace {
 
@@ -169,5 +168,5 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
   switch_playlist(id, false);
   dialogs.form.reset();
   navigation.screen = Screen{Screen::Home};
-  toast("Playlist received from your phone · loading “" + shown_name(name) + "”…", ToastKind::Success);
+  toast_naming("Playlist received from your phone · loading ", name, "…", ToastKind::Success);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/app.hpp"
-#include "text/shown_text.hpp"
 
 void App::item_action(const Item& item, ItemAction action, bool locate) {
   switch (action) {
@@ -14,8 +13,11 @@ void App::item_action(const Item& item, ItemAction action, bool locate) {
       if (!store.active) return;
       bool added = false;
       change_library([&](Store& library) { added = library.toggle_favorite(*library.active, item); });
-      const std::string name = shown_name(item.name);
-      toast(added ? "Added “" + name + "” to favorites" : "Removed “" + name + "” from favorites", ToastKind::Info);
+      if (added) {
+        toast_naming("Added ", item.name, " to favorites", ToastKind::Info);
+      } else {
+        toast_naming("Removed ", item.name, " from favorites", ToastKind::Info);
+      }
       return;
     }
     case ItemAction::CopyLink:

@@ -12,7 +12,6 @@
 #include "playback/player_control.hpp"
 #include "text/url_host.hpp"
 #include "text/ascii_case.hpp"
-#include "text/shown_text.hpp"
 
 namespace {
 
@@ -90,7 +89,7 @@ void App::open_externally(const Item& item, std::string subtitle) {
     toast(launched.error(), ToastKind::Error);
     return;
   }
-  toast("Opening \xE2\x80\x9C" + shown_name(item.name) + "\xE2\x80\x9D in " + launched.value(), ToastKind::Success);
+  toast_naming("Opening ", item.name, " in " + launched.value(), ToastKind::Success);
   if (store.active)
     change_library([&](Store& library) { library.push_recent(*library.active, item, std::move(subtitle)); });
 }

@@ -22,6 +22,9 @@ namespace {
 constexpr float kPosterWidth = 200, kPosterHeight = 300;
 constexpr float kPosterGap = 14;
 constexpr float kCloseButtonSize = 32;
+// The meta line wraps onto two rows at most: a provider's genre or duration may hold thousands of
+// characters, which would push the description and the buttons out of the window.
+constexpr size_t kMetaRows = 2;
 
 std::string joined(const std::vector<std::string>& parts) {
   std::string out;
@@ -103,7 +106,7 @@ void details_buttons(const Item& item, bool favourite, DetailsModalAnswer& answe
 void details_text(const DetailsTexts& texts, const Item& item, bool favourite, bool loading,
                   DetailsModalAnswer& answer) {
   answer.body_close = details_header(item.name);
-  if (!texts.meta.empty()) wrapped_label(texts.meta, TextStyle{13.5f, palette::secondary_text});
+  if (!texts.meta.empty()) wrapped_label(texts.meta, TextStyle{13.5f, palette::secondary_text}, false, kMetaRows);
   add_space(8);
   const float width = ImGui::GetContentRegionAvail().x;
   if (!texts.description.empty()) {

@@ -26,20 +26,18 @@ void caption(const char* text) { label(text, TextStyle{13, palette::icon}); }
 
 // A one-line field over `width` (the rest of the row when 0) with the form's inner margins and its
 // hint in the muted colour; `height` above the usual one grows the top and bottom margins. A field with
-// a `longest` length (0: none) takes no more bytes than that.
-void form_field(const char* id, std::string& text, const char* hint, float width = 0, float height = 0,
+// a `longest` length (0: none) takes no more bytes than that; true when it refused a paste this frame.
+bool form_field(const char* id, std::string& text, const char* hint, float width = 0, float height = 0,
                 ImGuiInputTextFlags flags = 0, size_t longest = 0) {
   const float margin_y = height > 0 ? std::max(8.0f, (height - kBodySize) / 2.0f) : 8.0f;
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, margin_y));
   ImGui::PushStyleColor(ImGuiCol_TextDisabled, palette::muted_text);
   ImGui::SetNextItemWidth(width > 0 ? width : -1.0f);
-  if (longest > 0) {
-    bounded_text_field(id, text, longest, hint, flags);
-  } else {
-    text_field(id, text, hint, flags);
-  }
+  const bool refused = longest > 0 ? bounded_text_field(id, text, longest, hint, flags).refused
+                                   : (text_field(id, text, hint, flags), false);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
+  return refused;
 }
 
 struct Tab {
@@ -103,7 +101,9 @@ void mode_fields(PlaylistForm& form, const FileChooser& choose_file) {
   switch (form.mode) {
     case FormMode::Login:
       caption("Server address");
-      form_field("##server", form.server, "http://server-address:port", 0, 0, 0, kLongestAddress);
+      // A refused paste says why at once, in the words a submission would use (the field keeps its text).
+      if (form_field("##server", form.server, "http://server-address:port", 0, 0, 0, kLongestAddress))
+        form.error = kServerTooLong;
       add_space(6);
       caption("Username");
       form_field("##username", form.username, "Your username");
@@ -113,7 +113,8 @@ void mode_fields(PlaylistForm& form, const FileChooser& choose_file) {
       break;
     case FormMode::Link:
       caption("Your KALDORA link");
-      form_field("##link", form.link, "Paste the link from WhatsApp here", 0, 0, 0, kLongestAddress);
+      if (form_field("##link", form.link, "Paste the link from WhatsApp here", 0, 0, 0, kLongestAddress))
+        form.error = kLinkTooLong;
       // A link too long to be saved is not one (and is not read through on every frame).
       if (form.link.size() <= kLongestAddress && parse_xtream_link(form.link)) {
         add_space(4);

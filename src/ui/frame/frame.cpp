@@ -56,7 +56,7 @@ void show_toasts(App& app) {
   if (app.toasts.empty()) return;
   std::vector<ToastLine> lines;
   lines.reserve(app.toasts.size());
-  for (const Toast& toast : app.toasts) lines.push_back(ToastLine{toast.text, toast_dot(toast.kind)});
+  for (const Toast& toast : app.toasts) lines.push_back(ToastLine{toast.text, toast_dot(toast.kind), toast.name()});
   const bool mini_player_shown = app.playback.now_playing && !app.navigation.screen.is(Screen::Player);
   toast_stack(lines, mini_player_shown ? kToastLiftOverMiniPlayer : 0.0f);
 }

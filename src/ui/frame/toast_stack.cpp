@@ -20,14 +20,15 @@ constexpr float kDotCellHeight = 16;
 constexpr float kDotRadius = 3.5f;
 constexpr float kRowSpacing = 8;
 constexpr float kCornerOffset = 22;
-// A message longer than this many rows ends with "…": only what the rows hold is measured, so a toast
-// that quotes megabytes from outside costs no more than a short one.
+// A message longer than this many rows is cut with "…": first inside the name it quotes, so that what
+// happened still shows, else at its end. Only what the rows hold is measured, so a toast that quotes
+// megabytes from outside costs no more than a short one.
 constexpr size_t kMaxRows = 8;
 
 // Draws one toast at the cursor and moves the cursor below it.
 void toast_frame(const ToastLine& toast) {
   const float wrap = kMaxWidth - 2 * kMarginX - kDotCellWidth - kRowSpacing;
-  const auto text = text_galley(toast.text, kBodySize, palette::text, wrap, kMaxRows);
+  const auto text = text_galley_shortening(toast.text, toast.name, kBodySize, palette::text, wrap, kMaxRows);
   const float content_height = std::max(kDotCellHeight, text->size.y);
   ImVec2 size(2 * kMarginX + kDotCellWidth + kRowSpacing + text->size.x, 2 * kMarginY + content_height);
 

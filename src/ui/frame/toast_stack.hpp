@@ -9,6 +9,7 @@
 struct ToastLine {
   std::string_view text;
   ImU32 dot = 0;
+  std::string_view name = {};  // a name quoted inside `text`, cut first when the message is too long
 };
 
 // How far the stack is lifted above the usual 22 px while the mini player holds the corner.

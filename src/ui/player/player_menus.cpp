@@ -213,9 +213,9 @@ void playback_menu(App& app, const Item& item, const std::string& subtitle, bool
   }
   separator();
   ImGui::PushStyleColor(ImGuiCol_Text, palette::text);
-  ImGui::Checkbox("Show stream info  (I)", &app.playback.show_stats);
+  check_box("Show stream info  (I)", &app.playback.show_stats);
   bool on_top = app.playback.always_on_top;
-  if (ImGui::Checkbox("Keep window on top", &on_top)) app.set_always_on_top(on_top);
+  if (check_box("Keep window on top", &on_top)) app.set_always_on_top(on_top);
   ImGui::PopStyleColor();
   add_space(4);
   open_elsewhere_buttons(app, item, subtitle);

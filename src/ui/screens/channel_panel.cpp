@@ -20,6 +20,10 @@ namespace {
 
 constexpr ImU32 kOnAirColour = palette::rgb(0x00e5f0);
 constexpr size_t kLaterRows = 5;
+// A name or a programme's title keeps to a few rows, so that "Watch now" stays in view in the narrow
+// panel of the smallest window whatever the provider sends.
+constexpr size_t kTitleRows = 3;
+constexpr size_t kChannelLineRows = 2;
 
 void channel_menu(float width, App& app, const Item& item) {
   constexpr std::string_view kCopyLabel = "\xF0\x9F\x93\x8B  Copy link";
@@ -48,9 +52,9 @@ void channel_actions(App& app, const Item& item) {
   poster_image(app.images.get(), logo_min, ImVec2(logo_min.x + width, logo_min.y + 0.5f * width), item.logo,
                item.name, 12, true);
   add_space(10);
-  wrapped_label(shown_name(item.name), TextStyle{19, palette::text, FontFamily::Bold});
-  wrapped_label("Channel " + std::to_string(item.number) + "  \xC2\xB7  " + item.group,
-                TextStyle{13, palette::secondary_text});
+  wrapped_label(item.name, TextStyle{19, palette::text, FontFamily::Bold}, false, kTitleRows);
+  wrapped_label("Channel " + std::to_string(item.number) + "  \xC2\xB7  " + shown_name(item.group),
+                TextStyle{13, palette::secondary_text}, false, kChannelLineRows);
   add_space(10);
   ButtonLook watch;
   watch.font_size = 15;
@@ -78,7 +82,7 @@ void guide_programmes(const GuideCard& card) {
   label(card.status, TextStyle{11, card.on_air ? kOnAirColour : palette::accent, FontFamily::Bold});
   ImGui::SameLine();
   label(card.times, TextStyle{12, palette::secondary_text});
-  wrapped_label(card.title, TextStyle{15, palette::text, FontFamily::Bold});
+  wrapped_label(card.title, TextStyle{15, palette::text, FontFamily::Bold}, false, kTitleRows);
   if (card.on_air) guide_progress(card.fraction, card.minutes_left);
   if (!card.description.empty())
     place_galley(*text_galley(card.description, 13, palette::secondary_text, ImGui::GetContentRegionAvail().x, 5));

@@ -13,6 +13,7 @@
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/card_frame.hpp"
 #include "ui/widgets/empty_state.hpp"
+#include "ui/widgets/interaction.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/panels.hpp"
@@ -94,38 +95,51 @@ void kind_tile(const Playlist& playlist, bool active) {
   painter.AddText(face, 20, ImVec2(min.x + (kTileSize - size.x) / 2, min.y + (kTileSize - size.y) / 2), palette::icon, glyph);
 }
 
+constexpr const char* kActiveBadge = " ACTIVE ";
+constexpr float kBadgeSize = 10.5f;
+
+float active_badge_width() { return text_size(font(FontFamily::Proportional, kBadgeSize), kBadgeSize, kActiveBadge).x; }
+
 void active_badge() {
-  const char* text = " ACTIVE ";
-  ImFont* face = font(FontFamily::Proportional, 10.5f);
-  const ImVec2 size = text_size(face, 10.5f, text);
+  const char* text = kActiveBadge;
+  ImFont* face = font(FontFamily::Proportional, kBadgeSize);
+  const ImVec2 size = text_size(face, kBadgeSize, text);
   const ImVec2 min = ImGui::GetCursorScreenPos();
   ImGui::Dummy(size);
   ImDrawList& painter = *ImGui::GetWindowDrawList();
   painter.AddRectFilled(min, ImVec2(min.x + size.x, min.y + size.y), palette::rgb(0x122c24), 3);
-  painter.AddText(face, 10.5f, min, palette::success, text);
+  painter.AddText(face, kBadgeSize, min, palette::success, text);
 }
 
-void playlist_card_heading(const Playlist& playlist, bool active) {
-  label(shown_name(playlist.name), TextStyle{16, palette::text, FontFamily::Bold});
+// A line of the text column, cut with "…" at its width; the whole line (as far as a name is shown)
+// is the hover text of a cut one.
+void card_line(const std::string& text, const TextStyle& style, float width) {
+  if (cut_label(text, style, width)) hover_text(cut_text(text, kLongestShownName));
+}
+
+void playlist_card_heading(const Playlist& playlist, bool active, float width) {
+  const float name_width = active ? width - ImGui::GetStyle().ItemSpacing.x - active_badge_width() : width;
+  card_line(shown_name(playlist.name), TextStyle{16, palette::text, FontFamily::Bold}, name_width);
   if (!active) return;
   ImGui::SameLine();
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 3);
   active_badge();
 }
 
-void playlist_card_text(App& app, const Playlist& playlist, bool active) {
+// The text column, `width` wide: each line is cut with "…" where the buttons begin.
+void playlist_card_text(App& app, const Playlist& playlist, bool active, float width) {
   ImGui::BeginGroup();
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 4));
-  playlist_card_heading(playlist, active);
-  label(source_kind_word(playlist.source) + "  \xC2\xB7  " + source_label(playlist.source),
-        TextStyle{13, palette::secondary_text});
+  playlist_card_heading(playlist, active, width);
+  card_line(source_kind_word(playlist.source) + "  \xC2\xB7  " + source_label(playlist.source),
+            TextStyle{13, palette::secondary_text}, width);
   std::string expiry;
   if (playlist.account && playlist.account->expires) {
     if (auto local = app.local_time(*playlist.account->expires)) expiry = format_date(*local);
   }
   const Catalog* catalog = active ? app.catalogue.catalog.get() : nullptr;
   const std::string facts = playlist_facts(playlist, catalog, app.services.unix_now(), expiry);
-  if (!facts.empty()) label(facts, TextStyle{12.5f, palette::muted_text});
+  if (!facts.empty()) card_line(facts, TextStyle{12.5f, palette::muted_text}, width);
   ImGui::PopStyleVar();
   ImGui::EndGroup();
 }
@@ -181,11 +195,9 @@ void playlist_card(App& app, const Playlist& playlist) {
     const float buttons = card_buttons_width(app, active);
     kind_tile(playlist, active);
     ImGui::SameLine(0, 6);
-    // The text column ends where the buttons begin, so a long name is cut there.
-    const ImVec2 text_at = ImGui::GetCursorScreenPos();
-    ImGui::PushClipRect(text_at, ImVec2(row.x + width - buttons - 8, text_at.y + 200), true);
-    playlist_card_text(app, playlist, active);
-    ImGui::PopClipRect();
+    // The text column ends where the buttons begin.
+    const float text_x = ImGui::GetCursorScreenPos().x;
+    playlist_card_text(app, playlist, active, row.x + width - buttons - 8 - text_x);
     const float text_bottom = ImGui::GetItemRectMax().y;
     ImGui::SetCursorScreenPos(ImVec2(std::max(row.x, row.x + width - buttons), row.y + 3));
     playlist_card_buttons(app, playlist, active);

@@ -157,11 +157,11 @@ void player_settings(App& app) {
 void playback_options(App& app) {
   add_space(6);
   Settings settings = app.store.settings;
-  bool changed = ImGui::Checkbox("Update playlists automatically when they're more than 12 hours old", &settings.auto_refresh);
+  bool changed = check_box("Update playlists automatically when they're more than 12 hours old", &settings.auto_refresh);
   label("Playlists are saved on this computer, so they open instantly next time.", kNote);
   add_space(8);
   bool hls = !settings.live_ts_only;
-  if (ImGui::Checkbox("Play live channels as HLS (smoother; falls back to MPEG-TS automatically)", &hls)) {
+  if (check_box("Play live channels as HLS (smoother; falls back to MPEG-TS automatically)", &hls)) {
     settings.live_ts_only = !hls;
     changed = true;
   }

@@ -104,6 +104,13 @@ bool radio_button(const char* label, bool selected) {
   return clicked;
 }
 
+bool check_box(const char* label, bool* value) {
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, palette::raised_fill);
+  const bool clicked = ImGui::Checkbox(label, value);
+  ImGui::PopStyleColor();
+  return clicked;
+}
+
 Response primary_button(std::string_view label) {
   const ButtonLook look = primary_button_look();
   LaidOutButton button = lay_out_button(label, look);

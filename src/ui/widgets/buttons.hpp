@@ -48,6 +48,10 @@ Response plain_button(std::string_view label, ImVec2 min_size = ImVec2(0, 0));
 // is the text fields' sunken one, which cannot be told from a card's fill.
 bool radio_button(const char* label, bool selected);
 
+// A check box with `label` (an ImGui label) bound to `value`; true when clicked. Its box at rest has the
+// raised fill, as the radio button's circle.
+bool check_box(const char* label, bool* value);
+
 // A glyph on a transparent 32 x 32 button with a hover text.
 Response icon_button(std::string_view glyph, std::string_view hover);
 

@@ -21,6 +21,13 @@ void label(std::string_view text, const TextStyle& style) {
   window->DrawList->AddText(face, style.size, rect.Min, style.colour, begin, end);
 }
 
+bool cut_label(std::string_view text, const TextStyle& style, float width) {
+  if (ImGui::GetCurrentWindow()->SkipItems) return false;
+  const auto galley = lay_out_text(text, font(style.family, style.size), style.size, style.colour, width, 1);
+  place_galley(*galley);
+  return galley->cut;
+}
+
 void wrapped_label(std::string_view text, const TextStyle& style, bool centred, size_t max_rows) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   if (window->SkipItems) return;

@@ -18,6 +18,9 @@ struct TextStyle {
 // One label at the cursor, on one line.
 void label(std::string_view text, const TextStyle& style);
 
+// One label on one line, cut with "…" where it would pass `width`; true when it was cut.
+bool cut_label(std::string_view text, const TextStyle& style, float width);
+
 // A label wrapped at the available width; each row centred in it when `centred` is set. A text longer
 // than `max_rows` rows ends with "…" on the last one.
 void wrapped_label(std::string_view text, const TextStyle& style, bool centred = false,

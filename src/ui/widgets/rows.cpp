@@ -8,22 +8,31 @@
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/posters.hpp"
 #include "ui/widgets/star.hpp"
+#include "ui/widgets/text_format.hpp"
 #include "ui/widgets/text_galley.hpp"
 
 namespace {
 
-void paint_number(ImDrawList& painter, ImVec2 row_min, float centre_y, uint64_t number) {
+// The standard row, and the narrow one that keeps its name about 150 px wide.
+constexpr ItemRowColumns kStandardColumns{40, 52, 70, 136, 0};
+constexpr ItemRowColumns kNarrowColumns{30, 34, 40, 82, 0};
+constexpr float kStandardNameRightMargin = 50;  // the star's box and a gap
+constexpr float kNarrowNameRightMargin = 10;
+constexpr float kNarrowStarRoom = 38;
+constexpr float kShortestNameWidth = 150;
+
+void paint_number(ImDrawList& painter, float number_right, float centre_y, uint64_t number) {
   if (number == 0) return;
   const std::string text = std::to_string(number);
   ImFont* face = font(FontFamily::Proportional, 12);
   const ImVec2 size = text_size(face, 12, text);
-  painter.AddText(face, 12, ImVec2(row_min.x + 40 - size.x, centre_y - size.y / 2), palette::muted_text,
+  painter.AddText(face, 12, ImVec2(number_right - size.x, centre_y - size.y / 2), palette::muted_text,
                   text.data(), text.data() + text.size());
 }
 
-void paint_texts(ImDrawList& painter, const Item& item, ImVec2 row_min, ImVec2 row_max, bool show_group) {
-  const float x = row_min.x + 136;
-  const float wrap = row_max.x - 50 - x;
+// Paints the name (and the category); true when the name was cut to the row.
+bool paint_texts(ImDrawList& painter, const Item& item, float x, float wrap, ImVec2 row_min, ImVec2 row_max,
+                 bool show_group) {
   const float centre_y = (row_min.y + row_max.y) / 2;
   auto name = text_galley(item.name, 14.5f, palette::text, wrap, 1);
   if (show_group) {
@@ -32,9 +41,21 @@ void paint_texts(ImDrawList& painter, const Item& item, ImVec2 row_min, ImVec2 r
   } else {
     name->paint(painter, ImVec2(x, centre_y - name->size.y / 2));
   }
+  return name->cut;
 }
 
 }  // namespace
+
+ItemRowColumns item_row_columns(float row_width, bool star_shown) {
+  if (row_width - kStandardColumns.name_left - kStandardNameRightMargin >= kShortestNameWidth) {
+    ItemRowColumns columns = kStandardColumns;
+    columns.name_width = row_width - kStandardNameRightMargin - columns.name_left;
+    return columns;
+  }
+  ItemRowColumns columns = kNarrowColumns;
+  columns.name_width = row_width - (star_shown ? kNarrowStarRoom : kNarrowNameRightMargin) - columns.name_left;
+  return columns;
+}
 
 bool over_row_star(ImVec2 row_min, ImVec2 row_max, ImVec2 pointer) {
   const ImVec2 centre(row_max.x - 24, (row_min.y + row_max.y) / 2);
@@ -56,12 +77,15 @@ std::optional<ItemAction> item_row(ImageCache* images, const Item& item, bool se
   } else if (response.hovered) {
     painter.AddRectFilled(min, max, palette::window_fill, 10);
   }
-  paint_number(painter, min, centre_y, item.number);
-  poster_image(images, ImVec2(min.x + 52, min.y + 8), ImVec2(min.x + 122, min.y + 48), item.logo, item.name, 6, true);
-  paint_texts(painter, item, min, max, show_group);
+  const bool star_shown = response.hovered || favourite;
+  const ItemRowColumns columns = item_row_columns(width, star_shown);
+  paint_number(painter, min.x + columns.number_right, centre_y, item.number);
+  const ImVec2 logo_min(min.x + columns.logo_left, min.y + 8);
+  poster_image(images, logo_min, ImVec2(logo_min.x + columns.logo_width, logo_min.y + 40), item.logo, item.name, 6, true);
+  const bool name_cut = paint_texts(painter, item, min.x + columns.name_left, columns.name_width, min, max, show_group);
 
   const bool on_star = over_row_star(min, max, ImGui::GetIO().MousePos);
-  if (response.hovered || favourite) {
+  if (star_shown) {
     const ImU32 colour = favourite || on_star ? palette::warning : palette::muted_text;
     paint_star(painter, ImVec2(max.x - 24, centre_y), 8.5f, favourite, colour);
   }
@@ -74,7 +98,11 @@ std::optional<ItemAction> item_row(ImageCache* images, const Item& item, bool se
       result = on_star ? ItemAction::ToggleFavorite : ItemAction::Select;
     }
   }
-  if (response.hovered && on_star) hover_text(favourite ? "Remove from favorites" : "Add to favorites");
+  if (response.hovered && on_star) {
+    hover_text(favourite ? "Remove from favorites" : "Add to favorites");
+  } else if (response.hovered && name_cut) {
+    hover_text(shown_name(item.name));
+  }
   if (ImGui::BeginPopupContextItem("row menu")) {
     item_menu(result, favourite);
     ImGui::EndPopup();

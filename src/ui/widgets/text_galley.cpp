@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text/shown_text.hpp"
 #include "ui/widgets/fonts.hpp"
 
 namespace {
@@ -120,6 +121,41 @@ std::shared_ptr<const Galley> text_galley(std::string_view text, float font_size
   return lay_out_text(text, font(FontFamily::Proportional, font_size), font_size, colour, wrap_width, max_rows);
 }
 
+std::shared_ptr<const Galley> text_galley_shortening(std::string_view text, std::string_view shortened,
+                                                     float font_size, ImU32 colour, float wrap_width,
+                                                     size_t max_rows) {
+  auto whole = text_galley(text, font_size, colour, wrap_width, max_rows);
+  const bool inside = !shortened.empty() && shortened.data() >= text.data() &&
+                      shortened.data() + shortened.size() <= text.data() + text.size();
+  if (!whole->cut || !inside) return whole;
+  const std::string_view before = text.substr(0, static_cast<size_t>(shortened.data() - text.data()));
+  const std::string_view after = text.substr(before.size() + shortened.size());
+  // The words around the part are a sentence; text of pages around it is cut at its end as usual.
+  if (before.size() + after.size() > kMaxRowBytes) return whole;
+  auto with_part = [&](size_t bytes) {
+    return text_galley(std::string(before) + cut_text(shortened, bytes) + std::string(after), font_size, colour,
+                       wrap_width, max_rows);
+  };
+  // The longest start of the part that lets the whole sentence fit; a few layouts of a few rows each.
+  // No more of the part than the rows could ever hold is tried.
+  size_t fits = 0;
+  size_t too_long = max_rows < SIZE_MAX / kMaxRowBytes ? std::min(shortened.size(), max_rows * kMaxRowBytes)
+                                                       : shortened.size();
+  auto best = with_part(0);
+  if (best->cut) return whole;
+  while (too_long - fits > 1) {
+    const size_t middle = fits + (too_long - fits) / 2;
+    auto tried = with_part(middle);
+    if (tried->cut) {
+      too_long = middle;
+    } else {
+      fits = middle;
+      best = std::move(tried);
+    }
+  }
+  return best;
+}
+
 std::shared_ptr<const Galley> lay_out_text(std::string_view text, ImFont* face, float font_size, ImU32 colour,
                                            float wrap_width, size_t max_rows) {
   auto galley = std::make_shared<Galley>();
@@ -159,6 +195,7 @@ std::shared_ptr<const Galley> lay_out_text(std::string_view text, ImFont* face, 
     cut = !rest.empty();
     if (cut) galley->rows.back() = with_ellipsis(m, galley->rows.back(), width);
   }
+  galley->cut = cut;
   float widest = 0;
   for (const std::string& row : galley->rows) widest = std::max(widest, m.width(row));
   galley->size = ImVec2(widest, font_size * static_cast<float>(galley->rows.size()));

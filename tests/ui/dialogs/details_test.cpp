@@ -6,6 +6,7 @@
 
 #include "support/frame_harness.hpp"
 #include "support/drawn_text.hpp"
+#include "text/entry_text.hpp"
 #include "ui/dialogs/modal.hpp"
 
 namespace {
@@ -159,6 +160,33 @@ TEST(DetailsWindow, LoadingThenTheArrivedDetails) {
   w.app.catalogue.movie_info.insert_or_assign(501, FetchState<MovieInfo>::failed("HTTP 500"));
   w.frames();
   EXPECT_TRUE(drawn("No description available."));
+}
+
+// A provider that sends megabytes in every text: each arrives cut as where it enters, and the meta line,
+// the description and the credits keep to their rows, so the buttons stay in the window.
+TEST(DetailsWindow, HugeTextsLeaveTheButtonsInTheWindow) {
+  const std::string huge(3u << 20, 'w');
+  const std::string words = [] {
+    std::string text;
+    while (text.size() < (3u << 20)) text += "Drama Action ";
+    return text;
+  }();
+  for (const std::string* text : {&huge, &words}) {
+    DetailsWindow w;
+    Item movie = movie_item();
+    movie.name = entry_text(*text);
+    movie.group = entry_text(*text);
+    w.app.open_details(movie);
+    MovieInfo film;
+    film.plot = entry_description(*text);
+    film.genre = film.duration = film.director = film.cast = film.release_date = film.rating = entry_text(*text);
+    w.app.catalogue.movie_info.insert_or_assign(501, FetchState<MovieInfo>::ready(film));
+    w.frames();
+    const std::optional<DrawnText> button = find_drawn("Add to favorites");
+    ASSERT_TRUE(button) << "the favourite button is not drawn";
+    EXPECT_LT(button->max.y, w.f.gui.io().DisplaySize.y - kLargeModalMargin) << "inside the window";
+    EXPECT_TRUE(drawn("Copy link"));
+  }
 }
 
 TEST(DetailsWindow, ButtonsPlayKeepAsFavouriteAndCopy) {

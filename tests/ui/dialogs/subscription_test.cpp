@@ -21,6 +21,35 @@ struct FormHost : ScreenHost {
   }
 };
 
+// The clipboard the fields paste from while it lives, and Ctrl with a key.
+struct TestClipboard {
+  std::string text;
+  ImGuiIO& io;
+
+  explicit TestClipboard(ImGuiIO& used) : io(used) {
+    io.ClipboardUserData = &text;
+    io.GetClipboardTextFn = [](void* data) { return static_cast<const std::string*>(data)->c_str(); };
+    io.KeyMap[ImGuiKey_A] = 'A';
+    io.KeyMap[ImGuiKey_V] = 'V';
+  }
+  ~TestClipboard() {
+    io.GetClipboardTextFn = nullptr;
+    io.ClipboardUserData = nullptr;
+  }
+  TestClipboard(const TestClipboard&) = delete;
+  TestClipboard& operator=(const TestClipboard&) = delete;
+
+  void with_ctrl(FormHost& f, char key) {
+    io.KeyCtrl = true;
+    f.press(static_cast<Key>(key));
+    io.KeyCtrl = false;
+  }
+  void paste(FormHost& f, std::string pasted) {
+    text = std::move(pasted);
+    with_ctrl(f, 'V');
+  }
+};
+
 Store store_with(std::vector<Playlist> playlists) {
   Store store;
   store.playlists = std::move(playlists);
@@ -190,17 +219,8 @@ TEST(SubscriptionDialog, TheLinkFieldRefusesWhatPassesTheLongestLink) {
 
   ASSERT_TRUE(f.click_text("Paste the link from WhatsApp here"));
   ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the link field has the keyboard";
-  std::string clipboard;
-  ImGuiIO& io = f.gui.io();
-  io.ClipboardUserData = &clipboard;
-  io.GetClipboardTextFn = [](void* data) { return static_cast<const std::string*>(data)->c_str(); };
-  io.KeyMap[ImGuiKey_V] = 'V';
-  auto paste = [&](std::string text) {
-    clipboard = std::move(text);
-    io.KeyCtrl = true;
-    f.press(static_cast<Key>('V'));
-    io.KeyCtrl = false;
-  };
+  TestClipboard clipboard(f.gui.io());
+  auto paste = [&](std::string text) { clipboard.paste(f, std::move(text)); };
   std::string page = kProviderLink;
   while (page.size() < 2'000'000) page += "&padding=0123456789";
   paste(page);
@@ -211,8 +231,37 @@ TEST(SubscriptionDialog, TheLinkFieldRefusesWhatPassesTheLongestLink) {
   // Typing goes on up to the longest link, and no further.
   f.type(std::string(kLongestAddress - f.app.dialogs.form->link.size() + 10, 'x'));
   EXPECT_EQ(f.app.dialogs.form->link.size(), kLongestAddress);
-  io.GetClipboardTextFn = nullptr;
-  io.ClipboardUserData = nullptr;
+}
+
+// A paste too long for an address field, over a selected address, keeps that address and its selection
+// and says at once why nothing happened, in the words a submission would use; a paste that fits then
+// replaces the selection.
+TEST(SubscriptionDialog, ARefusedPasteKeepsTheSelectedAddressAndSaysWhy) {
+  struct Case {
+    FormMode mode;
+    std::string PlaylistForm::*field;
+    const char* message;
+  };
+  const Case cases[] = {{FormMode::Link, &PlaylistForm::link, kLinkTooLong},
+                        {FormMode::Login, &PlaylistForm::server, kServerTooLong}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    FormHost f;
+    PlaylistForm form;
+    form.mode = c.mode;
+    form.*c.field = "http://old.example:8080/list.m3u";
+    f.open(form);
+    ASSERT_TRUE(f.click_text("http://old.example:8080/list.m3u"));
+    ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the field has the keyboard";
+    TestClipboard clipboard(f.gui.io());
+    clipboard.with_ctrl(f, 'A');
+    clipboard.paste(f, "http://new.example/" + std::string(kLongestAddress, 'x'));
+    EXPECT_EQ((*f.app.dialogs.form).*c.field, "http://old.example:8080/list.m3u");
+    EXPECT_EQ(f.app.dialogs.form->error, c.message);
+    EXPECT_TRUE(f.shows("\xE2\x9A\xA0  " + std::string(c.message)));
+    clipboard.paste(f, "http://new.example/list.m3u");
+    EXPECT_EQ((*f.app.dialogs.form).*c.field, "http://new.example/list.m3u") << "the selection was kept";
+  }
 }
 
 TEST(SubscriptionDialog, EnterInTheNameFieldSubmits) {

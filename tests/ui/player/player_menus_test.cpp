@@ -167,6 +167,21 @@ TEST(PlayerMenus, StatisticsKeepOnTopScreenshotAndOpenElsewhere) {
   EXPECT_EQ(host.player->commands[0].front(), "screenshot-to-file");
 }
 
+TEST(PlayerMenus, UntickedBoxesHaveTheRaisedFillOfAWidgetAtRest) {
+  MenuHost host;
+  host.play(Kind::Movie);
+  host.open(PlayerMenu::Playback);
+  ASSERT_FALSE(host.app.playback.show_stats);
+  ASSERT_FALSE(host.app.playback.always_on_top);
+  for (const char* text : {"Show stream info  (I)", "Keep window on top"}) {
+    const std::optional<DrawnText> label = find_drawn(text, kPlaybackMenu);
+    ASSERT_TRUE(label.has_value()) << text;
+    EXPECT_GT(vertices_before_label(*label, palette::raised_fill), 0) << text;
+    EXPECT_EQ(vertices_before_label(*label, palette::field_fill), 0) << text << ": the text fields' fill";
+    EXPECT_EQ(vertices_before_label(*label, palette::text), 0) << text << ": no tick in an unticked box";
+  }
+}
+
 TEST(PlayerMenus, SubtitleTracksOffAndTheirAbsence) {
   MenuHost host;
   host.play(Kind::Movie);

@@ -7,6 +7,7 @@
 
 #include "screen_host.hpp"
 #include "support/drawn_text.hpp"
+#include "ui/widgets/interaction.hpp"
 
 namespace {
 
@@ -141,6 +142,94 @@ TEST(LiveTvList, NamesAreReadableAtTheSmallestWindow) {
     ASSERT_TRUE(label.has_value()) << button << "\n" << all_drawn_text();
     EXPECT_LE(label->max.x, panel->Rect().Max.x) << button << " runs out of the panel";
   }
+}
+
+namespace {
+
+// Channels named as large providers name them: a zero-padded number first, so that only a name's end
+// tells one row from the next.
+std::shared_ptr<Catalog> padded_catalog(std::vector<std::string> extra_names = {}) {
+  auto catalog = std::make_shared<Catalog>();
+  std::vector<Item> live;
+  for (uint64_t id = 101; id <= 140; ++id) {
+    const std::string number = std::to_string(id - 100);
+    const std::string name = "Channel " + std::string(6 - number.size(), '0') + number + (id % 2 ? " News HD" : " Sport HD");
+    live.push_back(channel(id, name, id % 2 ? "News" : "Sport"));
+  }
+  for (size_t i = 0; i < extra_names.size(); ++i) live.insert(live.begin() + static_cast<long>(i), channel(200 + i, extra_names[i], "News"));
+  catalog->live = make_section(std::move(live));
+  return catalog;
+}
+
+// The Live TV screen in the central panel of the 960 x 600 window: 960 less the 240 px sidebar and its
+// 24 px margins.
+void show_smallest(ScreenHost& host) {
+  host.size = ImVec2(672, 534);
+  host.show(Kind::Live);
+  host.frames(3);
+}
+
+ImGuiWindow* shown_tooltip() {
+  ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+  return tooltip != nullptr && tooltip->Active ? tooltip : nullptr;
+}
+
+}  // namespace
+
+TEST(LiveTvList, NamesKeepTheirEndsAtTheSmallestWindowAlsoBesideTheStar) {
+  ScreenHost host(provider_store(), padded_catalog());
+  host.app.item_action(host.app.catalogue.catalog->live.items[2], ItemAction::ToggleFavorite, false);
+  show_smallest(host);
+  ImGuiWindow* list = window_with_id("grid##live");
+  ASSERT_NE(list, nullptr);
+  for (const char* name : {"Channel 000001 News HD", "Channel 000002 Sport HD", "Channel 000003 News HD",
+                           "Channel 000004 Sport HD"}) {
+    EXPECT_TRUE(find_drawn(name, list->Name).has_value()) << name << " is cut\n" << all_drawn_text();
+  }
+  host.gui.io().MousePos = row_point(3);  // a hovered row shows its star
+  host.frames(2);
+  EXPECT_TRUE(find_drawn("Channel 000004 Sport HD", list->Name).has_value()) << all_drawn_text();
+  EXPECT_EQ(shown_tooltip(), nullptr) << "a name shown whole has no hover text";
+}
+
+TEST(LiveTvList, ACutNameShowsWholeAsTheRowsHoverTextOfABoundedSize) {
+  std::string long_name = "Channel 000777 ";
+  while (long_name.size() < 600) long_name += "Regional evening news ";
+  std::string huge_name = "Channel 000888 ";
+  huge_name += std::string(2 << 20, 'W');
+  ScreenHost host(provider_store(), padded_catalog({long_name, huge_name}));
+  show_smallest(host);
+  ImGuiWindow* list = window_with_id("grid##live");
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    size_t row;
+    const char* start;
+  };
+  for (const Case& c : {Case{0, "Channel 000777 Regional evening news Regional"}, Case{1, "Channel 000888 WWWWWW"}}) {
+    host.gui.io().MousePos = ImVec2(list->WorkRect.Min.x + 120, row_point(c.row).y);
+    host.frames(3);  // the hover text takes its size from the frame before
+    ImGuiWindow* tooltip = shown_tooltip();
+    ASSERT_NE(tooltip, nullptr) << c.start;
+    EXPECT_TRUE(find_drawn(c.start, "##Tooltip").has_value()) << all_drawn_text();
+    EXPECT_LE(tooltip->Size.x, kHoverTextWidth + 2 * ImGui::GetStyle().WindowPadding.x + 1);
+    EXPECT_LT(tooltip->Size.y, 400) << c.start;
+  }
+  host.gui.io().MousePos = ImVec2(list->WorkRect.Min.x + 120, row_point(2).y);
+  host.frames(3);
+  EXPECT_EQ(shown_tooltip(), nullptr) << "Channel 000001 News HD is shown whole";
+}
+
+TEST(LiveTvList, WatchNowStaysInViewOfTheSmallestWindowWithAHugeName) {
+  std::string huge_name;
+  while (huge_name.size() < 200'000) huge_name += "Word ";
+  ScreenHost host(provider_store(), padded_catalog({huge_name}));
+  host.app.list_state(Kind::Live).selected = 0;
+  show_smallest(host);
+  ImGuiWindow* panel = window_with_id("channel panel");
+  ASSERT_NE(panel, nullptr);
+  const std::optional<DrawnText> watch = find_drawn("Watch now");
+  ASSERT_TRUE(watch.has_value()) << all_drawn_text();
+  EXPECT_LE(watch->max.y, panel->InnerRect.Max.y) << "reached only by scrolling";
 }
 
 TEST(CategoryPanel, FilterBoxFromNineCategoriesAndRowsMatchingTheTrimmedLowerCasedText) {

@@ -182,3 +182,46 @@ TEST(PlaylistManager, TheEmptyStateFollowsTheLastRemoval) {
   EXPECT_TRUE(f.app.store.playlists.empty());
   EXPECT_TRUE(f.shows("No playlists yet"));
 }
+
+// In the smallest window the cards' lines end with "…" where the buttons begin, never clipped under
+// them mid-word; a cut line shows whole as the hover text.
+TEST(PlaylistManager, LinesAreCutWhereTheButtonsBeginInTheSmallestWindow) {
+  Store store = two_playlists();
+  store.playlists[1].name = "Fake TV: the family subscription with films, series and news for everyone";
+  ManagerHost f(store);
+  f.size = ImVec2(960 - 240 - 2 * 24, 600 - 66);  // the central panel's content in the 960 x 600 window
+  f.load(catalog_of(1234, 567, 89));
+  f.frame();
+  // The line drawn from `start` to the first "…" after it (glyphs drawn one after another share a run).
+  auto line = [](std::string_view start) -> std::optional<DrawnText> {
+    const std::string wanted = without_blanks(start);
+    for (const DrawnText& run : drawn_texts()) {
+      const size_t at = run.text.find(wanted);
+      if (at == std::string::npos) continue;
+      const size_t cut = run.text.find("\xE2\x80\xA6", at);
+      if (cut == std::string::npos) return std::nullopt;
+      return drawn_part(run, at, cut + 3 - at);
+    }
+    return std::nullopt;
+  };
+  struct Case {
+    const char* line;
+    const char* button;  // the leftmost button of its card
+  };
+  const Case cases[] = {{"1,234 channels", "\xF0\x9F\x94\x84  Refresh"},
+                        {"Fake TV: the family", "Use this playlist"}};
+  EXPECT_FALSE(drawn("connections in use")) << "the end of the facts is cut";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<DrawnText> text = line(c.line);
+    const std::optional<DrawnText> button = find_drawn(c.button);
+    ASSERT_TRUE(text && button) << "the line ends with an ellipsis\n" << all_drawn_text();
+    EXPECT_LT(text->max.y - text->min.y, 20) << text->text << ": on one row";
+    EXPECT_LT(text->max.x, button->min.x) << text->text;
+  }
+  const std::optional<DrawnText> facts = line("1,234 channels");
+  ASSERT_TRUE(facts);
+  f.gui.io().MousePos = facts->centre();
+  f.frames(2);
+  EXPECT_TRUE(drawn("connections in use")) << all_drawn_text();
+}

@@ -39,20 +39,6 @@ struct SettingsHost : ScreenHost {
 
 const char* kHint = "/usr/bin/player";
 
-// The vertices of `colour` the last frame drew inside [min, max], in any window.
-int vertices_in(ImU32 colour, ImVec2 min, ImVec2 max) {
-  int count = 0;
-  const ImDrawData* data = ImGui::GetDrawData();
-  for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
-    for (const ImDrawVert& vertex : data->CmdLists[l]->VtxBuffer) {
-      if (vertex.col == colour && vertex.pos.x >= min.x && vertex.pos.x <= max.x && vertex.pos.y >= min.y &&
-          vertex.pos.y <= max.y)
-        ++count;
-    }
-  }
-  return count;
-}
-
 }  // namespace
 
 TEST(PlayerOptions, DescriptionsFollowTheBuiltInPlayerAndTheFoundPrograms) {
@@ -116,14 +102,24 @@ TEST(SettingsScreen, AnUnselectedOptionsCircleHasTheRaisedFillOfAWidgetAtRest) {
   f.frame();
   const std::optional<DrawnText> label = find_drawn("VLC media player");
   ASSERT_TRUE(label.has_value());
-  // The circle lies left of its label, as high as a frame.
-  const float side = ImGui::GetFrameHeight();
-  const float right = label->min.x - ImGui::GetStyle().ItemInnerSpacing.x + 1;
-  const float middle = label->centre().y;
-  const ImVec2 min(right - side - 2, middle - side / 2 - 2), max(right, middle + side / 2 + 2);
-  EXPECT_GT(vertices_in(palette::raised_fill, min, max), 0);
-  EXPECT_EQ(vertices_in(palette::field_fill, min, max), 0) << "the text fields' fill, unseen on the card";
-  EXPECT_EQ(vertices_in(palette::text, min, max), 0) << "no mark in an unselected option";
+  EXPECT_GT(vertices_before_label(*label, palette::raised_fill), 0);
+  EXPECT_EQ(vertices_before_label(*label, palette::field_fill), 0) << "the text fields' fill, unseen on the card";
+  EXPECT_EQ(vertices_before_label(*label, palette::text), 0) << "no mark in an unselected option";
+}
+
+TEST(SettingsScreen, AnUntickedBoxHasTheRaisedFillOfAWidgetAtRest) {
+  Store store;
+  store.settings.auto_refresh = false;
+  store.settings.live_ts_only = true;  // HLS unticked
+  SettingsHost f(std::move(store));
+  f.frame();
+  for (const char* text : {"Update playlists automatically", "Play live channels as HLS"}) {
+    const std::optional<DrawnText> label = find_drawn(text);
+    ASSERT_TRUE(label.has_value()) << text;
+    EXPECT_GT(vertices_before_label(*label, palette::raised_fill), 0) << text;
+    EXPECT_EQ(vertices_before_label(*label, palette::field_fill), 0) << text << ": the text fields' fill";
+    EXPECT_EQ(vertices_before_label(*label, palette::text), 0) << text << ": no tick in an unticked box";
+  }
 }
 
 TEST(SettingsScreen, ChoosingAnOptionStoresAndSavesItAndThePathRowFollowsAnotherProgram) {

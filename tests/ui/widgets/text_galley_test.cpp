@@ -126,3 +126,35 @@ TEST(TextGalley, KeepsTheTextItCouldFitAndOutlivesItsSource) {
 
   EXPECT_TRUE(text_galley("", kBodySize, 0, 100, 2)->rows.empty());
 }
+
+// A sentence that quotes a long name keeps its end: the name is cut with "…" as far as needed. A name
+// that fits, or a sentence too long even around a one-character name, is laid out as usual.
+TEST(TextGalley, ShorteningCutsTheQuotedPartSoThatTheEndShows) {
+  HeadlessImGui gui;
+  std::string long_name;
+  while (long_name.size() < 600) long_name += "extraordinarily long name ";
+  std::string endless_after;
+  while (endless_after.size() < 100'000) endless_after += " and more";
+  struct Case {
+    const char* name;
+    std::string before, part, after;
+    std::string last_row_ends;  // the end of the last row laid out
+  };
+  const Case cases[] = {
+      {"fits whole", "Removed \xE2\x80\x9C", "Short", "\xE2\x80\x9D from favorites", "Short\xE2\x80\x9D from favorites"},
+      {"long name cut", "Removed \xE2\x80\x9C", long_name, "\xE2\x80\x9D from favorites",
+       "\xE2\x80\xA6\xE2\x80\x9D from favorites"},
+      {"the sentence around is too long itself", "Removed \xE2\x80\x9C", long_name, endless_after, kEllipsis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.before + c.part + c.after;
+    const std::string_view part = std::string_view(text).substr(c.before.size(), c.part.size());
+    const auto galley = text_galley_shortening(text, part, kBodySize, palette::text, 300, 4);
+    ASSERT_FALSE(galley->rows.empty());
+    EXPECT_LE(galley->rows.size(), 4u);
+    EXPECT_TRUE(galley->rows.back().ends_with(c.last_row_ends)) << joined(*galley);
+    EXPECT_TRUE(galley->rows.front().starts_with("Removed \xE2\x80\x9C")) << joined(*galley);
+    EXPECT_LE(galley->size.x, 300.01f) << joined(*galley);
+  }
+}
