@@ -122,7 +122,7 @@ void BM_save_catalog_cache(benchmark::State& state) {
   const Catalog& catalog = large_catalog();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    save_catalog_cache(kPlaylist, catalog);
+    if (!write_catalog_cache(kPlaylist, catalog)) state.SkipWithError("the cache was not written");
     run_seconds["save"].push_back(seconds_since(start));
   }
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(cache_path(kPlaylist))) / 1e6;
@@ -132,7 +132,7 @@ void BM_save_catalog_cache(benchmark::State& state) {
 
 void BM_load_catalog_cache(benchmark::State& state) {
   PrivateFolders folders;
-  save_catalog_cache(kPlaylist, large_catalog());
+  if (!write_catalog_cache(kPlaylist, large_catalog())) state.SkipWithError("the cache was not written");
   CatalogReader reader;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -205,7 +205,7 @@ std::pair<double, double> imported_and_cached_megabytes(size_t entries) {
   {
     auto imported = import_playlist_file(file.string());
     if (!imported.ok()) return {-1, -1};
-    save_catalog_cache(kPlaylist, imported.value());
+    if (!write_catalog_cache(kPlaylist, imported.value())) return {-1, -1};
   }
   malloc_trim(0);
   const double imported = catalogue_megabytes([&]() -> std::optional<Catalog> {
@@ -248,7 +248,8 @@ TimedClose close_during_write(const Catalog& catalog, const std::function<bool(L
   const uint64_t seq = loads.begin_load(kPlaylist);
   std::thread writer([&] {
     std::optional<LoadRegistry::Writing> writing = loads.begin_write(kPlaylist, seq);
-    save_catalog_cache(kPlaylist, catalog, [&writing] { return writing->wanted(); });
+    // Stopped on purpose: the close under test ends the write, which then fails with "Stopped".
+    (void)write_catalog_cache(kPlaylist, catalog, [&writing] { return writing->wanted(); });
   });
   while (cache_temporaries() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   TimedClose timed;
@@ -273,13 +274,13 @@ CloseFigures close_during_cache_write(size_t channels) {
   }();
   {
     const auto start = std::chrono::steady_clock::now();
-    save_catalog_cache(kPlaylist, catalog);
+    if (!write_catalog_cache(kPlaylist, catalog)) return figures;
     figures.full_write = seconds_since(start);
   }
   std::mt19937 random(7);
   Catalog earlier;
   earlier.live = make_section(random, Kind::Live, 3, 1);
-  save_catalog_cache(kPlaylist, earlier);
+  if (!write_catalog_cache(kPlaylist, earlier)) return figures;
   const TimedClose at_close = close_during_write(catalog, [](LoadRegistry& loads) {
     return loads.close(kCacheWriteFinishWait, kCacheWriteStopWait);
   });

@@ -49,14 +49,14 @@ struct Showing {
   }
   // A miss: the generation moves on as if a new catalogue had arrived.
   PositionsHandle rebuild() {
-    app->generation += 1;
-    return app->filtered_items(*app->catalog, Kind::Live, false);
+    app->catalogue.generation += 1;
+    return app->filtered_items(*app->catalogue.catalog, Kind::Live, false);
   }
 };
 
 void BM_filter_one_character_search(benchmark::State& state) {
   Showing showing;
-  showing.app->search = "e";
+  showing.app->navigation.search = "e";
   for (auto _ : state) benchmark::DoNotOptimize(showing.rebuild().get());
 }
 BENCHMARK(BM_filter_one_character_search)->Unit(benchmark::kMillisecond);
@@ -70,9 +70,9 @@ BENCHMARK(BM_filter_category)->Unit(benchmark::kMillisecond);
 
 void BM_filter_cache_hit(benchmark::State& state) {
   Showing showing;
-  showing.app->search = "  E ";
+  showing.app->navigation.search = "  E ";
   showing.rebuild();
-  for (auto _ : state) benchmark::DoNotOptimize(showing.app->filtered_items(*showing.app->catalog, Kind::Live, false).get());
+  for (auto _ : state) benchmark::DoNotOptimize(showing.app->filtered_items(*showing.app->catalogue.catalog, Kind::Live, false).get());
 }
 BENCHMARK(BM_filter_cache_hit)->Unit(benchmark::kMicrosecond);
 
@@ -81,7 +81,7 @@ constexpr int kWorstCaseRounds = 20;
 // The median of the worst case's rounds, as the other benchmarks report.
 double worst_case_seconds() {
   Showing showing;
-  showing.app->search = "e";
+  showing.app->navigation.search = "e";
   std::vector<double> rounds;
   for (int round = 0; round < kWorstCaseRounds; ++round) {
     const auto start = std::chrono::steady_clock::now();

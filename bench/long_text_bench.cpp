@@ -81,8 +81,8 @@ std::shared_ptr<const Catalog> catalog_with(const std::string& first_name) {
 
 void show_catalog(FramedApp& framed, const Texts& texts) {
   App& app = framed.app;
-  app.apply(catalog_msg(1, catalog_with(texts.name), app.loading ? app.loading->load_seq : 0));
-  app.screen = Screen::browse(Kind::Movie);
+  app.apply(catalog_msg(1, catalog_with(texts.name), app.catalogue.loading ? app.catalogue.loading->load_seq : 0));
+  app.navigation.screen = Screen::browse(Kind::Movie);
 }
 
 // Pastes `text` into the field whose hint is `hint`, with Ctrl+V as a user would.
@@ -111,18 +111,18 @@ const std::vector<LongTextScreen>& screens() {
       {"toast_over_movies",
        [](FramedApp& framed, const Texts& texts) {
          show_catalog(framed, texts);
-         framed.app.item_action(framed.app.catalog->movies.items[0], ItemAction::ToggleFavorite, false);
+         framed.app.item_action(framed.app.catalogue.catalog->movies.items[0], ItemAction::ToggleFavorite, false);
        }},
       {"load_error",
        [](FramedApp& framed, const Texts& texts) {
          App& app = framed.app;
-         app.apply(failed_catalog_msg(1, account_failure(texts.status), app.loading ? app.loading->load_seq : 0));
-         app.screen = Screen{Screen::Home};
+         app.apply(failed_catalog_msg(1, account_failure(texts.status), app.catalogue.loading ? app.catalogue.loading->load_seq : 0));
+         app.navigation.screen = Screen{Screen::Home};
        }},
       {"details",
        [](FramedApp& framed, const Texts& texts) {
          show_catalog(framed, texts);
-         framed.app.open_details(framed.app.catalog->movies.items[0]);
+         framed.app.open_details(framed.app.catalogue.catalog->movies.items[0]);
        }},
       {"link_dialog",
        [](FramedApp& framed, const Texts& texts) {

@@ -204,7 +204,7 @@ void BM_cache_write_alone(benchmark::State& state) {
   const Catalog catalog = parse_m3u(home().text);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    save_catalog_cache(kPlaylist, catalog);
+    if (!write_catalog_cache(kPlaylist, catalog)) state.SkipWithError("the cache was not written");
     g_cache_seconds.push_back(seconds_since(start));
   }
 }

@@ -76,8 +76,8 @@ struct Showing {
   std::unique_ptr<FramedApp> framed;
   Showing() : framed(provider_framed_app()) {
     App& app = framed->app;
-    app.apply(catalog_msg(1, big_catalog(), app.loading ? app.loading->load_seq : 0));
-    if (!app.catalog) {
+    app.apply(catalog_msg(1, big_catalog(), app.catalogue.loading ? app.catalogue.loading->load_seq : 0));
+    if (!app.catalogue.catalog) {
       std::fprintf(stderr, "ui_frame_bench: the catalogue was not taken\n");
       std::exit(1);
     }
@@ -86,10 +86,10 @@ struct Showing {
 
 // A live channel playing full-window (a stand-in player) with the in-player channel list open over it.
 void show_channel_list(App& app, std::string filter) {
-  app.player_control = std::make_shared<FakePlayer>();
-  app.play_item(app.catalog->live.items[kLive / 2], "");
-  app.player_menu = PlayerMenu::ChannelList;
-  app.channel_filter = std::move(filter);
+  app.playback.player = BuiltInPlayer::stand_in(std::make_shared<FakePlayer>());
+  app.play_item(app.catalogue.catalog->live.items[kLive / 2], "");
+  app.playback.player_menu = PlayerMenu::ChannelList;
+  app.playback.channel_filter = std::move(filter);
 }
 
 struct HeavyScreen {
@@ -99,14 +99,14 @@ struct HeavyScreen {
 
 const std::vector<HeavyScreen>& heavy_screens() {
   static const std::vector<HeavyScreen> screens = {
-      {"live_tv", [](App& app) { app.screen = Screen::browse(Kind::Live); }},
-      {"movies_grid", [](App& app) { app.screen = Screen::browse(Kind::Movie); }},
+      {"live_tv", [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); }},
+      {"movies_grid", [](App& app) { app.navigation.screen = Screen::browse(Kind::Movie); }},
       {"search_one_letter",
        [](App& app) {
-         app.screen = Screen{Screen::Home};
-         app.search = "e";
+         app.navigation.screen = Screen{Screen::Home};
+         app.navigation.search = "e";
        }},
-      {"home", [](App& app) { app.screen = Screen{Screen::Home}; }},
+      {"home", [](App& app) { app.navigation.screen = Screen{Screen::Home}; }},
       {"channel_list", [](App& app) { show_channel_list(app, ""); }},
       {"channel_list_search", [](App& app) { show_channel_list(app, "news"); }},
   };
@@ -126,8 +126,8 @@ struct ChangingScreen {
 // Typed one letter at a time; it matches names such as "Sport News 100123".
 constexpr std::string_view kTyped = "sport news 1001";
 
-std::function<void(App&, size_t)> type_into(std::string App::*field) {
-  return [field](App& app, size_t letters) { app.*field = std::string(kTyped.substr(0, letters + 1)); };
+std::function<void(App&, size_t)> type_into(std::string& (*field)(App&)) {
+  return [field](App& app, size_t letters) { field(app) = std::string(kTyped.substr(0, letters + 1)); };
 }
 
 // The offset of the `n`-th of `count` stops down a list `height` high, and back to the top after.
@@ -135,31 +135,31 @@ float far_offset(size_t n, float height) { return n % 2 ? 0.0f : height * (0.3f 
 
 const std::vector<ChangingScreen>& changing_screens() {
   static const std::vector<ChangingScreen> screens = {
-      {"live_tv_search_typed", [](App& app) { app.screen = Screen::browse(Kind::Live); },
-       [](App& app) { app.search.clear(); }, type_into(&App::search), kTyped.size()},
-      {"movies_search_typed", [](App& app) { app.screen = Screen::browse(Kind::Movie); },
-       [](App& app) { app.search.clear(); }, type_into(&App::search), kTyped.size()},
-      {"search_results_typed", [](App& app) { app.screen = Screen{Screen::Home}; },
-       [](App& app) { app.search.clear(); }, type_into(&App::search), kTyped.size()},
+      {"live_tv_search_typed", [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); },
+       [](App& app) { app.navigation.search.clear(); }, type_into([](App& app) -> std::string& { return app.navigation.search; }), kTyped.size()},
+      {"movies_search_typed", [](App& app) { app.navigation.screen = Screen::browse(Kind::Movie); },
+       [](App& app) { app.navigation.search.clear(); }, type_into([](App& app) -> std::string& { return app.navigation.search; }), kTyped.size()},
+      {"search_results_typed", [](App& app) { app.navigation.screen = Screen{Screen::Home}; },
+       [](App& app) { app.navigation.search.clear(); }, type_into([](App& app) -> std::string& { return app.navigation.search; }), kTyped.size()},
       {"channel_list_search_typed", [](App& app) { show_channel_list(app, ""); },
-       [](App& app) { app.channel_filter.clear(); }, type_into(&App::channel_filter), kTyped.size()},
-      {"movies_category_chosen", [](App& app) { app.screen = Screen::browse(Kind::Movie); },
+       [](App& app) { app.playback.channel_filter.clear(); }, type_into([](App& app) -> std::string& { return app.playback.channel_filter; }), kTyped.size()},
+      {"movies_category_chosen", [](App& app) { app.navigation.screen = Screen::browse(Kind::Movie); },
        [](App& app) { choose_category(app.list_state(Kind::Movie), std::nullopt); },
        [](App& app, size_t n) {
-         choose_category(app.list_state(Kind::Movie), app.catalog->movies.groups[(n * 37) % kGroups]);
+         choose_category(app.list_state(Kind::Movie), app.catalogue.catalog->movies.groups[(n * 37) % kGroups]);
        },
        6},
-      {"live_tv_category_chosen", [](App& app) { app.screen = Screen::browse(Kind::Live); },
+      {"live_tv_category_chosen", [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); },
        [](App& app) { choose_category(app.list_state(Kind::Live), std::nullopt); },
        [](App& app, size_t n) {
-         choose_category(app.list_state(Kind::Live), app.catalog->live.groups[(n * 37) % kGroups]);
+         choose_category(app.list_state(Kind::Live), app.catalogue.catalog->live.groups[(n * 37) % kGroups]);
        },
        6},
-      {"movies_scrolled_far", [](App& app) { app.screen = Screen::browse(Kind::Movie); },
+      {"movies_scrolled_far", [](App& app) { app.navigation.screen = Screen::browse(Kind::Movie); },
        [](App& app) { app.list_state(Kind::Movie).scroll_to = 0.0f; },
        // Poster rows are a little over 300 px: 60,000 movies in about 7 columns make a list ~2.6 M px high.
        [](App& app, size_t n) { app.list_state(Kind::Movie).scroll_to = far_offset(n, 2.5e6f); }, 6},
-      {"live_tv_scrolled_far", [](App& app) { app.screen = Screen::browse(Kind::Live); },
+      {"live_tv_scrolled_far", [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); },
        [](App& app) { app.list_state(Kind::Live).scroll_to = 0.0f; },
        [](App& app, size_t n) {
          app.list_state(Kind::Live).scroll_to = far_offset(n, kChannelRowPitch * static_cast<float>(kLive));

@@ -10,24 +10,24 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
   if (services.apply_theme) services.apply_theme();
   // 2. The worker channel; the application keeps both ends.
   auto [tx, rx] = WorkerChannel::open();
-  worker_tx = std::move(tx);
-  worker_rx = std::move(rx);
+  worker_tx_ = std::move(tx);
+  worker_rx_ = std::move(rx);
   // 3. The library.
   library_ = services.load_store();
   // 4. The built-in player with the saved volume and subtitle scale.
   auto made = services.make_player(ctx.waker, usable_volume(store.settings.volume),
                                    usable_sub_scale(store.settings.sub_scale));
   if (made.ok()) {
-    player = std::move(made).value();
+    playback.player = BuiltInPlayer::of(std::move(made).value());
   } else {
-    player_error = made.error();
+    playback.player_error = made.error();
   }
   // 5. The per-catalogue collections start empty (members above).
   // 6-8. Images with their download threads, the brand pictures, installed external players.
-  textures = services.make_textures();
-  images = services.make_images(ctx.waker, textures);
-  brand = services.load_brand(textures);
-  found_players = services.find_players();
+  textures_ = services.make_textures();
+  images = services.make_images(ctx.waker, textures_);
+  brand = services.load_brand(textures_);
+  playback.found_players = services.find_players();
   // 9. Every other field keeps its start value.
   // 10. The active playlist: the saved one, else the first; the corrected id is saved with the next save.
   if (const Playlist* opened = playlist_opened_at_start(store)) {
@@ -46,35 +46,26 @@ App::App(GuiContext& creation_ctx, AppServices app_services) : ctx(creation_ctx)
 App::~App() {
   // Resources go in a fixed order: stored data and catalogue first, the channel and context last.
   library_ = Store{};
-  catalog.reset();
-  top_rated.clear();
-  loading.reset();
-  load_error.reset();
-  search.clear();
-  list_states.clear();
-  list_cache.clear();
-  search_indexes.clear();
+  catalogue = CatalogueState{};
+  navigation = NavigationState{};
   dialogs.details.reset();
-  series_info.clear();
-  movie_info.clear();
-  guide.clear();
   dialogs.form.reset();
   toasts.clear();
   images.reset();
   brand = BrandTextures{};
-  textures.reset();
-  found_players = FoundPlayers{};
-  player.reset();
-  player_error.reset();
-  now_playing.reset();
-  channel_filter.clear();
-  tracks.clear();
-  hls_failed_hosts.clear();
+  textures_.reset();
+  playback.found_players = FoundPlayers{};
+  playback.player = BuiltInPlayer{};
+  playback.player_error.reset();
+  playback.now_playing.reset();
+  playback.channel_filter.clear();
+  playback.tracks.clear();
+  playback.hls_failed_hosts.clear();
   dialogs.update_offer.reset();
   dialogs.installer_download.reset();
   pairing.qr.reset();
-  worker_tx = WorkerSender{};
-  { WorkerReceiver closing = std::move(worker_rx); }  // closes the channel: late answers are dropped
+  worker_tx_ = WorkerSender{};
+  { WorkerReceiver closing = std::move(worker_rx_); }  // closes the channel: late answers are dropped
   ctx = GuiContext{};
 }
 
@@ -84,7 +75,7 @@ void App::on_exit() {
   drain_worker_messages();
   save_store();
   remove_player_playlists();
-  std::shared_ptr<MpvPlayer> taken = std::exchange(player, nullptr);
+  std::shared_ptr<MpvPlayer> taken = playback.player.take();
   if (taken && services.player_shutdown) services.player_shutdown(*taken);
   // Jobs are otherwise left running at the close, but one writing a catalogue cache would leave its
   // temporary file behind when the process ends under it (a copy of the catalogue, until the next start):
@@ -97,8 +88,8 @@ void App::save_store() {
   if (!services.save_store) return;
   // The reason stays unsaid (a path or a system text helps nobody here); once a run is enough, as every
   // later change would fail the same way.
-  if (services.save_store(store).ok() || library_save_failure_shown) return;
-  library_save_failure_shown = true;
+  if (services.save_store(store).ok() || library_save_failure_shown_) return;
+  library_save_failure_shown_ = true;
   toast_str(kLibraryNotSaved, ToastKind::Error);
 }
 

@@ -42,12 +42,14 @@
 #include <vector>
 
 #include "app/app_services.hpp"
+#include "app/catalogue_state.hpp"
 #include "app/fetch_state.hpp"
 #include "app/lists/item_action.hpp"
 #include "app/lists/list_filter.hpp"
 #include "app/lists/list_order.hpp"
 #include "app/lists/list_state.hpp"
 #include "app/player/now_playing.hpp"
+#include "app/player/playback_state.hpp"
 #include "app/player/player_values.hpp"
 #include "app/player/player_status.hpp"
 #include "app/playlist_form.hpp"
@@ -69,24 +71,6 @@
 #include "jobs/worker_msg.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/model.hpp"
-
-using PositionsHandle = std::shared_ptr<const Positions>;
-
-// The running playlist load.
-struct LoadingState {
-  double started = 0;                  // monotonic clock
-  ProgressHandle progress;             // written by the loader thread
-  bool background = false;             // a catalogue is on screen while the load runs
-  uint64_t load_seq = 0;
-};
-
-// A cached filtered list and what it was built for.
-struct ListCacheEntry {
-  std::optional<std::string> category;
-  uint64_t generation = 0;
-  std::string search;
-  PositionsHandle positions;
-};
 
 // What a value derived from a list of the library was computed for: a change saved through the App, a
 // switch of the active playlist or a list replaced or resized in place all make it stale.
@@ -119,17 +103,6 @@ struct KeptPlayerStatus {
   uint64_t computations = 0;
 };
 
-struct GuideSlot {
-  FetchState<std::vector<GuideEntry>> state = FetchState<std::vector<GuideEntry>>::loading();
-  double stamp = 0;  // monotonic: request time while loading, arrival time after
-};
-
-struct Watchdog {
-  uint64_t frames = 0;
-  double time = 0;
-  double position = 0;
-};
-
 // The values kept between frames (kept_values.cpp): each is computed again at its first use after what it
 // derives from changed.
 struct KeptValues {
@@ -143,6 +116,14 @@ struct KeptValues {
   KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> history;
   ChannelListRows channel_list_rows;
   KeptPlayerStatus player_status;
+};
+
+// Where the user is: the screen shown, the top bar's search and the Favorites screen's tab.
+struct NavigationState {
+  Screen screen;
+  std::string search;
+  bool focus_search = false;  // the search box asks for the keyboard at the next frame
+  Kind favorites_tab = Kind::Live;
 };
 
 // The dialogs open over the screen; none is open when all are empty.
@@ -360,66 +341,54 @@ class App final : public GuiApp {
   void take_screenshot();
 
   // ---------------------------------------------------------------------------------------------
-  // Library and catalogue
+  // The App's state, in named parts (declared in this order, and released in it by ~App), with what owns
+  // each: the part's own functions, then the App's methods in the files named.
+  //   store (library_)  the library: changed only through change_library, which moves the revision the
+  //                     kept values key on (kept_values.cpp)
+  //   kept              values derived from the library, read-only outside the App (kept_values.cpp)
+  //   catalogue         the active playlist's catalogue with its load and every value derived from it,
+  //                     installed and cleared as one (catalogue_state.hpp; job_answers.cpp,
+  //                     playlist_switch.cpp, playlist_removal.cpp)
+  //   navigation        the screen shown, the search and the Favorites tab (the screens, item_actions.cpp,
+  //                     playback_actions.cpp)
+  //   dialogs, toasts   the windows open over the screen and the notices (ui/dialogs/, toast.cpp)
+  //   images, brand     posters, logos and the brand pictures (images/)
+  //   playback          the built-in player behind one handle, what plays and the player screen's state
+  //                     (player/playback_state.hpp; player/*.cpp)
+  //   pairing           phone pairing (job_starters.cpp, job_answers.cpp)
+  //   ctx, services     the window's handles and the program's services, fixed at start
+  //   load_registry     the running loads and cache writes (playlist_switch.cpp, app.cpp at the close)
  private:
   Store library_;  // written only through change_library, so no kept value outlives a change
+  uint64_t library_revision_ = 0;  // moves on with every change of the library made through the App
+  KeptValues kept_;
 
  public:
   const Store& store = library_;
-  CatalogHandle catalog;
-  uint64_t generation = 0;
-  std::map<Kind, Positions> top_rated;
-  std::optional<LoadingState> loading;
-  std::optional<std::string> load_error;
-  std::map<Kind, ListState> list_states;
-  std::map<std::pair<Kind, bool>, ListCacheEntry> list_cache;
-  std::map<Kind, SearchIndex> search_indexes;  // of `catalog`, made when it is installed
-  uint64_t library_revision = 0;  // moves on with every change of the library made through the App
-  KeptValues kept;
-  std::unordered_map<uint64_t, FetchState<SeriesInfo>> series_info;
-  std::unordered_map<uint64_t, FetchState<MovieInfo>> movie_info;
-  std::unordered_map<uint64_t, GuideSlot> guide;
-  uint32_t selected_season = 0;
+  const KeptValues& kept = kept_;
+  CatalogueState catalogue;
 
-  // Navigation, windows and notices
-  Screen screen;
-  std::string search;
-  bool focus_search = false;
-  Kind favorites_tab = Kind::Live;
+  NavigationState navigation;
   OpenDialogs dialogs;
   std::vector<Toast> toasts;
-  bool library_save_failure_shown = false;  // the error toast of a failed save comes once a run
 
-  // Images
-  TextureStoreHandle textures;          // every texture of the run; released ones are freed per frame
+ private:
+  bool library_save_failure_shown_ = false;  // the error toast of a failed save comes once a run
+  TextureStoreHandle textures_;  // every texture of the run; released ones are freed per frame
+
+ public:
   std::unique_ptr<ImageCache> images;  // present in the program; tests may run without one
   BrandTextures brand;
 
-  // Playback
-  FoundPlayers found_players;
-  std::shared_ptr<MpvPlayer> player;
-  std::shared_ptr<PlayerControl> player_control;  // the player as the frame drives it; tests put a stand-in
-  std::optional<std::string> player_error;
-  std::optional<NowPlaying> now_playing;
-  std::string channel_filter;
-  uint64_t player_checks = 0;
-  std::vector<Track> tracks;
-  std::unordered_set<std::string> hls_failed_hosts;
-  PlayerValues player_values;
-  std::optional<double> sleep_at;
-  std::optional<float> seek_drag;
-  double last_activity = 0;
-  Watchdog watchdog;
-  bool fullscreen = false;
-  bool show_stats = false;
-  bool always_on_top = false;
-  std::optional<PlayerMenu> player_menu;
-  AspectMode aspect_mode = AspectMode::Original;
+  PlaybackState playback;
 
-  // Phone pairing and plumbing
   PairingState pairing;
-  WorkerSender worker_tx;
-  WorkerReceiver worker_rx;
+
+ private:
+  WorkerSender worker_tx_;
+  WorkerReceiver worker_rx_;
+
+ public:
   GuiContext ctx;
   AppServices services;
 
@@ -436,7 +405,6 @@ class App final : public GuiApp {
   void apply_installer_ready(worker::InstallerReady msg);
   void apply_pairing_code(worker::PairingCode msg);
   void apply_remote_playlist(worker::RemotePlaylistPolled msg);
-  void install_catalog(CatalogHandle next);
   void start_load(const Playlist& playlist, bool use_cache, bool background);
   JobEnv job_env() const;
 };

@@ -81,7 +81,7 @@ void add_playlist(App& app, FormPlaylist made) {
     library.playlists.push_back(Playlist{id, made.name, std::move(made.source), app.services.unix_now(), std::nullopt});
   });
   app.switch_playlist(id, false);
-  app.screen = Screen{Screen::Home};
+  app.navigation.screen = Screen{Screen::Home};
   app.toast_naming("Loading ", made.name, "\xE2\x80\xA6", ToastKind::Info);
 }
 

@@ -25,9 +25,9 @@ void run_pairing_timer(App& app) {
 
 double repaint_delay(const App& app) {
   double delay = 20.0;
-  if (app.now_playing && !app.player_values.paused) {
+  if (app.playback.now_playing && !app.playback.values.paused) {
     delay = 0.25;
-  } else if (app.loading) {
+  } else if (app.catalogue.loading) {
     delay = 0.5;
   }
   if (!app.toasts.empty()) delay = std::min(delay, kToastRepaintSeconds);  // toasts expire on time
@@ -39,7 +39,7 @@ void App::update(GuiContext&) {
   run_pairing_timer(*this);
   if (PlayerControl* player = built_in_player(*this)) supervise_player(*this, *player);
   if (images) images->pump();
-  if (screen.is(Screen::Player) && !now_playing) screen = Screen{Screen::Home};
+  if (navigation.screen.is(Screen::Player) && !playback.now_playing) navigation.screen = Screen{Screen::Home};
   if (services.show_frame) services.show_frame(*this);
   ctx.waker->request_repaint_after(repaint_delay(*this));
 }

@@ -15,18 +15,12 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-bool has_group(const Section& section, const std::string& name) {
-  for (const std::string& group : section.groups)
-    if (group == name) return true;
-  return false;
-}
-
 bool is_web_link(const std::string& link) { return link.starts_with("http://") || link.starts_with("https://"); }
 
 }  // namespace
 
 void App::drain_worker_messages() {
-  while (auto msg = worker_rx.try_recv()) apply(std::move(*msg));
+  while (auto msg = worker_rx_.try_recv()) apply(std::move(*msg));
 }
 
 void App::apply(WorkerMsg msg) {
@@ -35,13 +29,13 @@ void App::apply(WorkerMsg msg) {
                  [this](worker::AccountChecked& m) { apply_account(std::move(m)); },
                  [this](worker::SeriesInfoReady& m) {
                    if (!is_active(m.playlist_id)) return;
-                   series_info.insert_or_assign(m.series_id, m.info.ok()
+                   catalogue.series_info.insert_or_assign(m.series_id, m.info.ok()
                                                                  ? FetchState<SeriesInfo>::ready(std::move(m.info).value())
                                                                  : FetchState<SeriesInfo>::failed(m.info.error()));
                  },
                  [this](worker::MovieInfoReady& m) {
                    if (!is_active(m.playlist_id)) return;
-                   movie_info.insert_or_assign(m.stream_id, m.info.ok()
+                   catalogue.movie_info.insert_or_assign(m.stream_id, m.info.ok()
                                                                 ? FetchState<MovieInfo>::ready(std::move(m.info).value())
                                                                 : FetchState<MovieInfo>::failed(m.info.error()));
                  },
@@ -51,7 +45,7 @@ void App::apply(WorkerMsg msg) {
                    GuideSlot slot{m.entries.ok() ? GuideState::ready(std::move(m.entries).value())
                                                  : GuideState::failed(m.entries.error()),
                                   services.monotonic_now()};
-                   guide.insert_or_assign(m.stream_id, std::move(slot));
+                   catalogue.guide.insert_or_assign(m.stream_id, std::move(slot));
                  },
                  [this](worker::UpdateChecked& m) { apply_update_checked(std::move(m)); },
                  [this](worker::InstallerReady& m) { apply_installer_ready(std::move(m)); },
@@ -70,44 +64,27 @@ void App::apply_catalog(worker::CatalogLoaded msg) {
   // An earlier load of the same playlist (before an edit or a second switch) must neither show its
   // catalogue nor end the newer load.
   if (!is_newest_load(msg.playlist_id, msg.load_seq)) return;
-  const bool was_background = loading && loading->background;
+  const bool was_background = catalogue.loading && catalogue.loading->background;
   if (msg.refresh_follows) {
-    if (loading) loading->background = true;
+    if (catalogue.loading) catalogue.loading->background = true;
   } else {
-    loading.reset();
+    catalogue.loading.reset();
   }
   if (!msg.catalog.ok()) {
-    if (catalog) {
+    if (catalogue.catalog) {
       toast("Couldn't update the playlist. " + msg.catalog.error(), ToastKind::Error);
     } else {
-      load_error = msg.catalog.error();
+      catalogue.load_error = msg.catalog.error();
     }
     return;
   }
   CatalogHandle next = std::move(msg.catalog).value();
   if (!next) return;
-  install_catalog(next);
+  catalogue.install(next);
   if (!msg.from_cache && was_background) {
     const uint64_t total = next->live.items.size() + next->movies.items.size() + next->series.items.size();
     toast("Playlist updated · " + format_count(total) + " items", ToastKind::Success);
   }
-}
-
-void App::install_catalog(CatalogHandle next) {
-  for (auto& [kind, state] : list_states) {
-    const Section& section = section_of(*next, kind);
-    if (state.category && !has_group(section, *state.category)) state.category.reset();
-    if (state.selected && *state.selected >= section.items.size()) state.selected.reset();
-  }
-  top_rated.clear();
-  for (Kind kind : {Kind::Movie, Kind::Series}) top_rated[kind] = top_rated_row(section_of(*next, kind).items);
-  // A search typed in a large catalogue then scans one contiguous text instead of every item.
-  search_indexes.clear();
-  for (Kind kind : {Kind::Live, Kind::Movie, Kind::Series})
-    search_indexes[kind] = build_search_index(section_of(*next, kind).items);
-  catalog = std::move(next);
-  generation += 1;
-  load_error.reset();
 }
 
 void App::apply_account(worker::AccountChecked msg) {
@@ -170,7 +147,7 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
     const uint64_t id = playlist.id;
     change_library([&](Store& library) { library.active = id; });
     switch_playlist(id, false);
-    screen = Screen{Screen::Home};
+    navigation.screen = Screen{Screen::Home};
     toast("Playlist received from your phone", ToastKind::Success);
     return;
   }
@@ -190,6 +167,6 @@ void App::apply_remote_playlist(worker::RemotePlaylistPolled msg) {
   change_library([&](Store& library) { library.playlists.push_back(std::move(added)); });
   switch_playlist(id, false);
   dialogs.form.reset();
-  screen = Screen{Screen::Home};
+  navigation.screen = Screen{Screen::Home};
   toast_naming("Playlist received from your phone · loading ", name, "…", ToastKind::Success);
 }

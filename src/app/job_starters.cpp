@@ -15,7 +15,7 @@ std::optional<XtreamClient> client_of(const std::optional<XtreamSource>& login) 
 
 }  // namespace
 
-JobEnv App::job_env() const { return JobEnv{worker_tx, ctx.waker}; }
+JobEnv App::job_env() const { return JobEnv{worker_tx_, ctx.waker}; }
 
 std::optional<XtreamClient> App::provider_client() const {
   const Playlist* playlist = active_playlist();
@@ -35,37 +35,37 @@ void App::spawn_loader(Playlist playlist, bool use_cache, ProgressHandle progres
   request.load_seq = load_registry->begin_load(playlist.id);
   request.registry = load_registry;
   request.head_start = std::exchange(services.head_start, nullptr);  // for the first load alone
-  if (loading) loading->load_seq = request.load_seq;
+  if (catalogue.loading) catalogue.loading->load_seq = request.load_seq;
   services.jobs.load(std::move(request), job_env());
 }
 
 void App::open_details(const Item& item) {
   if (item.series_id) {
     const uint64_t id = *item.series_id;
-    if (!series_info.contains(id)) {
+    if (!catalogue.series_info.contains(id)) {
       auto client = provider_client();
       if (client && store.active) {
-        series_info.insert_or_assign(id, FetchState<SeriesInfo>::loading());
+        catalogue.series_info.insert_or_assign(id, FetchState<SeriesInfo>::loading());
         services.jobs.series_info(DetailJobInput{std::move(*client), *store.active, id}, job_env());
       }
     }
   } else if (item.kind == Kind::Movie && item.stream_id) {
     const uint64_t id = *item.stream_id;
-    if (!movie_info.contains(id)) {
+    if (!catalogue.movie_info.contains(id)) {
       auto client = provider_client();
       if (client && store.active) {
-        movie_info.insert_or_assign(id, FetchState<MovieInfo>::loading());
+        catalogue.movie_info.insert_or_assign(id, FetchState<MovieInfo>::loading());
         services.jobs.movie_info(DetailJobInput{std::move(*client), *store.active, id}, job_env());
       }
     }
   }
-  selected_season = 0;
+  catalogue.selected_season = 0;
   dialogs.details = item;
 }
 
 void App::fetch_guide(uint64_t stream_id) {
   const int64_t now = services.unix_now();
-  if (auto found = guide.find(stream_id); found != guide.end()) {
+  if (auto found = catalogue.guide.find(stream_id); found != catalogue.guide.end()) {
     const GuideSlot& slot = found->second;
     const double age = std::max(0.0, services.monotonic_now() - slot.stamp);
     if (slot.state.is_loading()) return;
@@ -78,7 +78,7 @@ void App::fetch_guide(uint64_t stream_id) {
   }
   auto client = provider_client();
   if (!client || !store.active) return;
-  guide.insert_or_assign(stream_id, GuideSlot{GuideState::loading(), services.monotonic_now()});
+  catalogue.guide.insert_or_assign(stream_id, GuideSlot{GuideState::loading(), services.monotonic_now()});
   services.jobs.guide(DetailJobInput{std::move(*client), *store.active, stream_id}, job_env());
 }
 

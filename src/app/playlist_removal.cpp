@@ -22,9 +22,7 @@ void App::remove_playlist(uint64_t playlist_id) {
   load_registry->playlist_removed(playlist_id);  // a load still running must not bring its cache back
   change_library([&](Store& library) { library.delete_playlist(playlist_id); });
   if (was_active) {
-    catalog.reset();
-    loading.reset();
-    load_error.reset();
+    catalogue.clear();
     if (store.active) switch_playlist(*store.active, true);
   }
   toast_naming("Removed ", name, "", ToastKind::Info);

@@ -16,15 +16,8 @@ void App::switch_playlist(uint64_t id, bool use_cache) {
   if (!store.active || *store.active != id) {
     change_library([&](Store& library) { library.active = id; });
   }
-  catalog.reset();
-  generation += 1;
-  top_rated.clear();
-  list_states.clear();
-  series_info.clear();
-  movie_info.clear();
-  guide.clear();
+  catalogue.clear();
   dialogs.details.reset();
-  load_error.reset();
   start_load(chosen, use_cache, false);
 }
 
@@ -32,14 +25,14 @@ void App::refresh_playlist() {
   const Playlist* active = active_playlist();
   if (!active) return;
   Playlist chosen = *active;
-  if (loading) return;
-  load_error.reset();
-  start_load(chosen, false, catalog != nullptr);
+  if (catalogue.loading) return;
+  catalogue.load_error.reset();
+  start_load(chosen, false, catalogue.catalog != nullptr);
 }
 
 void App::start_load(const Playlist& playlist, bool use_cache, bool background) {
   auto progress = std::make_shared<Progress>(ctx.waker);
   progress->reset({"Subscription", "Live TV", "Movies", "Series"});
-  loading = LoadingState{services.monotonic_now(), progress, background, 0};
+  catalogue.loading = LoadingState{services.monotonic_now(), progress, background, 0};
   spawn_loader(playlist, use_cache, std::move(progress));
 }

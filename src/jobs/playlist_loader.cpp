@@ -135,13 +135,16 @@ class PlaylistLoad {
         job_.loads ? job_.loads->begin_write(job_.playlist_id, job_.load_seq) : std::nullopt;
     if (job_.loads && !writing) return;
     const auto keep_writing = [&writing] { return !writing || writing->wanted(); };
-    save_catalog_cache(job_.playlist_id, catalog, keep_writing);
+    // A cache that could not be written costs only the next start's head start (it loads from the
+    // source instead); this load succeeded, so the failure is not reported.
+    (void)write_catalog_cache(job_.playlist_id, catalog, keep_writing);
     if (!may_write() || !keep_writing()) return;
     std::string sizes;
     for (const std::string& number : numbers_to_strings(job_.progress->snapshot())) {
       if (!sizes.empty()) sizes += ' ';
       sizes += number;
     }
+    // Without the sizes, the next load's progress has no estimate, nothing more.
     (void)write_atomic(sizes_file_path(job_.playlist_id), sizes);
   }
 

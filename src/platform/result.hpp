@@ -9,7 +9,7 @@ struct ErrorText {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit on purpose
   Result(ErrorText error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT

@@ -63,10 +63,6 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, c
   });
 }
 
-void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing) {
-  (void)write_catalog_cache(playlist_id, catalog, keep_writing);
-}
-
 std::optional<Catalog> load_catalog_cache(uint64_t playlist_id) {
   CatalogReader reader;
   return load_catalog_cache(playlist_id, reader);

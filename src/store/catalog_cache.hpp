@@ -17,9 +17,7 @@ class CatalogReader;
 // as it was and removes its temporary file.
 using KeepWriting = std::function<bool()>;
 
-// Writes the catalogue, protected, replacing the old file; errors are dropped.
-void save_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing = {});
-// The same, reporting the error.
+// Writes the catalogue, protected, replacing the old file.
 Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing = {});
 
 // The cached catalogue with its search keys filled, or none when the file is missing, cannot be

@@ -14,16 +14,16 @@ TEST(AppStartup, FirstRunLoadsNothingButChecksUpdatesAndRegisters) {
   AppHarness h;
   App& app = h.start();
   EXPECT_TRUE(h.loads.empty());
-  EXPECT_FALSE(app.loading.has_value());
+  EXPECT_FALSE(app.catalogue.loading.has_value());
   EXPECT_EQ(h.update_checks, std::vector<bool>{true});
   ASSERT_EQ(h.pairing_jobs.size(), 1u);
   EXPECT_TRUE(h.pairing_jobs[0].register_device);
   EXPECT_EQ(h.pairing_jobs[0].secret, "secret-1");
   EXPECT_TRUE(app.pairing.poll_running);
-  EXPECT_TRUE(app.screen == Screen{Screen::Home});
-  EXPECT_FALSE(app.player);
-  EXPECT_EQ(app.player_error, "The player library libmpv.so.2 wasn't found.");
-  EXPECT_EQ(app.found_players.vlc, "/usr/bin/vlc");
+  EXPECT_TRUE(app.navigation.screen == Screen{Screen::Home});
+  EXPECT_FALSE(app.playback.player.mpv());
+  EXPECT_EQ(app.playback.player_error, "The player library libmpv.so.2 wasn't found.");
+  EXPECT_EQ(app.playback.found_players.vlc, "/usr/bin/vlc");
 }
 
 TEST(AppStartup, SavedActivePlaylistLoadsWithTheCacheAllowedWithoutSaving) {
@@ -39,9 +39,9 @@ TEST(AppStartup, SavedActivePlaylistLoadsWithTheCacheAllowedWithoutSaving) {
   EXPECT_TRUE(h.loads[0].use_cache);
   EXPECT_TRUE(h.loads[0].auto_refresh);
   EXPECT_EQ(h.saves, 0);
-  ASSERT_TRUE(app.loading.has_value());
-  EXPECT_FALSE(app.loading->background);
-  EXPECT_EQ(app.loading->started, h.mono_now);
+  ASSERT_TRUE(app.catalogue.loading.has_value());
+  EXPECT_FALSE(app.catalogue.loading->background);
+  EXPECT_EQ(app.catalogue.loading->started, h.mono_now);
   // Registration is forced at start even with a stored device.
   ASSERT_EQ(h.pairing_jobs.size(), 1u);
   EXPECT_TRUE(h.pairing_jobs[0].register_device);

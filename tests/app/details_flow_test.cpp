@@ -43,7 +43,7 @@ struct ProviderApp {
     services.jobs.series_info = real.series_info;
     h.app = std::make_unique<App>(h.ctx, std::move(services));
     app = h.app.get();
-    app->player_control = player;
+    app->playback.player = BuiltInPlayer::stand_in(player);
   }
 
   void frame() {
@@ -61,8 +61,8 @@ struct ProviderApp {
 
 TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheSavedLibrary) {
   ProviderApp p;
-  ASSERT_TRUE(p.frames_until([&] { return p.app->catalog && !p.app->loading; })) << "the catalogue never came";
-  const CatalogHandle catalog = p.app->catalog;
+  ASSERT_TRUE(p.frames_until([&] { return p.app->catalogue.catalog && !p.app->catalogue.loading; })) << "the catalogue never came";
+  const CatalogHandle catalog = p.app->catalogue.catalog;
   ASSERT_FALSE(catalog->movies.items.empty());
   ASSERT_FALSE(catalog->series.items.empty());
 
@@ -79,7 +79,7 @@ TEST(DetailsFlow, MovieDetailsAskedOnceAndAnEpisodePlayedIntoTheSavedLibrary) {
   ASSERT_TRUE(p.frames_until([&] { return drawn("Storm"); })) << all_drawn_text();
   EXPECT_TRUE(drawn("Season 1  \xC2\xB7  2"));
   p.click_text("Storm");
-  ASSERT_TRUE(p.app->now_playing);
+  ASSERT_TRUE(p.app->playback.now_playing);
   EXPECT_FALSE(p.app->dialogs.details);
 
   const Store& saved = p.h.last_saved;

@@ -88,7 +88,7 @@ TEST(FormSubmit, NewPlaylistsAreAddedActivatedAndLoaded) {
   };
   for (const Case& c : cases) {
     f.h.loads.clear();
-    f.app.screen = Screen{Screen::Settings};
+    f.app.navigation.screen = Screen{Screen::Settings};
     f.app.dialogs.form = c.form;
     f.app.submit_playlist_form();
     EXPECT_FALSE(f.app.dialogs.form);
@@ -99,7 +99,7 @@ TEST(FormSubmit, NewPlaylistsAreAddedActivatedAndLoaded) {
     EXPECT_EQ(f.app.store.active, added.id);
     ASSERT_EQ(f.h.loads.size(), 1u);
     EXPECT_FALSE(f.h.loads[0].use_cache);
-    EXPECT_TRUE(f.app.screen.is(Screen::Home));
+    EXPECT_TRUE(f.app.navigation.screen.is(Screen::Home));
     EXPECT_EQ(f.app.toasts.back().text, "Loading \xE2\x80\x9C" + c.name + "\xE2\x80\x9D\xE2\x80\xA6");
     EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Info);
   }
@@ -113,8 +113,8 @@ TEST(FormSubmit, EditingTheNameOnlySavesWithoutReloading) {
   store.active = 1;
   FramedApp f(store);
   auto shown = std::make_shared<Catalog>();
-  f.app.catalog = shown;
-  f.app.loading.reset();
+  f.app.catalogue.install(shown);
+  f.app.catalogue.loading.reset();
 
   PlaylistForm form = form_of(FormMode::Login);
   form.server = "http://tv.example:8080/";
@@ -129,7 +129,7 @@ TEST(FormSubmit, EditingTheNameOnlySavesWithoutReloading) {
   EXPECT_EQ(f.app.toasts.back().text, "Playlist saved");
   EXPECT_EQ(f.app.toasts.back().kind, ToastKind::Success);
   EXPECT_TRUE(f.h.loads.empty());
-  EXPECT_EQ(f.app.catalog, shown);
+  EXPECT_EQ(f.app.catalogue.catalog, shown);
 
   // A changed source of an inactive playlist: account dropped, made active, loaded afresh.
   form.editing = 2;

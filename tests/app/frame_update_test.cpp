@@ -23,15 +23,15 @@ Store two_playlists(uint64_t active) {
 TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
   FramedApp f;
   // The welcome screen's pairing panel keeps its own schedule; the playlist manager shows none.
-  f.app.screen = Screen{Screen::Playlists};
+  f.app.navigation.screen = Screen{Screen::Playlists};
   f.app.pairing.last_poll = f.h.mono_now;  // no pairing poll due
   EXPECT_DOUBLE_EQ(f.next_repaint(), 20.0);
-  f.app.loading = LoadingState{};
+  f.app.catalogue.loading = LoadingState{};
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.5);
-  f.app.loading.reset();
+  f.app.catalogue.loading.reset();
   f.play_live();
   EXPECT_NEAR(f.next_repaint(), 0.033, 1e-9) << "the spinner of a stream that loads turns";
-  f.app.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
+  f.app.playback.now_playing->status = PlaybackStatus{PlaybackStatus::Playing};
   EXPECT_DOUBLE_EQ(f.next_repaint(), 0.25);
   f.player->flags["pause"] = true;  // read back by the frame
   EXPECT_NEAR(f.next_repaint(), 0.4, 1e-9) << "the player's controls show while paused";
@@ -43,7 +43,7 @@ TEST(FrameRepaint, ScheduleFollowsPlaybackLoadingToastsAndIdle) {
 
 TEST(FrameRepaint, PairingPollAtMostOncePerMinuteAndAlwaysARepaintWithin60s) {
   FramedApp f;
-  f.app.screen = Screen{Screen::Playlists};  // no pairing panel on screen, which polls more often
+  f.app.navigation.screen = Screen{Screen::Playlists};  // no pairing panel on screen, which polls more often
   f.app.pairing.poll_running = false;
   f.app.pairing.last_poll.reset();
   f.frame();
@@ -69,14 +69,14 @@ TEST(FrameRepaint, PairingPollAtMostOncePerMinuteAndAlwaysARepaintWithin60s) {
 
 TEST(FrameLayout, PlayerScreenWithoutAnythingLoadedBecomesHome) {
   FramedApp f;
-  f.app.screen = Screen{Screen::Player};
+  f.app.navigation.screen = Screen{Screen::Player};
   f.frame();
-  EXPECT_TRUE(f.app.screen.is(Screen::Home));
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Home));
 }
 
 TEST(FrameLayout, ToastsSitHigherWhileTheMiniPlayerShows) {
   FramedApp f;
-  f.app.screen = Screen{Screen::Home};
+  f.app.navigation.screen = Screen{Screen::Home};
   f.play_live();
   f.app.toast_str("Playlist saved", ToastKind::Success);
   auto toast_bottom = [&] {
@@ -97,34 +97,34 @@ TEST(FrameLayout, ToastsSitHigherWhileTheMiniPlayerShows) {
 
 TEST(FrameStop, StoppingReturnsToTheScreenThePlayerWasOpenedFrom) {
   FramedApp f;
-  f.app.screen = Screen::browse(Kind::Movie);
+  f.app.navigation.screen = Screen::browse(Kind::Movie);
   f.play_live();
-  EXPECT_TRUE(f.app.screen.is(Screen::Player));
-  f.app.fullscreen = true;
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Player));
+  f.app.playback.fullscreen = true;
   f.app.stop_playback();
   EXPECT_EQ(f.player->commands, std::vector<std::vector<std::string>>{{"stop"}});
-  EXPECT_FALSE(f.app.now_playing);
-  EXPECT_EQ(f.app.screen, Screen::browse(Kind::Movie));
-  EXPECT_FALSE(f.app.fullscreen);
+  EXPECT_FALSE(f.app.playback.now_playing);
+  EXPECT_EQ(f.app.navigation.screen, Screen::browse(Kind::Movie));
+  EXPECT_FALSE(f.app.playback.fullscreen);
   EXPECT_EQ(f.h.fullscreen_calls, std::vector<bool>{false});
 
   // From the mini player on Home the screen stays Home.
-  f.app.screen = Screen{Screen::Home};
+  f.app.navigation.screen = Screen{Screen::Home};
   f.play_live();
   f.app.leave_player();
   f.app.stop_playback();
-  EXPECT_TRUE(f.app.screen.is(Screen::Home));
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Home));
 }
 
 TEST(FrameRemoval, RemovingTheActivePlaylistStopsPlaybackAndLoadsTheNext) {
   FramedApp f(two_playlists(1));
-  f.app.catalog = std::make_shared<Catalog>();
+  f.app.catalogue.install(std::make_shared<Catalog>());
   f.play_live();
   f.app.dialogs.confirm_remove = 1;
   f.app.remove_playlist(1);
   EXPECT_FALSE(f.app.dialogs.confirm_remove);
-  EXPECT_FALSE(f.app.now_playing);
-  EXPECT_FALSE(f.app.catalog);
+  EXPECT_FALSE(f.app.playback.now_playing);
+  EXPECT_FALSE(f.app.catalogue.catalog);
   EXPECT_EQ(f.app.store.active, 2u);
   ASSERT_EQ(f.h.loads.size(), 1u);
   EXPECT_EQ(f.h.loads[0].playlist_id, 2u);
@@ -136,18 +136,18 @@ TEST(FrameRemoval, RemovingTheActivePlaylistStopsPlaybackAndLoadsTheNext) {
   f.h.loads.clear();
   f.app.remove_playlist(2);
   EXPECT_FALSE(f.app.store.active);
-  EXPECT_FALSE(f.app.loading);
+  EXPECT_FALSE(f.app.catalogue.loading);
   EXPECT_TRUE(f.h.loads.empty());
 }
 
 TEST(FrameRemoval, RemovingAnotherPlaylistKeepsPlaybackAndCatalogue) {
   FramedApp f(two_playlists(1));
   auto shown = std::make_shared<Catalog>();
-  f.app.catalog = shown;
+  f.app.catalogue.install(shown);
   f.play_live();
   f.app.remove_playlist(2);
-  EXPECT_TRUE(f.app.now_playing);
-  EXPECT_EQ(f.app.catalog, shown);
+  EXPECT_TRUE(f.app.playback.now_playing);
+  EXPECT_EQ(f.app.catalogue.catalog, shown);
   EXPECT_EQ(f.app.store.active, 1u);
   EXPECT_TRUE(f.h.loads.empty());
 }
@@ -218,9 +218,9 @@ TEST(FrameDialogs, TheBackdropDarkensFullyWithoutFurtherInput) {
   FramedApp f(two_playlists(1));
   // The theme's backdrop: black at alpha 170 (the fixture keeps the toolkit's colours otherwise).
   ImGui::GetStyle().Colors[ImGuiCol_ModalWindowDimBg] = ImGui::ColorConvertU32ToFloat4(IM_COL32(0, 0, 0, 170));
-  f.app.loading.reset();  // nothing else asks for frames
+  f.app.catalogue.loading.reset();  // nothing else asks for frames
   f.app.pairing.last_poll = f.h.mono_now;
-  f.app.screen = Screen{Screen::Playlists};
+  f.app.navigation.screen = Screen{Screen::Playlists};
   f.app.dialogs.form = PlaylistForm{};
   // The frames the window draws after the click that opened the dialog ...
   for (int i = 0; i < 3; ++i) f.frame();

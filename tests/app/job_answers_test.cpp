@@ -42,35 +42,35 @@ TEST(CatalogMessage, InactivePlaylistChangesNothingNotEvenLoading) {
   Started s;
   s.app->apply(catalog_msg(2, small_catalog(), s.seq));
   s.app->apply(failed_catalog_msg(2, "boom", s.seq));
-  EXPECT_FALSE(s.app->catalog);
-  EXPECT_TRUE(s.app->loading.has_value());
-  EXPECT_FALSE(s.app->load_error.has_value());
+  EXPECT_FALSE(s.app->catalogue.catalog);
+  EXPECT_TRUE(s.app->catalogue.loading.has_value());
+  EXPECT_FALSE(s.app->catalogue.load_error.has_value());
   EXPECT_TRUE(s.app->toasts.empty());
 }
 
 TEST(CatalogMessage, CachedWithRefreshInstallsAtOnceThenAnnouncesTheUpdate) {
   Started s;
   App& app = *s.app;
-  const uint64_t generation = app.generation;
+  const uint64_t generation = app.catalogue.generation;
   app.apply(catalog_msg(1, small_catalog(), s.seq, true, true));
-  ASSERT_TRUE(app.catalog);
-  EXPECT_EQ(app.generation, generation + 1);
-  ASSERT_TRUE(app.loading.has_value());
-  EXPECT_TRUE(app.loading->background);
+  ASSERT_TRUE(app.catalogue.catalog);
+  EXPECT_EQ(app.catalogue.generation, generation + 1);
+  ASSERT_TRUE(app.catalogue.loading.has_value());
+  EXPECT_TRUE(app.catalogue.loading->background);
   EXPECT_TRUE(app.toasts.empty());
 
   app.apply(catalog_msg(1, small_catalog(1200, 800, 34), s.seq));
-  EXPECT_FALSE(app.loading.has_value());
+  EXPECT_FALSE(app.catalogue.loading.has_value());
   ASSERT_EQ(app.toasts.size(), 1u);
   EXPECT_EQ(app.toasts[0].text, "Playlist updated · 2,034 items");
   EXPECT_EQ(app.toasts[0].kind, ToastKind::Success);
-  EXPECT_EQ(app.catalog->live.items.size(), 1200u);
+  EXPECT_EQ(app.catalogue.catalog->live.items.size(), 1200u);
 }
 
 TEST(CatalogMessage, CachedWithoutRefreshEndsTheLoadSilently) {
   Started s;
   s.app->apply(catalog_msg(1, small_catalog(), s.seq, true, false));
-  EXPECT_FALSE(s.app->loading.has_value());
+  EXPECT_FALSE(s.app->catalogue.loading.has_value());
   EXPECT_TRUE(s.app->toasts.empty());
 }
 
@@ -78,20 +78,20 @@ TEST(CatalogMessage, FailureIsAViewWithoutCatalogueAndAToastWithOne) {
   Started s;
   App& app = *s.app;
   app.apply(failed_catalog_msg(1, "Nothing was found at that address.", s.seq));
-  EXPECT_EQ(app.load_error, "Nothing was found at that address.");
+  EXPECT_EQ(app.catalogue.load_error, "Nothing was found at that address.");
   EXPECT_TRUE(app.toasts.empty());
 
   app.apply(catalog_msg(1, small_catalog(), s.seq));
-  EXPECT_FALSE(app.load_error.has_value());
+  EXPECT_FALSE(app.catalogue.load_error.has_value());
   app.refresh_playlist();
   const uint64_t refresh_seq = s.h.loads.back().load_seq;
   app.apply(failed_catalog_msg(1, "The server didn't answer in time.", refresh_seq));
-  EXPECT_FALSE(app.load_error.has_value());
+  EXPECT_FALSE(app.catalogue.load_error.has_value());
   ASSERT_EQ(app.toasts.size(), 1u);
   EXPECT_EQ(app.toasts[0].text, "Couldn't update the playlist. The server didn't answer in time.");
   EXPECT_EQ(app.toasts[0].kind, ToastKind::Error);
-  EXPECT_TRUE(app.catalog);
-  EXPECT_FALSE(app.loading.has_value());
+  EXPECT_TRUE(app.catalogue.catalog);
+  EXPECT_FALSE(app.catalogue.loading.has_value());
 }
 
 TEST(CatalogMessage, ListStatesFollowTheNewCatalogue) {
@@ -105,11 +105,11 @@ TEST(CatalogMessage, ListStatesFollowTheNewCatalogue) {
   movies.category = "Film";
   movies.selected = 1;
   app.apply(catalog_msg(1, small_catalog(40, 2, 1), s.seq));
-  EXPECT_FALSE(app.list_states[Kind::Live].category.has_value());
-  EXPECT_FALSE(app.list_states[Kind::Live].selected.has_value());
-  EXPECT_EQ(app.list_states[Kind::Live].category_filter, "ne");
-  EXPECT_EQ(app.list_states[Kind::Movie].category, "Film");
-  EXPECT_EQ(app.list_states[Kind::Movie].selected, 1u);
+  EXPECT_FALSE(app.catalogue.list_states[Kind::Live].category.has_value());
+  EXPECT_FALSE(app.catalogue.list_states[Kind::Live].selected.has_value());
+  EXPECT_EQ(app.catalogue.list_states[Kind::Live].category_filter, "ne");
+  EXPECT_EQ(app.catalogue.list_states[Kind::Movie].category, "Film");
+  EXPECT_EQ(app.catalogue.list_states[Kind::Movie].selected, 1u);
 }
 
 TEST(CatalogMessage, TopRatedRowsForMoviesAndSeries) {
@@ -122,11 +122,11 @@ TEST(CatalogMessage, TopRatedRowsForMoviesAndSeries) {
   for (int i = 0; i < 5; ++i) series.push_back(make_item(Kind::Series, "s"));
   catalog->series = make_section(series);
   s.app->apply(catalog_msg(1, catalog, s.seq));
-  ASSERT_EQ(s.app->top_rated[Kind::Movie].size(), 18u);
-  EXPECT_EQ(s.app->top_rated[Kind::Movie][0], 6u);  // rating 7, first in catalogue order
-  EXPECT_EQ(s.app->top_rated[Kind::Movie][1], 13u);
-  EXPECT_EQ(s.app->top_rated[Kind::Series], (Positions{0, 1, 2, 3, 4}));
-  EXPECT_FALSE(s.app->top_rated.contains(Kind::Live));
+  ASSERT_EQ(s.app->catalogue.top_rated[Kind::Movie].size(), 18u);
+  EXPECT_EQ(s.app->catalogue.top_rated[Kind::Movie][0], 6u);  // rating 7, first in catalogue order
+  EXPECT_EQ(s.app->catalogue.top_rated[Kind::Movie][1], 13u);
+  EXPECT_EQ(s.app->catalogue.top_rated[Kind::Series], (Positions{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(s.app->catalogue.top_rated.contains(Kind::Live));
 }
 
 TEST(CatalogMessage, AnswersOfASupersededLoadOfTheSamePlaylistAreDropped) {
@@ -138,15 +138,15 @@ TEST(CatalogMessage, AnswersOfASupersededLoadOfTheSamePlaylistAreDropped) {
   ASSERT_NE(old_seq, new_seq);
   app.apply(worker::AccountChecked{1, Account{"Active", 100, "1", "0"}, old_seq});
   app.apply(catalog_msg(1, small_catalog(), old_seq));
-  EXPECT_FALSE(app.catalog);
-  EXPECT_TRUE(app.loading.has_value());
+  EXPECT_FALSE(app.catalogue.catalog);
+  EXPECT_TRUE(app.catalogue.loading.has_value());
   EXPECT_FALSE(app.store.playlists[0].account.has_value());
   EXPECT_EQ(s.h.saves, 0);
 
   app.apply(worker::AccountChecked{1, Account{"Active", 200, "2", "0"}, new_seq});
   app.apply(catalog_msg(1, small_catalog(), new_seq));
-  EXPECT_TRUE(app.catalog);
-  EXPECT_FALSE(app.loading.has_value());
+  EXPECT_TRUE(app.catalogue.catalog);
+  EXPECT_FALSE(app.catalogue.loading.has_value());
   ASSERT_TRUE(app.store.playlists[0].account.has_value());
   EXPECT_EQ(app.store.playlists[0].account->expires, 200);
 }
@@ -173,19 +173,19 @@ TEST(DetailMessages, StoredForTheActivePlaylistOnly) {
   SeriesInfo info;
   info.plot = "plot";
   app.apply(worker::SeriesInfoReady{2, 9, Result<SeriesInfo>(info)});
-  EXPECT_FALSE(app.series_info.contains(9));
+  EXPECT_FALSE(app.catalogue.series_info.contains(9));
   app.apply(worker::SeriesInfoReady{1, 9, Result<SeriesInfo>(info)});
-  ASSERT_TRUE(app.series_info.at(9).ready_value());
-  EXPECT_EQ(app.series_info.at(9).ready_value()->plot, "plot");
+  ASSERT_TRUE(app.catalogue.series_info.at(9).ready_value());
+  EXPECT_EQ(app.catalogue.series_info.at(9).ready_value()->plot, "plot");
   app.apply(worker::MovieInfoReady{1, 4, Result<MovieInfo>::failure("The server didn't answer.")});
-  ASSERT_TRUE(app.movie_info.at(4).error());
-  EXPECT_EQ(*app.movie_info.at(4).error(), "The server didn't answer.");
+  ASSERT_TRUE(app.catalogue.movie_info.at(4).error());
+  EXPECT_EQ(*app.catalogue.movie_info.at(4).error(), "The server didn't answer.");
   s.h.mono_now = 6000;
   app.apply(worker::GuideReady{1, 11, Result<std::vector<GuideEntry>>(std::vector<GuideEntry>{{"News", "", 1, 2}})});
-  EXPECT_EQ(app.guide.at(11).stamp, 6000);
-  EXPECT_EQ(app.guide.at(11).state.ready_value()->size(), 1u);
+  EXPECT_EQ(app.catalogue.guide.at(11).stamp, 6000);
+  EXPECT_EQ(app.catalogue.guide.at(11).state.ready_value()->size(), 1u);
   app.apply(worker::GuideReady{2, 12, Result<std::vector<GuideEntry>>(std::vector<GuideEntry>{})});
-  EXPECT_FALSE(app.guide.contains(12));
+  EXPECT_FALSE(app.catalogue.guide.contains(12));
   EXPECT_TRUE(app.toasts.empty());
   EXPECT_EQ(s.h.saves, 0);
 }
@@ -274,7 +274,7 @@ TEST(RemotePlaylistMessage, NewLinkAddsANamedPlaylistAndSwitchesToIt) {
   App& app = *s.app;
   app.change_library_unsaved([&](Store& library) { library.next_id = 5; });
   app.dialogs.form = PlaylistForm{};
-  app.screen = Screen{Screen::Settings};
+  app.navigation.screen = Screen{Screen::Settings};
   app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"https://x/l.m3u", "", 70}});
   ASSERT_EQ(app.store.playlists.size(), 3u);
   const Playlist& added = app.store.playlists.back();
@@ -288,7 +288,7 @@ TEST(RemotePlaylistMessage, NewLinkAddsANamedPlaylistAndSwitchesToIt) {
   EXPECT_EQ(s.h.loads.back().playlist_id, 6u);
   EXPECT_FALSE(s.h.loads.back().use_cache);
   EXPECT_FALSE(app.dialogs.form.has_value());
-  EXPECT_TRUE(app.screen == Screen{Screen::Home});
+  EXPECT_TRUE(app.navigation.screen == Screen{Screen::Home});
   ASSERT_EQ(app.toasts.size(), 1u);
   EXPECT_EQ(app.toasts[0].text, "Playlist received from your phone · loading “KALDORA VIEW 3”…");
   EXPECT_EQ(s.h.last_saved.playlists.size(), 3u);

@@ -22,15 +22,15 @@ TEST(OpenDetails, SeriesTwiceStartsOneFetchAndResetsTheSeason) {
   AppHarness h;
   App& app = h.start(store_with_two_playlists());
   app.open_details(series_item(30));
-  app.selected_season = 3;
+  app.catalogue.selected_season = 3;
   app.open_details(series_item(30));
   ASSERT_EQ(h.series_jobs.size(), 1u);
   EXPECT_EQ(h.series_jobs[0].item_id, 30u);
   EXPECT_EQ(h.series_jobs[0].playlist_id, 1u);
   EXPECT_EQ(h.series_jobs[0].client.username(), "user");
   EXPECT_EQ(h.series_jobs[0].client.base(), "http://tv.example:8080");
-  EXPECT_TRUE(app.series_info.at(30).is_loading());
-  EXPECT_EQ(app.selected_season, 0u);
+  EXPECT_TRUE(app.catalogue.series_info.at(30).is_loading());
+  EXPECT_EQ(app.catalogue.selected_season, 0u);
   ASSERT_TRUE(app.dialogs.details.has_value());
   EXPECT_EQ(app.dialogs.details->series_id, 30u);
 }
@@ -60,7 +60,7 @@ TEST(OpenDetails, M3uFilePlaylistOpensTheWindowWithoutFetching) {
   App& app = h.start(store);
   app.open_details(series_item(30));
   EXPECT_TRUE(h.series_jobs.empty());
-  EXPECT_TRUE(app.series_info.empty());
+  EXPECT_TRUE(app.catalogue.series_info.empty());
   EXPECT_TRUE(app.dialogs.details.has_value());
   EXPECT_FALSE(app.provider_client().has_value());
 }
@@ -70,35 +70,35 @@ TEST(FetchGuide, FreshnessRules) {
   App& app = h.start(store_with_two_playlists());
   const double t0 = h.mono_now;
   // Ready with a programme still on air, 100 s old: kept.
-  app.guide[1] = GuideSlot{GuideState::ready({{"On air", "", h.unix_now - 60, h.unix_now + 60}}), t0 - 100};
+  app.catalogue.guide[1] = GuideSlot{GuideState::ready({{"On air", "", h.unix_now - 60, h.unix_now + 60}}), t0 - 100};
   app.fetch_guide(1);
   EXPECT_TRUE(h.guide_jobs.empty());
   // Ready, 100 s old, first programme ended: fetched again.
-  app.guide[2] = GuideSlot{GuideState::ready({{"Over", "", h.unix_now - 600, h.unix_now}}), t0 - 100};
+  app.catalogue.guide[2] = GuideSlot{GuideState::ready({{"Over", "", h.unix_now - 600, h.unix_now}}), t0 - 100};
   app.fetch_guide(2);
   ASSERT_EQ(h.guide_jobs.size(), 1u);
   EXPECT_EQ(h.guide_jobs[0].item_id, 2u);
-  EXPECT_TRUE(app.guide.at(2).state.is_loading());
-  EXPECT_EQ(app.guide.at(2).stamp, t0);
+  EXPECT_TRUE(app.catalogue.guide.at(2).state.is_loading());
+  EXPECT_EQ(app.catalogue.guide.at(2).stamp, t0);
   // Empty and failed answers wait 300 s.
-  app.guide[3] = GuideSlot{GuideState::ready({}), t0 - 299};
-  app.guide[4] = GuideSlot{GuideState::failed("x"), t0 - 299};
+  app.catalogue.guide[3] = GuideSlot{GuideState::ready({}), t0 - 299};
+  app.catalogue.guide[4] = GuideSlot{GuideState::failed("x"), t0 - 299};
   app.fetch_guide(3);
   app.fetch_guide(4);
   EXPECT_EQ(h.guide_jobs.size(), 1u);
-  app.guide[3].stamp = t0 - 300;
+  app.catalogue.guide[3].stamp = t0 - 300;
   app.fetch_guide(3);
   EXPECT_EQ(h.guide_jobs.size(), 2u);
   // Ready on air but 300 s old: fetched again.
-  app.guide[5] = GuideSlot{GuideState::ready({{"On air", "", h.unix_now - 60, h.unix_now + 60}}), t0 - 300};
+  app.catalogue.guide[5] = GuideSlot{GuideState::ready({{"On air", "", h.unix_now - 60, h.unix_now + 60}}), t0 - 300};
   app.fetch_guide(5);
   EXPECT_EQ(h.guide_jobs.size(), 3u);
   // Pending, however old: nothing.
-  app.guide[6] = GuideSlot{GuideState::loading(), t0 - 10000};
+  app.catalogue.guide[6] = GuideSlot{GuideState::loading(), t0 - 10000};
   app.fetch_guide(6);
   EXPECT_EQ(h.guide_jobs.size(), 3u);
   // A stamp in the future counts as age 0.
-  app.guide[7] = GuideSlot{GuideState::failed("x"), t0 + 1000};
+  app.catalogue.guide[7] = GuideSlot{GuideState::failed("x"), t0 + 1000};
   app.fetch_guide(7);
   EXPECT_EQ(h.guide_jobs.size(), 3u);
   // Never asked: fetched.
@@ -113,7 +113,7 @@ TEST(FetchGuide, NothingWithoutAProviderClient) {
   App& app = h.start(store);
   app.fetch_guide(1);
   EXPECT_TRUE(h.guide_jobs.empty());
-  EXPECT_TRUE(app.guide.empty());
+  EXPECT_TRUE(app.catalogue.guide.empty());
 }
 
 TEST(PollPairing, OneAtATimeAndRegistersWithoutADevice) {
@@ -224,7 +224,7 @@ TEST(SpawnLoader, EveryLoadIsTheNewestInTheSharedRegistryAndCarriesIt) {
   const LoadJobInput first = h.loads[0];
   EXPECT_EQ(first.registry, app.load_registry);
   EXPECT_TRUE(app.load_registry->may_write(first.playlist_id, first.load_seq));
-  app.loading.reset();
+  app.catalogue.loading.reset();
   app.refresh_playlist();
   ASSERT_EQ(h.loads.size(), 2u);
   EXPECT_FALSE(app.load_registry->may_write(first.playlist_id, first.load_seq));

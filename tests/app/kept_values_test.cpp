@@ -26,7 +26,7 @@ struct Showing : FramedApp {
     catalog->movies = make_section({make_item(Kind::Movie, "Film 1", "Drama"), make_item(Kind::Movie, "Film 2", "Drama"),
                                     make_item(Kind::Movie, "Film 3", "Comedy")});
     catalog->live.items[0].stream_id = 11;
-    app.apply(catalog_msg(1, catalog, app.loading->load_seq));
+    app.apply(catalog_msg(1, catalog, app.catalogue.loading->load_seq));
     frame();
   }
   void frames(int count) {
@@ -37,16 +37,16 @@ struct Showing : FramedApp {
 TEST(KeptValues, FavouriteKeysAreBuiltOncePerChangeOnEveryScreen) {
   Showing f;
   for (const Screen screen : {Screen::browse(Kind::Movie), Screen{Screen::Home}, Screen::browse(Kind::Live)}) {
-    f.app.screen = screen;
+    f.app.navigation.screen = screen;
     f.app.list_state(Kind::Live).selected = 0;  // the channel panel asks too
-    f.app.dialogs.details = f.app.catalog->movies.items[0];
+    f.app.dialogs.details = f.app.catalogue.catalog->movies.items[0];
     f.frame();
     const uint64_t built = f.app.kept.favourite_keys.computations();
     f.frames(4);
     EXPECT_EQ(f.app.kept.favourite_keys.computations(), built) << "no change, no new set";
   }
-  f.app.search = "film";
-  f.app.screen = Screen{Screen::Home};  // the search results
+  f.app.navigation.search = "film";
+  f.app.navigation.screen = Screen{Screen::Home};  // the search results
   f.frame();
   const uint64_t built = f.app.kept.favourite_keys.computations();
   f.frames(3);
@@ -54,7 +54,7 @@ TEST(KeptValues, FavouriteKeysAreBuiltOncePerChangeOnEveryScreen) {
 
   // A favourite added from anywhere, and a switch of playlist, show at once.
   EXPECT_FALSE(f.app.favourite_item_keys().contains("Film 3"));
-  f.app.item_action(f.app.catalog->movies.items[2], ItemAction::ToggleFavorite, false);
+  f.app.item_action(f.app.catalogue.catalog->movies.items[2], ItemAction::ToggleFavorite, false);
   f.frame();
   EXPECT_TRUE(f.app.favourite_item_keys().contains("Film 3"));
   EXPECT_EQ(f.app.kept.favourite_keys.computations(), built + 1);
@@ -64,28 +64,28 @@ TEST(KeptValues, FavouriteKeysAreBuiltOncePerChangeOnEveryScreen) {
 
 TEST(KeptValues, SavedListsAndPlaylistsAreCopiedOnlyWhenTheyChange) {
   Showing f;
-  f.app.screen = Screen{Screen::Favorites};
-  f.app.favorites_tab = Kind::Movie;
+  f.app.navigation.screen = Screen{Screen::Favorites};
+  f.app.navigation.favorites_tab = Kind::Movie;
   f.frames(2);
   const uint64_t favourites = f.app.kept.favourites_shown.computations();
   f.frames(3);
   EXPECT_EQ(f.app.kept.favourites_shown.computations(), favourites);
   EXPECT_EQ(f.app.favourites_shown(Kind::Movie, "").size(), 1u);
-  f.app.item_action(f.app.catalog->movies.items[1], ItemAction::ToggleFavorite, false);
+  f.app.item_action(f.app.catalogue.catalog->movies.items[1], ItemAction::ToggleFavorite, false);
   f.frame();
   EXPECT_EQ(f.app.favourites_shown(Kind::Movie, "").size(), 2u) << "a star added shows on the list";
 
-  f.app.screen = Screen{Screen::Recent};
+  f.app.navigation.screen = Screen{Screen::Recent};
   f.frames(2);
   const uint64_t history = f.app.kept.history.computations();
   f.frames(3);
   EXPECT_EQ(f.app.kept.history.computations(), history);
-  Item film = f.app.catalog->movies.items[2];
+  Item film = f.app.catalogue.catalog->movies.items[2];
   film.url = "http://tv.example/movie/u/p/3.mkv";
   f.app.play_item(film, "");
   EXPECT_EQ(f.app.history_shown("").size(), 2u) << "what was played joins the history";
 
-  f.app.screen = Screen{Screen::Playlists};
+  f.app.navigation.screen = Screen{Screen::Playlists};
   f.frames(2);
   const auto held = f.app.playlists_shown();
   f.frames(3);
@@ -97,7 +97,7 @@ TEST(KeptValues, SavedListsAndPlaylistsAreCopiedOnlyWhenTheyChange) {
 
 TEST(KeptValues, HomeRowsAreCopiedOnlyWhenTheLibraryChanges) {
   Showing f;
-  f.app.screen = Screen{Screen::Home};
+  f.app.navigation.screen = Screen{Screen::Home};
   f.frames(2);
   const uint64_t recent = f.app.kept.home_recent.computations();
   const uint64_t favourites = f.app.kept.home_favourites.computations();
@@ -108,12 +108,12 @@ TEST(KeptValues, HomeRowsAreCopiedOnlyWhenTheLibraryChanges) {
   EXPECT_EQ(f.app.kept.home_favourites.computations(), favourites);
 
   // What was played or starred shows at once, first in its row.
-  Item film = f.app.catalog->movies.items[2];
+  Item film = f.app.catalogue.catalog->movies.items[2];
   film.url = "http://tv.example/movie/u/p/3.mkv";
   f.app.play_item(film, "");
   ASSERT_EQ(f.app.home_recent_row().size(), 2u);
   EXPECT_EQ(f.app.home_recent_row().front().item.name, "Film 3");
-  f.app.item_action(f.app.catalog->movies.items[2], ItemAction::ToggleFavorite, false);
+  f.app.item_action(f.app.catalogue.catalog->movies.items[2], ItemAction::ToggleFavorite, false);
   ASSERT_EQ(f.app.home_favourites_row().size(), 2u);
   EXPECT_EQ(f.app.home_favourites_row().front().item.name, "Film 3");
 
@@ -126,7 +126,7 @@ TEST(KeptValues, HomeRowsAreCopiedOnlyWhenTheLibraryChanges) {
 
 TEST(KeptValues, GuideSourceIsLookedUpOncePerPlaylist) {
   Showing f;
-  f.app.screen = Screen::browse(Kind::Live);
+  f.app.navigation.screen = Screen::browse(Kind::Live);
   f.app.list_state(Kind::Live).selected = 0;
   f.frames(2);
   const uint64_t looked = f.app.kept.guide_source.computations();
@@ -146,7 +146,7 @@ TEST(KeptValues, CustomPlayerFileIsReadWhenSettingsChangeOrThePlayerIsUsedNotEve
   settings.player = PlayerChoice::Custom;
   settings.custom_player = program.string();
   f.app.change_settings(settings);
-  f.app.screen = Screen{Screen::Home};  // the sidebar and the banner both show the status
+  f.app.navigation.screen = Screen{Screen::Home};  // the sidebar and the banner both show the status
   f.frame();
   const uint64_t reads = f.app.kept.player_status.computations;
   EXPECT_TRUE(f.app.player_status_shown().status.ready);
@@ -159,11 +159,11 @@ TEST(KeptValues, CustomPlayerFileIsReadWhenSettingsChangeOrThePlayerIsUsedNotEve
   f.app.change_settings(settings);
   EXPECT_FALSE(f.app.player_status_shown().status.ready);
   chmod(program.c_str(), 0700);
-  f.app.open_externally(f.app.catalog->movies.items[0], "");
+  f.app.open_externally(f.app.catalogue.catalog->movies.items[0], "");
   EXPECT_TRUE(f.app.player_status_shown().status.ready);
 
   // Another choice or players found again count at once.
-  f.app.found_players = FoundPlayers{};
+  f.app.playback.found_players = FoundPlayers{};
   settings.player = PlayerChoice::Vlc;
   f.app.change_library_unsaved([&](Store& library) { library.settings = settings; });
   EXPECT_FALSE(f.app.player_status_shown().status.ready);

@@ -28,39 +28,39 @@ TEST(SwitchPlaylist, FromTheFullPlayerTearsEverythingDown) {
   App& app = h.start(three_playlists());
   app.apply(catalog_msg(1, one_item_catalog(), h.loads.back().load_seq));
   h.forget_startup();
-  app.now_playing = playing(Screen::browse(Kind::Movie));
-  app.screen = Screen{Screen::Player};
-  app.fullscreen = true;
-  app.seek_drag = 0.4f;
+  app.playback.now_playing = playing(Screen::browse(Kind::Movie));
+  app.navigation.screen = Screen{Screen::Player};
+  app.playback.fullscreen = true;
+  app.playback.seek_drag = 0.4f;
   app.dialogs.details = make_item(Kind::Movie, "Film");
   app.list_state(Kind::Live).category = "News";
-  app.series_info.insert_or_assign(1, FetchState<SeriesInfo>::loading());
-  app.movie_info.insert_or_assign(1, FetchState<MovieInfo>::loading());
-  app.guide[1] = GuideSlot{};
-  app.load_error = "old";
-  app.hls_failed_hosts.insert("tv.example");
-  const uint64_t generation = app.generation;
+  app.catalogue.series_info.insert_or_assign(1, FetchState<SeriesInfo>::loading());
+  app.catalogue.movie_info.insert_or_assign(1, FetchState<MovieInfo>::loading());
+  app.catalogue.guide[1] = GuideSlot{};
+  app.catalogue.load_error = "old";
+  app.playback.hls_failed_hosts.insert("tv.example");
+  const uint64_t generation = app.catalogue.generation;
 
   app.switch_playlist(2, true);
-  EXPECT_FALSE(app.now_playing.has_value());
-  EXPECT_TRUE(app.screen == Screen::browse(Kind::Movie));
-  EXPECT_FALSE(app.fullscreen);
+  EXPECT_FALSE(app.playback.now_playing.has_value());
+  EXPECT_TRUE(app.navigation.screen == Screen::browse(Kind::Movie));
+  EXPECT_FALSE(app.playback.fullscreen);
   EXPECT_EQ(h.fullscreen_calls, std::vector<bool>{false});
-  EXPECT_FALSE(app.seek_drag.has_value());
+  EXPECT_FALSE(app.playback.seek_drag.has_value());
   EXPECT_EQ(app.store.active, 2u);
   EXPECT_EQ(h.saves, 1);
-  EXPECT_FALSE(app.catalog);
-  EXPECT_EQ(app.generation, generation + 1);
-  EXPECT_TRUE(app.top_rated.empty());
-  EXPECT_TRUE(app.list_states.empty());
-  EXPECT_TRUE(app.series_info.empty());
-  EXPECT_TRUE(app.movie_info.empty());
-  EXPECT_TRUE(app.guide.empty());
+  EXPECT_FALSE(app.catalogue.catalog);
+  EXPECT_EQ(app.catalogue.generation, generation + 1);
+  EXPECT_TRUE(app.catalogue.top_rated.empty());
+  EXPECT_TRUE(app.catalogue.list_states.empty());
+  EXPECT_TRUE(app.catalogue.series_info.empty());
+  EXPECT_TRUE(app.catalogue.movie_info.empty());
+  EXPECT_TRUE(app.catalogue.guide.empty());
   EXPECT_FALSE(app.dialogs.details.has_value());
-  EXPECT_FALSE(app.load_error.has_value());
-  EXPECT_EQ(app.hls_failed_hosts.size(), 1u);
-  ASSERT_TRUE(app.loading.has_value());
-  EXPECT_FALSE(app.loading->background);
+  EXPECT_FALSE(app.catalogue.load_error.has_value());
+  EXPECT_EQ(app.playback.hls_failed_hosts.size(), 1u);
+  ASSERT_TRUE(app.catalogue.loading.has_value());
+  EXPECT_FALSE(app.catalogue.loading->background);
   ASSERT_EQ(h.loads.size(), 1u);
   EXPECT_EQ(h.loads[0].playlist_id, 2u);
   EXPECT_TRUE(h.loads[0].use_cache);
@@ -69,20 +69,20 @@ TEST(SwitchPlaylist, FromTheFullPlayerTearsEverythingDown) {
 TEST(SwitchPlaylist, PlayerScreenWithoutAReturnScreenGoesHome) {
   AppHarness h;
   App& app = h.start(three_playlists());
-  app.now_playing = playing(std::nullopt);
-  app.screen = Screen{Screen::Player};
+  app.playback.now_playing = playing(std::nullopt);
+  app.navigation.screen = Screen{Screen::Player};
   app.switch_playlist(2, true);
-  EXPECT_TRUE(app.screen == Screen{Screen::Home});
+  EXPECT_TRUE(app.navigation.screen == Screen{Screen::Home});
 }
 
 TEST(SwitchPlaylist, MiniPlayerOnAnotherScreenKeepsThatScreen) {
   AppHarness h;
   App& app = h.start(three_playlists());
-  app.now_playing = playing(Screen{Screen::Home});
-  app.screen = Screen{Screen::Favorites};
+  app.playback.now_playing = playing(Screen{Screen::Home});
+  app.navigation.screen = Screen{Screen::Favorites};
   app.switch_playlist(3, true);
-  EXPECT_FALSE(app.now_playing.has_value());
-  EXPECT_TRUE(app.screen == Screen{Screen::Favorites});
+  EXPECT_FALSE(app.playback.now_playing.has_value());
+  EXPECT_TRUE(app.navigation.screen == Screen{Screen::Favorites});
   EXPECT_TRUE(h.fullscreen_calls.empty());
 }
 
@@ -93,7 +93,7 @@ TEST(SwitchPlaylist, SameIdSavesNothingButReloads) {
   h.forget_startup();
   app.switch_playlist(1, false);
   EXPECT_EQ(h.saves, 0);
-  EXPECT_FALSE(app.catalog);
+  EXPECT_FALSE(app.catalogue.catalog);
   ASSERT_EQ(h.loads.size(), 1u);
   EXPECT_FALSE(h.loads[0].use_cache);
 }
@@ -103,14 +103,14 @@ TEST(SwitchPlaylist, UnknownIdChangesNothing) {
   App& app = h.start(three_playlists());
   app.apply(catalog_msg(1, one_item_catalog(), h.loads.back().load_seq));
   h.forget_startup();
-  app.now_playing = playing(Screen{Screen::Home});
-  app.screen = Screen{Screen::Player};
-  const uint64_t generation = app.generation;
+  app.playback.now_playing = playing(Screen{Screen::Home});
+  app.navigation.screen = Screen{Screen::Player};
+  const uint64_t generation = app.catalogue.generation;
   app.switch_playlist(99, true);
-  EXPECT_TRUE(app.now_playing.has_value());
-  EXPECT_TRUE(app.catalog);
-  EXPECT_TRUE(app.screen == Screen{Screen::Player});
-  EXPECT_EQ(app.generation, generation);
+  EXPECT_TRUE(app.playback.now_playing.has_value());
+  EXPECT_TRUE(app.catalogue.catalog);
+  EXPECT_TRUE(app.navigation.screen == Screen{Screen::Player});
+  EXPECT_EQ(app.catalogue.generation, generation);
   EXPECT_TRUE(h.loads.empty());
 }
 
@@ -120,8 +120,8 @@ TEST(SwitchPlaylist, LateAnswersOfThePreviousPlaylistStayDropped) {
   app.switch_playlist(2, true);
   app.apply(worker::SeriesInfoReady{1, 5, Result<SeriesInfo>(SeriesInfo{})});
   app.apply(worker::GuideReady{1, 5, Result<std::vector<GuideEntry>>(std::vector<GuideEntry>{})});
-  EXPECT_TRUE(app.series_info.empty());
-  EXPECT_TRUE(app.guide.empty());
+  EXPECT_TRUE(app.catalogue.series_info.empty());
+  EXPECT_TRUE(app.catalogue.guide.empty());
 }
 
 TEST(RefreshPlaylist, KeepsTheScreenAndRunsOnceAtATime) {
@@ -131,20 +131,20 @@ TEST(RefreshPlaylist, KeepsTheScreenAndRunsOnceAtATime) {
   h.forget_startup();
   app.dialogs.details = make_item(Kind::Live, "BBC");
   app.list_state(Kind::Live).selected = 0;
-  app.series_info.insert_or_assign(4, FetchState<SeriesInfo>::failed("x"));
-  app.load_error = "stale";
+  app.catalogue.series_info.insert_or_assign(4, FetchState<SeriesInfo>::failed("x"));
+  app.catalogue.load_error = "stale";
   app.refresh_playlist();
   app.refresh_playlist();
   ASSERT_EQ(h.loads.size(), 1u);
   EXPECT_FALSE(h.loads[0].use_cache);
   EXPECT_EQ(h.loads[0].playlist_id, 1u);
-  ASSERT_TRUE(app.loading.has_value());
-  EXPECT_TRUE(app.loading->background);
-  EXPECT_TRUE(app.catalog);
+  ASSERT_TRUE(app.catalogue.loading.has_value());
+  EXPECT_TRUE(app.catalogue.loading->background);
+  EXPECT_TRUE(app.catalogue.catalog);
   EXPECT_TRUE(app.dialogs.details.has_value());
-  EXPECT_EQ(app.list_states[Kind::Live].selected, 0u);
-  EXPECT_TRUE(app.series_info.contains(4));
-  EXPECT_FALSE(app.load_error.has_value());
+  EXPECT_EQ(app.catalogue.list_states[Kind::Live].selected, 0u);
+  EXPECT_TRUE(app.catalogue.series_info.contains(4));
+  EXPECT_FALSE(app.catalogue.load_error.has_value());
   EXPECT_EQ(h.saves, 0);
 }
 
@@ -153,8 +153,8 @@ TEST(RefreshPlaylist, WithoutCatalogueIsAForegroundLoadAndWithoutPlaylistNothing
   App& app = h.start(three_playlists());
   app.apply(failed_catalog_msg(1, "down", h.loads.back().load_seq));
   app.refresh_playlist();
-  ASSERT_TRUE(app.loading.has_value());
-  EXPECT_FALSE(app.loading->background);
+  ASSERT_TRUE(app.catalogue.loading.has_value());
+  EXPECT_FALSE(app.catalogue.loading->background);
 
   AppHarness empty;
   Store store;
@@ -162,5 +162,5 @@ TEST(RefreshPlaylist, WithoutCatalogueIsAForegroundLoadAndWithoutPlaylistNothing
   App& none = empty.start(store);
   none.refresh_playlist();
   EXPECT_TRUE(empty.loads.empty());
-  EXPECT_FALSE(none.loading.has_value());
+  EXPECT_FALSE(none.catalogue.loading.has_value());
 }

@@ -95,10 +95,10 @@ class PlaylistHeadStartTest : public ::testing::Test {
 
 TEST_F(PlaylistHeadStartTest, TheLoaderAdoptsTheCacheReadAhead) {
   write_library();
-  save_catalog_cache(kPlaylist, catalog_named("Read ahead"));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, catalog_named("Read ahead")));
   auto head_start = read_ahead();
   // What the loader would read now differs: it shows only what was read ahead.
-  save_catalog_cache(kPlaylist, catalog_named("Read again"));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, catalog_named("Read again")));
   EXPECT_EQ(run(head_start), std::vector<std::string>{"cached Read ahead"});
   EXPECT_EQ(run(head_start), std::vector<std::string>{"cached Read again"}) << "taken once";
 }
@@ -115,8 +115,8 @@ TEST_F(PlaylistHeadStartTest, TheLoaderAdoptsTheImportReadAheadAndCachesIt) {
 
 TEST_F(PlaylistHeadStartTest, AHeadStartForAnotherPlaylistIsIgnoredAndDropped) {
   write_library(kPlaylist + 1);
-  save_catalog_cache(kPlaylist, catalog_named("Seven"));
-  save_catalog_cache(kPlaylist + 1, catalog_named("Eight"));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, catalog_named("Seven")));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist + 1, catalog_named("Eight")));
   auto head_start = read_ahead();
   EXPECT_EQ(run(head_start, kPlaylist), std::vector<std::string>{"cached Seven"});
   EXPECT_FALSE(head_start->take(kPlaylist + 1, M3uFileSource{list_file().string()})) << "nothing is kept";

@@ -123,7 +123,7 @@ TEST(CatalogIsStale, LimitIsTwelveHours) {
 }
 
 TEST_F(PlaylistLoaderTest, FreshCacheIsSentAloneWithoutAnyDownload) {
-  save_catalog_cache(kPlaylist, cached_catalog(unix_now() - 43000));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, cached_catalog(unix_now() - 43000)));
   const auto messages = run(make_job(m3u_link(), /*use_cache=*/true));
   ASSERT_EQ(messages.size(), 1u);
   const auto& loaded = as_catalog(messages[0]);
@@ -137,7 +137,7 @@ TEST_F(PlaylistLoaderTest, FreshCacheIsSentAloneWithoutAnyDownload) {
 }
 
 TEST_F(PlaylistLoaderTest, StaleCacheIsFollowedByAFreshLoad) {
-  save_catalog_cache(kPlaylist, cached_catalog(unix_now() - 43300));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, cached_catalog(unix_now() - 43300)));
   LoadJob job = make_job(m3u_link(), /*use_cache=*/true);
   const uint64_t seq = job.load_seq;
   const auto messages = run(std::move(job));
@@ -157,7 +157,7 @@ TEST_F(PlaylistLoaderTest, StaleCacheIsFollowedByAFreshLoad) {
 }
 
 TEST_F(PlaylistLoaderTest, StaleCacheWithoutAutomaticRefreshIsAllThereIs) {
-  save_catalog_cache(kPlaylist, cached_catalog(unix_now() - 50000));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, cached_catalog(unix_now() - 50000)));
   const auto messages = run(make_job(m3u_link(), /*use_cache=*/true, /*auto_refresh=*/false));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_FALSE(as_catalog(messages[0]).refresh_follows);
@@ -165,7 +165,7 @@ TEST_F(PlaylistLoaderTest, StaleCacheWithoutAutomaticRefreshIsAllThereIs) {
 }
 
 TEST_F(PlaylistLoaderTest, FilePlaylistsAreNeverRefreshedFromTheCache) {
-  save_catalog_cache(kPlaylist, cached_catalog(unix_now() - 50000));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, cached_catalog(unix_now() - 50000)));
   const std::filesystem::path file = home_.path() / "list.m3u";
   std::ofstream(file) << kSmallM3u;
   const auto messages = run(make_job(M3uFileSource{file.string()}, /*use_cache=*/true));
@@ -246,7 +246,7 @@ TEST_F(PlaylistLoaderTest, FailedDownloadReportsAndWritesNothing) {
 }
 
 TEST_F(PlaylistLoaderTest, EmptyPlaylistKeepsTheEarlierFiles) {
-  save_catalog_cache(kPlaylist, cached_catalog(unix_now()));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, cached_catalog(unix_now())));
   std::ofstream(sizes_file()) << "123";
   m3u_body_ = "#EXTM3U\n#EXTINF:-1,No address\nnot-a-link\n";
   const auto messages = run(make_job(m3u_link()));
@@ -362,7 +362,7 @@ TEST_F(PlaylistLoaderTest, RefusedProviderLoginIsTheOnlyMessage) {
 
 TEST_F(PlaylistLoaderTest, EmptyProviderCatalogueStillReportsTheAccount) {
   server_.set_catalogue(fake::Catalogue{.live = 0, .movies = 0, .series = 0});
-  save_catalog_cache(kPlaylist, cached_catalog(unix_now()));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, cached_catalog(unix_now())));
   const auto messages = run(make_job(XtreamSource{server_.base_url(), "user", "pass"}));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_TRUE(std::holds_alternative<worker::AccountChecked>(messages[0]));
@@ -449,7 +449,7 @@ TEST_F(PlaylistLoaderTest, ExceptionInsideTheLoadEndsItWithAMessage) {
 // The program closes while a large catalogue's cache is being written and stops the write at once: the
 // earlier cache file stays as it was, no temporary file is left, and no load size is written.
 TEST_F(PlaylistLoaderTest, AWriteStoppedByTheCloseLeavesTheEarlierFilesAndNoTemporary) {
-  save_catalog_cache(kPlaylist, cached_catalog(unix_now()));
+  ASSERT_TRUE(write_catalog_cache(kPlaylist, cached_catalog(unix_now())));
   const std::filesystem::path file = home_.path() / "big.m3u";
   write_file(file, make_m3u_sample(100'000));
   std::thread loader([job = make_job(M3uFileSource{file.string()})]() mutable { run_playlist_load(std::move(job)); });

@@ -50,7 +50,7 @@ TEST(CatalogCache, SaveAndLoad) {
   TempHome home;
   EXPECT_FALSE(load_catalog_cache(12));
   Catalog catalog = catalog_of(3, 1700000123);
-  save_catalog_cache(12, catalog);
+  ASSERT_TRUE(write_catalog_cache(12, catalog));
   std::filesystem::path path = home.data_dir() / "cache" / "playlist-12.json";
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1) << "no temporary left";
@@ -100,7 +100,7 @@ TEST(CatalogCache, PlainAndUnusableFiles) {
   Catalog expected = catalog;
   expected.fill_search_keys();
   EXPECT_EQ(*spaced, expected);
-  save_catalog_cache(4, catalog);
+  ASSERT_TRUE(write_catalog_cache(4, catalog));
   EXPECT_TRUE(load_catalog_cache(4));
 }
 
@@ -111,8 +111,8 @@ TEST(CatalogCache, DeleteAndClear) {
   EXPECT_FALSE(std::filesystem::exists(home.data_dir()));
   ASSERT_TRUE(save_library(Store()).ok());
   write_file(home.data_dir() / "sizes_1.txt", "1 2 3");
-  save_catalog_cache(1, catalog_of(1, 1));
-  save_catalog_cache(2, catalog_of(1, 1));
+  ASSERT_TRUE(write_catalog_cache(1, catalog_of(1, 1)));
+  ASSERT_TRUE(write_catalog_cache(2, catalog_of(1, 1)));
   delete_catalog_cache(1);
   EXPECT_FALSE(load_catalog_cache(1));
   EXPECT_TRUE(load_catalog_cache(2));
@@ -149,7 +149,7 @@ TEST(CatalogCache, ConcurrentWritesOfOnePlaylistNeverDamageTheFile) {
 // A write told to stop part way (the program closing) keeps the earlier file and removes its temporary.
 TEST(CatalogCache, AStoppedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
   TempHome home;
-  save_catalog_cache(12, catalog_of(3, 1700000123));
+  ASSERT_TRUE(write_catalog_cache(12, catalog_of(3, 1700000123)));
   const std::string before = file_bytes(cache_path(12));
   int asked = 0;
   const auto written = write_catalog_cache(12, catalog_of(40'000, 1700000999), [&asked] { return ++asked < 2; });

@@ -94,7 +94,7 @@ TEST(StoreOperations, DeletePlaylist) {
   only.push_recent(5, item_with_key("b"), "");
   Catalog catalog;
   catalog.live.items.push_back(item_with_key("a"));
-  save_catalog_cache(4, catalog);
+  ASSERT_TRUE(write_catalog_cache(4, catalog));
   only.delete_playlist(4);
   EXPECT_FALSE(only.active);
   EXPECT_TRUE(only.playlists.empty());

@@ -18,7 +18,7 @@ struct FramedApp {
   std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
 
   explicit FramedApp(Store initial = {}, bool with_player = true) : app(h.start(std::move(initial))) {
-    if (with_player) app.player_control = player;
+    if (with_player) app.playback.player = BuiltInPlayer::stand_in(player);
     h.forget_startup();
   }
 

@@ -34,7 +34,7 @@ class RealPlayerAppTest : public ::testing::Test {
     ASSERT_TRUE(window.ok()) << window.error();
   }
   void TearDown() override {
-    if (h.app && h.app->player) h.app->player->shutdown(true);
+    if (h.app && h.app->playback.player.mpv()) h.app->playback.player.mpv()->shutdown(true);
   }
 
   App& start(Store store = {}) { return start_with_real_player(h, std::move(store)); }

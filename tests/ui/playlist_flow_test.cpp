@@ -63,7 +63,7 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
   ASSERT_TRUE(tour.wait_for_window(60s)) << "no window titled KALDORA VIEW";
   ASSERT_TRUE(tour.wait_for_catalogue(60s)) << "the catalogue was not loaded";
   Window window{tour};
-  const auto playlists_screen = [](App& app) { app.screen = Screen{Screen::Playlists}; };
+  const auto playlists_screen = [](App& app) { app.navigation.screen = Screen{Screen::Playlists}; };
 
   // Added by pasting the provider's link and pressing "Start watching".
   tour.click_at(kSidebarRowX, kPlaylistsRowY);
@@ -168,7 +168,7 @@ TEST(ScreenTour, APlaylistIsAddedRenamedAndDeletedAndAPlayerChosenInTheWindow) {
 
   // VLC chosen in Settings.
   tour.click_at(kSidebarRowX, kSettingsRowY);
-  window.click_word("VLC media player", [](App& app) { app.screen = Screen{Screen::Settings}; });
+  window.click_word("VLC media player", [](App& app) { app.navigation.screen = Screen{Screen::Settings}; });
   tour.look("flow-vlc", {}, 1s);
   EXPECT_TRUE(wait_until([] { return Store::load().settings.player == PlayerChoice::Vlc; }, kStoreLimit,
                          kStorePoll))

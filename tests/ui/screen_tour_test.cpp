@@ -99,7 +99,7 @@ ImVec2 word_at(std::string_view word, const std::function<void(App&)>& prepare, 
 // 15 px (half a frame's height) left of the 8 px gap before its label.
 TourStop settings_stop(const char* option) {
   TourStop stop = sidebar_stop("settings", layout::kSettings);
-  WindowLayout window(Store::load(), [](App& app) { app.screen = Screen{Screen::Settings}; });
+  WindowLayout window(Store::load(), [](App& app) { app.navigation.screen = Screen{Screen::Settings}; });
   const std::optional<DrawnText> label = window.where(option) ? find_drawn(option) : std::nullopt;
   const int x = label ? static_cast<int>(label->min.x) - 8 - 15 : -1;
   const int y = label ? static_cast<int>(label->centre().y) : -1;
@@ -113,7 +113,7 @@ void click_point(ScreenTour& tour, ImVec2 at) { tour.click_at(static_cast<int>(a
 // keeps the raised fill of a widget at rest, not the text fields' sunken one.
 TourStop unticked_box_stop() {
   const char* box = "Update playlists automatically";
-  const auto settings = [](App& app) { app.screen = Screen{Screen::Settings}; };
+  const auto settings = [](App& app) { app.navigation.screen = Screen{Screen::Settings}; };
   WindowLayout window(Store::load(), settings);
   // Wheel turns that bring the box into the window's lower half.
   int clicks = 0;
@@ -136,7 +136,7 @@ TourStop unticked_box_stop() {
 // The playlists screen with `form` open.
 std::function<void(App&)> form_open(PlaylistForm form) {
   return [form](App& app) {
-    app.screen = Screen{Screen::Playlists};
+    app.navigation.screen = Screen{Screen::Playlists};
     app.dialogs.form = form;
   };
 }
@@ -169,7 +169,7 @@ TourStop subscription_stop(std::string name, const char* tab, FormMode mode, con
 // The playlists screen's dialogs: the subscription form on each tab with an error, then the question
 // before the playlist is deleted (answered with Cancel by the next stop's Escape).
 std::vector<TourStop> playlist_dialog_stops() {
-  const auto playlists = [](App& app) { app.screen = Screen{Screen::Playlists}; };
+  const auto playlists = [](App& app) { app.navigation.screen = Screen{Screen::Playlists}; };
   const ImVec2 add_at = word_at("Add playlist", playlists);
   const ImVec2 delete_at = word_at("\xF0\x9F\x97\x91", playlists);
   const auto failed = [](FormMode mode, const char* error) {
@@ -192,7 +192,7 @@ std::vector<TourStop> playlist_dialog_stops() {
   stops.push_back(subscription_stop("subscription-file", "File", FormMode::File, "Choose an M3U file on this computer.",
                                     failed(FormMode::Login, login_error)));
   const ImVec2 remove_at = word_at("Delete", [](App& app) {
-    app.screen = Screen{Screen::Playlists};
+    app.navigation.screen = Screen{Screen::Playlists};
     app.dialogs.confirm_remove = app.store.active;
   }, 1);
   stops.push_back(TourStop{"delete-playlist",
@@ -237,16 +237,16 @@ std::string huge_movie_info_body() {
 // The details of that movie over the Movies grid: its poster clicked where the grid shows it, and the
 // window with every text as the program receives it keeps its favourite button inside the window.
 TourStop huge_details_stop() {
-  const auto movies = [](App& app) { app.screen = Screen::browse(Kind::Movie); };
+  const auto movies = [](App& app) { app.navigation.screen = Screen::browse(Kind::Movie); };
   const ImVec2 title = WindowLayout(Store::load(), movies, ImVec2(1280, 740), true)
                            .where(fake::movie_name(kHugeDetailsMovie))
                            .value_or(ImVec2(-1, -1));
   const auto details = [](App& app) {
-    app.screen = Screen::browse(Kind::Movie);
-    const Item movie = app.catalog->movies.items.at(kHugeDetailsMovie);
+    app.navigation.screen = Screen::browse(Kind::Movie);
+    const Item movie = app.catalogue.catalog->movies.items.at(kHugeDetailsMovie);
     app.open_details(movie);
     const std::optional<JsonValue> answer = parse_json(huge_movie_info_body());
-    app.movie_info.insert_or_assign(*movie.stream_id,
+    app.catalogue.movie_info.insert_or_assign(*movie.stream_id,
                                     FetchState<MovieInfo>::ready(movie_info_from_answer(answer.value_or(JsonValue()))));
   };
   WindowLayout window(Store::load(), details, ImVec2(1280, 740), true);
@@ -609,7 +609,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
 
   {  // Search results for "movie": 30 found, 20 posters in a row far wider than the window.
     SCOPED_TRACE("search-last-poster");
-    const auto searching = [](App& app) { app.search = "movie"; };
+    const auto searching = [](App& app) { app.navigation.search = "movie"; };
     auto window = smallest_layout(searching);
     const auto row = window->area("search##movies");
     ASSERT_TRUE(row.has_value()) << "no movie row in the search results";
@@ -624,12 +624,12 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   }
   {  // The first series, whose 15 seasons overflow the details window: the last one chosen.
     SCOPED_TRACE("series-last-season");
-    const auto series_screen = [](App& app) { app.screen = Screen::browse(Kind::Series); };
+    const auto series_screen = [](App& app) { app.navigation.screen = Screen::browse(Kind::Series); };
     const ImVec2 poster = smallest_layout(series_screen)->where("Series 0").value_or(ImVec2(-1, -1));
     const auto details = [](App& app) {
-      app.screen = Screen::browse(Kind::Series);
-      app.open_details(app.catalog->series.items.front());
-      app.series_info.insert_or_assign(*app.catalog->series.items.front().series_id,
+      app.navigation.screen = Screen::browse(Kind::Series);
+      app.open_details(app.catalogue.catalog->series.items.front());
+      app.catalogue.series_info.insert_or_assign(*app.catalogue.catalog->series.items.front().series_id,
                                        FetchState<SeriesInfo>::ready(series_info()));
     };
     auto window = smallest_layout(details);
@@ -656,7 +656,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   }
   {  // The first poster's menu in the Movies grid.
     SCOPED_TRACE("poster-menu");
-    const auto movies = [](App& app) { app.screen = Screen::browse(Kind::Movie); };
+    const auto movies = [](App& app) { app.navigation.screen = Screen::browse(Kind::Movie); };
     const ImVec2 title = smallest_layout(movies)->where("Movie 0").value_or(ImVec2(-1, -1));
     const ImVec2 poster(title.x, title.y - 80);
     auto window = smallest_layout(movies);
@@ -671,7 +671,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   {  // Live TV: the panels beside the channel list narrowed and the rows' columns too, so that its
      // names can be read to their end.
     SCOPED_TRACE("live-tv-smallest");
-    const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
+    const auto live = [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); };
     auto window = smallest_layout(live);
     const auto list = window->area("grid##live");
     ASSERT_TRUE(list.has_value()) << "no channel list";
@@ -695,7 +695,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   }
   {  // The menu of a channel row in the Live TV list.
     SCOPED_TRACE("channel-menu");
-    const auto live = [](App& app) { app.screen = Screen::browse(Kind::Live); };
+    const auto live = [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); };
     auto window = smallest_layout(live);
     const auto list = window->area("grid##live");
     ASSERT_TRUE(list.has_value()) << "no channel list";
@@ -708,7 +708,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   }
   {  // The subscription dialog, opened by a click and then left alone: its backdrop darkens fully.
     SCOPED_TRACE("dialog-backdrop");
-    const auto playlists = [](App& app) { app.screen = Screen{Screen::Playlists}; };
+    const auto playlists = [](App& app) { app.navigation.screen = Screen{Screen::Playlists}; };
     const ImVec2 add = smallest_layout(playlists)->where("Add playlist").value_or(ImVec2(-1, -1));
     // The sidebar's lower rows keep to its bottom: the row's place in the smaller window (the screen's
     // title reads "Playlists" too).

@@ -33,7 +33,7 @@ class WindowLayout {
     // The catalogue is in memory, as it is in the program once its load ended.
     if (app.store.active) {
       auto catalog = stored_ ? std::make_shared<Catalog>(std::move(*stored_)) : std::make_shared<Catalog>();
-      app.apply(catalog_msg(*app.store.active, std::move(catalog), app.loading ? app.loading->load_seq : 0));
+      app.apply(catalog_msg(*app.store.active, std::move(catalog), app.catalogue.loading ? app.catalogue.loading->load_seq : 0));
     }
     prepare(app);
     frames();

@@ -11,27 +11,27 @@ namespace {
 
 // The search index of `shown`'s section when `shown` is the installed catalogue.
 const SearchIndex* search_index_of(const App& app, const Catalog& shown, Kind kind) {
-  if (&shown != app.catalog.get()) return nullptr;
-  const auto found = app.search_indexes.find(kind);
-  if (found == app.search_indexes.end() || found->second.ends.size() != section_of(shown, kind).items.size()) return nullptr;
+  if (&shown != app.catalogue.catalog.get()) return nullptr;
+  const auto found = app.catalogue.search_indexes.find(kind);
+  if (found == app.catalogue.search_indexes.end() || found->second.ends.size() != section_of(shown, kind).items.size()) return nullptr;
   return &found->second;
 }
 
 }  // namespace
 
-ListState& App::list_state(Kind kind) { return list_states[kind]; }
+ListState& App::list_state(Kind kind) { return catalogue.list_states[kind]; }
 
 PositionsHandle App::filtered_items(const Catalog& shown, Kind kind, bool all_categories) {
-  std::string wanted_search = search_text(search);
+  std::string wanted_search = search_text(navigation.search);
   std::optional<std::string> category;
   if (!all_categories) category = list_state(kind).category;
   auto key = std::make_pair(kind, all_categories);
   const std::vector<Item>& items = section_of(shown, kind).items;
   const SearchIndex* index = search_index_of(*this, shown, kind);
   PositionsHandle positions;
-  if (auto found = list_cache.find(key); found != list_cache.end()) {
+  if (auto found = catalogue.list_cache.find(key); found != catalogue.list_cache.end()) {
     const ListCacheEntry& entry = found->second;
-    if (entry.generation == generation && entry.category == category) {
+    if (entry.generation == catalogue.generation && entry.category == category) {
       if (entry.search == wanted_search) return entry.positions;
       // A search that contains the previous one (a letter typed) only narrows the previous result.
       if (wanted_search.find(entry.search) != std::string::npos) {
@@ -46,16 +46,16 @@ PositionsHandle App::filtered_items(const Catalog& shown, Kind kind, bool all_ca
     positions = std::make_shared<const Positions>(indexed ? search_index_positions(*index, wanted_search)
                                                           : filter_item_indices(items, category, wanted_search));
   }
-  list_cache.insert_or_assign(key, ListCacheEntry{std::move(category), generation, std::move(wanted_search), positions});
+  catalogue.list_cache.insert_or_assign(key, ListCacheEntry{std::move(category), catalogue.generation, std::move(wanted_search), positions});
   return positions;
 }
 
 PositionsHandle App::channel_list_items(const Catalog& shown) {
   PositionsHandle source = filtered_items(shown, Kind::Live, false);
-  ChannelListRows& rows = kept.channel_list_rows;
+  ChannelListRows& rows = kept_.channel_list_rows;
   if (!source) return nullptr;
-  if (rows.positions && rows.source == source && rows.typed == channel_filter) return rows.positions;
-  std::string needle = search_text(channel_filter);
+  if (rows.positions && rows.source == source && rows.typed == playback.channel_filter) return rows.positions;
+  std::string needle = search_text(playback.channel_filter);
   const bool narrows = rows.positions && rows.source == source && needle.find(rows.needle) != std::string::npos;
   if (needle.empty()) {
     rows.positions = source;
@@ -72,7 +72,7 @@ PositionsHandle App::channel_list_items(const Catalog& shown) {
       rows.largest_number = std::max(rows.largest_number, shown.live.items[position].number);
   }
   rows.source = std::move(source);
-  rows.typed = channel_filter;
+  rows.typed = playback.channel_filter;
   rows.needle = std::move(needle);
   ++rows.computations;
   return rows.positions;

@@ -37,9 +37,9 @@ ChannelKeyResult channel_keys(std::span<const size_t> list, std::optional<size_t
 }
 
 void App::walk_live_channels(bool up, bool down, bool enter) {
-  if (!screen.is(Screen::Browse) || screen.kind != Kind::Live) return;
-  if (!(up || down || enter) || !catalog) return;
-  CatalogHandle shown = catalog;
+  if (!navigation.screen.is(Screen::Browse) || navigation.screen.kind != Kind::Live) return;
+  if (!(up || down || enter) || !catalogue.catalog) return;
+  CatalogHandle shown = catalogue.catalog;
   PositionsHandle list = filtered_items(*shown, Kind::Live, false);
   if (!list || list->empty()) return;
   ListState& state = list_state(Kind::Live);

@@ -36,8 +36,8 @@ const GuideEntry* airing_entry(const std::vector<GuideEntry>& entries, int64_t n
 
 std::optional<std::string> App::now_airing_title(std::optional<uint64_t> stream_id) const {
   if (!stream_id) return std::nullopt;
-  const auto found = guide.find(*stream_id);
-  if (found == guide.end()) return std::nullopt;
+  const auto found = catalogue.guide.find(*stream_id);
+  if (found == catalogue.guide.end()) return std::nullopt;
   const std::vector<GuideEntry>* entries = found->second.state.ready_value();
   if (entries == nullptr) return std::nullopt;
   const GuideEntry* airing = airing_entry(*entries, services.unix_now());

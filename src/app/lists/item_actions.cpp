@@ -34,8 +34,8 @@ void App::item_action(const Item& item, ItemAction action, bool locate) {
 }
 
 void App::show_in_live_list(const Item& item) {
-  if (!catalog) return;
-  CatalogHandle shown = catalog;
+  if (!catalogue.catalog) return;
+  CatalogHandle shown = catalogue.catalog;
   const std::vector<Item>& live = shown->live.items;
   const auto found = std::find_if(live.begin(), live.end(), [&](const Item& channel) { return channel.key == item.key; });
   if (found == live.end()) return;
@@ -43,12 +43,12 @@ void App::show_in_live_list(const Item& item) {
   ListState& state = list_state(Kind::Live);
   state.category.reset();
   state.selected = position;
-  search.clear();
+  navigation.search.clear();
   PositionsHandle listed = filtered_items(*shown, Kind::Live, false);
   if (listed) {
     const auto at = std::find(listed->begin(), listed->end(), position);
     if (at != listed->end()) state.scroll_to = located_row_offset(static_cast<size_t>(at - listed->begin()));
   }
   if (item.stream_id) fetch_guide(*item.stream_id);
-  screen = Screen::browse(Kind::Live);
+  navigation.screen = Screen::browse(Kind::Live);
 }

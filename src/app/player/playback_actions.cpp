@@ -25,7 +25,7 @@ struct ChosenAddress {
 ChosenAddress choose_address(const App& app, const Item& item) {
   ChosenAddress chosen{item.url, std::nullopt};
   if (item.kind != Kind::Live || app.store.settings.live_ts_only) return chosen;
-  if (app.hls_failed_hosts.contains(url_host(item.url))) return chosen;
+  if (app.playback.hls_failed_hosts.contains(url_host(item.url))) return chosen;
   const size_t question = item.url.find('?');
   const std::string path = item.url.substr(0, question);
   const std::string query = question == std::string::npos ? "" : item.url.substr(question);
@@ -50,24 +50,24 @@ void App::play_item(const Item& item, std::string subtitle) {
   }
   ChosenAddress chosen = choose_address(*this, item);
   play_in_player(*control, item, chosen.url);
-  watchdog = Watchdog{};
+  playback.watchdog = Watchdog{};
   std::optional<Screen> return_screen;
-  if (screen.is(Screen::Player)) {
-    return_screen = now_playing ? now_playing->return_screen : std::optional<Screen>(Screen{Screen::Home});
+  if (navigation.screen.is(Screen::Player)) {
+    return_screen = playback.now_playing ? playback.now_playing->return_screen : std::optional<Screen>(Screen{Screen::Home});
   } else {
-    return_screen = screen;
+    return_screen = navigation.screen;
   }
-  now_playing = NowPlaying{item,         subtitle, std::move(chosen.url), std::move(chosen.fallback),
+  playback.now_playing = NowPlaying{item,         subtitle, std::move(chosen.url), std::move(chosen.fallback),
                            PlaybackStatus{}, 0,    return_screen};
-  player_values.video_size.reset();
-  player_values.time_pos = 0;
-  player_values.duration = 0;
-  player_values.volume = usable_volume(store.settings.volume);
-  player_values.cache_percent = 0;
-  player_values.paused = player_values.muted = player_values.buffering = false;
+  playback.values.video_size.reset();
+  playback.values.time_pos = 0;
+  playback.values.duration = 0;
+  playback.values.volume = usable_volume(store.settings.volume);
+  playback.values.cache_percent = 0;
+  playback.values.paused = playback.values.muted = playback.values.buffering = false;
   dialogs.details.reset();
-  screen = Screen{Screen::Player};
-  last_activity = gui_time();
+  navigation.screen = Screen{Screen::Player};
+  playback.last_activity = gui_time();
   if (store.active)
     change_library([&](Store& library) { library.push_recent(*library.active, item, std::move(subtitle)); });
 }
@@ -78,14 +78,13 @@ void play_in_player(PlayerControl& player, const Item& item, const std::string& 
 }
 
 PlayerControl* built_in_player(App& app) {
-  if (!app.player_control && app.player) app.player_control = control_of(app.player);
-  return app.player_control.get();
+  return app.playback.player.control();
 }
 
 void App::open_externally(const Item& item, std::string subtitle) {
   recheck_player();  // the launch tells whether the program can start; the status says the same after it
   Result<std::string> launched = services.launch_player(store.settings.player, store.settings.custom_player,
-                                                        found_players, item.url, item.name);
+                                                        playback.found_players, item.url, item.name);
   if (!launched) {
     toast(launched.error(), ToastKind::Error);
     return;
@@ -96,75 +95,75 @@ void App::open_externally(const Item& item, std::string subtitle) {
 }
 
 void App::replay() {
-  if (!now_playing) return;
-  const Item item = now_playing->item;
-  std::string subtitle = now_playing->subtitle;
-  const std::optional<Screen> return_screen = now_playing->return_screen;
-  screen = Screen{Screen::Player};
+  if (!playback.now_playing) return;
+  const Item item = playback.now_playing->item;
+  std::string subtitle = playback.now_playing->subtitle;
+  const std::optional<Screen> return_screen = playback.now_playing->return_screen;
+  navigation.screen = Screen{Screen::Player};
   play_item(item, std::move(subtitle));
-  if (now_playing) now_playing->return_screen = return_screen;
+  if (playback.now_playing) playback.now_playing->return_screen = return_screen;
 }
 
 void App::leave_player() {
-  if (fullscreen) set_fullscreen(false);
-  if (screen.is(Screen::Player)) {
-    screen = now_playing && now_playing->return_screen ? *now_playing->return_screen : Screen{Screen::Home};
+  if (playback.fullscreen) set_fullscreen(false);
+  if (navigation.screen.is(Screen::Player)) {
+    navigation.screen = playback.now_playing && playback.now_playing->return_screen ? *playback.now_playing->return_screen : Screen{Screen::Home};
   }
 }
 
 void App::stop_playback() {
   PlayerControl* player = built_in_player(*this);
-  if (player && now_playing) player->command({"stop"});
+  if (player && playback.now_playing) player->command({"stop"});
   leave_player();
-  now_playing.reset();
-  seek_drag.reset();
+  playback.now_playing.reset();
+  playback.seek_drag.reset();
 }
 
 void App::set_fullscreen(bool on) {
-  fullscreen = on;
+  playback.fullscreen = on;
   if (ctx.viewport.set_fullscreen) ctx.viewport.set_fullscreen(on);
 }
 
 void App::toggle_pause() {
   PlayerControl* player = built_in_player(*this);
-  if (!player || !now_playing) return;
-  if (!(now_playing->status.is(PlaybackStatus::Loading) || now_playing->status.is(PlaybackStatus::Playing))) return;
-  player_values.paused = !player_values.paused;
-  player->set_pause(player_values.paused);
+  if (!player || !playback.now_playing) return;
+  if (!(playback.now_playing->status.is(PlaybackStatus::Loading) || playback.now_playing->status.is(PlaybackStatus::Playing))) return;
+  playback.values.paused = !playback.values.paused;
+  player->set_pause(playback.values.paused);
 }
 
 void App::toggle_mute() {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
-  player_values.muted = !player_values.muted;
-  player->set_mute(player_values.muted);
+  playback.values.muted = !playback.values.muted;
+  player->set_mute(playback.values.muted);
 }
 
 void App::seek_by(double seconds) {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
   player->seek_relative(seconds);
-  player_values.time_pos = std::max(player_values.time_pos + seconds, 0.0);
+  playback.values.time_pos = std::max(playback.values.time_pos + seconds, 0.0);
 }
 
 void App::seek_to(double seconds) {
   PlayerControl* player = built_in_player(*this);
   if (!player) return;
   player->seek_absolute(seconds);
-  player_values.time_pos = seconds;
+  playback.values.time_pos = seconds;
 }
 
 void App::set_volume(double level) {
-  player_values.volume = std::isnan(level) ? player_values.volume : std::clamp(level, 0.0, kMaxVolume);
-  change_library_unsaved([&](Store& library) { library.settings.volume = player_values.volume; });
+  playback.values.volume = std::isnan(level) ? playback.values.volume : std::clamp(level, 0.0, kMaxVolume);
+  change_library_unsaved([&](Store& library) { library.settings.volume = playback.values.volume; });
   if (PlayerControl* player = built_in_player(*this)) {
-    player->set_volume(player_values.volume);
-    if (player_values.volume > 0 && player_values.muted) player->set_mute(false);  // `muted` follows at the next property read
+    player->set_volume(playback.values.volume);
+    if (playback.values.volume > 0 && playback.values.muted) player->set_mute(false);  // `muted` follows at the next property read
   }
 }
 
 void App::step_volume(double step) {
-  set_volume(stepped_volume(player_values.volume, step));
+  set_volume(stepped_volume(playback.values.volume, step));
   save_store();
 }
 
@@ -176,10 +175,10 @@ void App::step_speed(bool faster) {
 }
 
 void App::step_channel(int step) {
-  if (!catalog || !now_playing || now_playing->item.kind != Kind::Live) return;
-  CatalogHandle shown = catalog;
+  if (!catalogue.catalog || !playback.now_playing || playback.now_playing->item.kind != Kind::Live) return;
+  CatalogHandle shown = catalogue.catalog;
   const auto& items = shown->live.items;
-  const std::string key = now_playing->item.key;
+  const std::string key = playback.now_playing->item.key;
   std::vector<size_t> list;
   if (PositionsHandle filtered = filtered_items(*shown, Kind::Live, false)) list.assign(filtered->begin(), filtered->end());
   auto holds_key = [&](size_t position) { return position < items.size() && items[position].key == key; };

@@ -69,7 +69,7 @@ void App::set_audio_track(const Track& track) {
   if (!track.lang.empty()) {
     change_library([&](Store& library) { library.settings.audio_lang = track.lang; });
   }
-  tracks = read_tracks(*player);
+  playback.tracks = read_tracks(*player);
 }
 
 void App::set_subtitle_track(const std::optional<Track>& track) {
@@ -80,7 +80,7 @@ void App::set_subtitle_track(const std::optional<Track>& track) {
     library.settings.subs_off = !track;
     if (track && !track->lang.empty()) library.settings.sub_lang = track->lang;
   });
-  tracks = read_tracks(*player);
+  playback.tracks = read_tracks(*player);
 }
 
 void App::load_subtitle_file() {
@@ -128,16 +128,16 @@ void App::set_speed(double speed) {
 
 void App::set_sleep_timer(bool on, uint32_t minutes) {
   if (on) {
-    sleep_at = gui_time() + minutes * 60.0;
+    playback.sleep_at = gui_time() + minutes * 60.0;
     toast("Sleep timer: pausing in " + std::to_string(minutes) + " minutes", ToastKind::Info);
   } else {
-    sleep_at.reset();
+    playback.sleep_at.reset();
     toast_str("Sleep timer off", ToastKind::Info);
   }
 }
 
 void App::set_aspect_mode(AspectMode mode) {
-  aspect_mode = mode;
+  playback.aspect_mode = mode;
   if (PlayerControl* player = built_in_player(*this)) apply_aspect_mode(*player, mode);
 }
 
@@ -147,7 +147,7 @@ void App::set_video_track(const Track& track) {
 }
 
 void App::set_always_on_top(bool on) {
-  always_on_top = on;
+  playback.always_on_top = on;
   if (ctx.viewport.set_always_on_top) ctx.viewport.set_always_on_top(on);
 }
 
@@ -159,7 +159,7 @@ void App::take_screenshot() {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   const std::string base =
-      screenshot_base_name(now_playing ? now_playing->item.name : "", screenshot_time_text(services.unix_now()));
+      screenshot_base_name(playback.now_playing ? playback.now_playing->item.name : "", screenshot_time_text(services.unix_now()));
   const std::filesystem::path path = free_screenshot_path(folder, base, [](const std::filesystem::path& p) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::symlink_status(p, error));

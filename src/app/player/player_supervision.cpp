@@ -66,17 +66,17 @@ void choose_preferred_tracks(const Settings& settings, const std::vector<Track>&
 }
 
 void on_file_loaded(App& app, PlayerControl& player) {
-  NowPlaying& playing = *app.now_playing;
+  NowPlaying& playing = *app.playback.now_playing;
   playing.status = PlaybackStatus{PlaybackStatus::Playing};
   playing.fallback_url.reset();  // the address in use works
   std::vector<Track> tracks = read_tracks(player);
   choose_preferred_tracks(app.store.settings, tracks, player);
-  app.tracks = std::move(tracks);
-  apply_aspect_mode(player, app.aspect_mode);
+  app.playback.tracks = std::move(tracks);
+  apply_aspect_mode(player, app.playback.aspect_mode);
 }
 
 void on_end_of_file(App& app, PlayerControl& player) {
-  NowPlaying& playing = *app.now_playing;
+  NowPlaying& playing = *app.playback.now_playing;
   if (!is_live(playing)) {
     playing.status = PlaybackStatus{PlaybackStatus::Ended};
   } else if (playing.retries < kMaxLiveReloads) {
@@ -90,21 +90,21 @@ void on_end_of_file(App& app, PlayerControl& player) {
 }
 
 void on_error(App& app, PlayerControl& player, std::string text) {
-  NowPlaying& playing = *app.now_playing;
+  NowPlaying& playing = *app.playback.now_playing;
   if (!playing.fallback_url) {
     playing.status = PlaybackStatus::failed(std::move(text));
     return;
   }
   // The HLS form failed: its host plays MPEG-TS from now on, and this channel right away.
   std::string fallback = std::exchange(playing.fallback_url, std::nullopt).value();
-  app.hls_failed_hosts.insert(url_host(fallback));
+  app.playback.hls_failed_hosts.insert(url_host(fallback));
   playing.url = std::move(fallback);
   play_in_player(player, playing.item, playing.url);
 }
 
 void apply_events(App& app, PlayerControl& player) {
   for (PlayerEvent& event : player.drain_events()) {
-    if (!app.now_playing) continue;  // nothing plays: events are dropped unseen
+    if (!app.playback.now_playing) continue;  // nothing plays: events are dropped unseen
     switch (event.kind) {
       case PlayerEvent::StartFile: break;
       case PlayerEvent::FileLoaded: on_file_loaded(app, player); break;
@@ -115,30 +115,30 @@ void apply_events(App& app, PlayerControl& player) {
 }
 
 void run_sleep_timer(App& app, PlayerControl& player) {
-  if (!app.sleep_at || app.gui_time() < *app.sleep_at) return;
-  app.sleep_at.reset();
+  if (!app.playback.sleep_at || app.gui_time() < *app.playback.sleep_at) return;
+  app.playback.sleep_at.reset();
   player.set_pause(true);
-  if (app.fullscreen) app.set_fullscreen(false);
+  if (app.playback.fullscreen) app.set_fullscreen(false);
   app.toast_str("Sleep timer: playback paused", ToastKind::Info);
 }
 
 void refresh_tracks(App& app, PlayerControl& player) {
-  if (ImGui::GetFrameCount() % kTrackListEveryFrames == 0 || app.tracks.empty() || app.player_menu) {
-    app.tracks = read_tracks(player);
+  if (ImGui::GetFrameCount() % kTrackListEveryFrames == 0 || app.playback.tracks.empty() || app.playback.player_menu) {
+    app.playback.tracks = read_tracks(player);
   }
 }
 
 void read_properties(App& app, PlayerControl& player) {
-  app.player_values.time_pos = player.get_double("time-pos").value_or(0);
-  app.player_values.duration = player.get_double("duration").value_or(0);
-  app.player_values.paused = player.get_flag("pause");
-  app.player_values.muted = player.get_flag("mute");
-  if (auto volume = player.get_double("volume")) app.player_values.volume = *volume;
-  app.player_values.buffering = player.get_flag("paused-for-cache");
-  app.player_values.cache_percent = player.get_int64("cache-buffering-state").value_or(0);
+  app.playback.values.time_pos = player.get_double("time-pos").value_or(0);
+  app.playback.values.duration = player.get_double("duration").value_or(0);
+  app.playback.values.paused = player.get_flag("pause");
+  app.playback.values.muted = player.get_flag("mute");
+  if (auto volume = player.get_double("volume")) app.playback.values.volume = *volume;
+  app.playback.values.buffering = player.get_flag("paused-for-cache");
+  app.playback.values.cache_percent = player.get_int64("cache-buffering-state").value_or(0);
   auto width = player.get_int64("video-params/w");
   auto height = player.get_int64("video-params/h");
-  app.player_values.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
+  app.playback.values.video_size = width && height ? std::optional(std::pair(*width, *height)) : std::nullopt;
 }
 
 // The live reload count starts over only when new pictures have come without a break for a sustained
@@ -153,32 +153,32 @@ void note_new_pictures(NowPlaying& playing, double now) {
 }
 
 void run_watchdog(App& app, PlayerControl& player) {
-  NowPlaying& playing = *app.now_playing;
-  const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.player_values.time_pos};
-  const bool armed = is_live(playing) && playing.status.is(PlaybackStatus::Playing) && !app.player_values.paused &&
-                     !app.player_values.buffering && app.player_values.video_size.has_value();
+  NowPlaying& playing = *app.playback.now_playing;
+  const WatchdogSample now{player.frames_rendered(), app.gui_time(), app.playback.values.time_pos};
+  const bool armed = is_live(playing) && playing.status.is(PlaybackStatus::Playing) && !app.playback.values.paused &&
+                     !app.playback.values.buffering && app.playback.values.video_size.has_value();
   if (!armed) {
     playing.pictures_since.reset();  // loading, paused or waiting for data: no pictures flow
-    app.watchdog = Watchdog{now.frames, now.time, now.position};
+    app.playback.watchdog = Watchdog{now.frames, now.time, now.position};
     return;
   }
-  const WatchdogSample baseline{app.watchdog.frames, app.watchdog.time, app.watchdog.position};
+  const WatchdogSample baseline{app.playback.watchdog.frames, app.playback.watchdog.time, app.playback.watchdog.position};
   switch (judge_stalled_video(baseline, now, player.rendered_recently())) {
     case WatchdogVerdict::RefreshWithNewPictures:
       note_new_pictures(playing, now.time);
-      app.watchdog = Watchdog{now.frames, now.time, now.position};
+      app.playback.watchdog = Watchdog{now.frames, now.time, now.position};
       break;
     case WatchdogVerdict::Refresh:  // no picture painted of late, or the stream started again
       playing.pictures_since.reset();
-      app.watchdog = Watchdog{now.frames, now.time, now.position};
+      app.playback.watchdog = Watchdog{now.frames, now.time, now.position};
       break;
     case WatchdogVerdict::Keep:
       // While pictures flow the baseline is the last new one: a picture that stays longer has stalled.
       if (now.time - baseline.time > kLongestPictureGapSeconds) playing.pictures_since.reset();
       break;
     case WatchdogVerdict::Reload:
-      app.watchdog.time = now.time;
-      app.watchdog.position = 0;
+      app.playback.watchdog.time = now.time;
+      app.playback.watchdog.position = 0;
       playing.pictures_since.reset();
       playing.status = PlaybackStatus{PlaybackStatus::Loading};
       play_in_player(player, playing.item, playing.url);
@@ -197,7 +197,7 @@ void apply_aspect_mode(PlayerControl& player, AspectMode mode) {
 
 void supervise_player(App& app, PlayerControl& player) {
   apply_events(app, player);
-  if (!app.now_playing) return;
+  if (!app.playback.now_playing) return;
   run_sleep_timer(app, player);
   refresh_tracks(app, player);
   read_properties(app, player);

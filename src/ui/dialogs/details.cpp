@@ -52,13 +52,13 @@ struct DetailsState {
 DetailsState details_state(const App& app, const Item& item) {
   DetailsState state;
   if (item.kind == Kind::Movie && item.stream_id) {
-    if (auto found = app.movie_info.find(*item.stream_id); found != app.movie_info.end()) {
+    if (auto found = app.catalogue.movie_info.find(*item.stream_id); found != app.catalogue.movie_info.end()) {
       state.movie = found->second.ready_value();
       state.loading |= found->second.is_loading();
     }
   }
   if (item.series_id) {
-    if (auto found = app.series_info.find(*item.series_id); found != app.series_info.end()) {
+    if (auto found = app.catalogue.series_info.find(*item.series_id); found != app.catalogue.series_info.end()) {
       state.series = found->second.ready_value();
       state.loading |= found->second.is_loading();
     }

@@ -155,8 +155,8 @@ std::optional<uint32_t> shown_season(const SeriesInfo& info, uint32_t chosen) {
 
 std::optional<EpisodeChoice> series_details(App& app, const Item& series) {
   if (!series.series_id) return std::nullopt;
-  const auto found = app.series_info.find(*series.series_id);
-  if (found == app.series_info.end() || found->second.is_loading()) {
+  const auto found = app.catalogue.series_info.find(*series.series_id);
+  if (found == app.catalogue.series_info.end() || found->second.is_loading()) {
     episodes_loading();
     return std::nullopt;
   }
@@ -165,12 +165,12 @@ std::optional<EpisodeChoice> series_details(App& app, const Item& series) {
     return std::nullopt;
   }
   const SeriesInfo& info = *found->second.ready_value();
-  const std::optional<uint32_t> season = shown_season(info, app.selected_season);
+  const std::optional<uint32_t> season = shown_season(info, app.catalogue.selected_season);
   if (!season) {
     wrapped_label("No episodes are available for this series yet.", TextStyle{kBodySize, palette::secondary_text});
     return std::nullopt;
   }
-  app.selected_season = *season;
+  app.catalogue.selected_season = *season;
 
   ScrollSettings chips;
   chips.id = "seasons";
@@ -178,7 +178,7 @@ std::optional<EpisodeChoice> series_details(App& app, const Item& series) {
   chips.horizontal = true;
   const bool overflows = season_row_width(info) > ImGui::GetContentRegionAvail().x;
   chips.size = ImVec2(0, kChipHeight + (overflows ? ImGui::GetStyle().ScrollbarSize + 2 : 0));
-  show_scroll_area(chips, [&] { season_picker(info, app.selected_season); });
+  show_scroll_area(chips, [&] { season_picker(info, app.catalogue.selected_season); });
   add_space(8);
 
   // `shown_season` picked a season that is in the list; the last one of that number wins.

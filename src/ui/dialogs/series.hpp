@@ -37,6 +37,6 @@ std::string season_chip_label(uint32_t season, size_t episodes);
 // The season shown: `chosen` when the series has it, else its first season (none without seasons).
 std::optional<uint32_t> shown_season(const SeriesInfo& info, uint32_t chosen);
 
-// Draws the seasons and episodes of `series` (nothing without a series id) from `app.series_info`;
-// keeps the chosen season in `app.selected_season`. Returns the episode clicked in this frame.
+// Draws the seasons and episodes of `series` (nothing without a series id) from `app.catalogue.series_info`;
+// keeps the chosen season in `app.catalogue.selected_season`. Returns the episode clicked in this frame.
 std::optional<EpisodeChoice> series_details(App& app, const Item& series);

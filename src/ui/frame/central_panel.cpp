@@ -27,9 +27,9 @@ void filling_scroll_area(const char* id, const std::function<void()>& body) {
 }
 
 void catalog_screens(App& app, const Catalog& shown) {
-  if (app.screen.is(Screen::Browse)) {
-    catalog_screen(app, shown, app.screen.kind);
-  } else if (!trim_white_space(app.search).empty()) {
+  if (app.navigation.screen.is(Screen::Browse)) {
+    catalog_screen(app, shown, app.navigation.screen.kind);
+  } else if (!trim_white_space(app.navigation.search).empty()) {
     search_results(app, shown);
   } else {
     home_screen(app, shown);
@@ -40,7 +40,7 @@ void catalog_screens(App& app, const Catalog& shown) {
 
 void central_panel(App& app) {
   add_space(12);
-  switch (app.screen.tag) {
+  switch (app.navigation.screen.tag) {
     case Screen::Playlists: playlist_manager_screen(app); return;
     case Screen::Settings: filling_scroll_area("##settings", [&] { settings_screen(app); }); return;
     case Screen::Player: return;  // the player screen has a layout of its own
@@ -50,13 +50,13 @@ void central_panel(App& app) {
     filling_scroll_area("##welcome", [&] { welcome_screen(app); });
     return;
   }
-  switch (app.screen.tag) {
+  switch (app.navigation.screen.tag) {
     case Screen::Favorites: favorites_screen(app); return;
     case Screen::Recent: history_screen(app); return;
     default: break;
   }
   // Held for the frame, so a catalogue that a finishing load replaces stays valid while it is drawn.
-  const CatalogHandle shown = app.catalog;
+  const CatalogHandle shown = app.catalogue.catalog;
   if (shown) {
     catalog_screens(app, *shown);
     return;

@@ -22,9 +22,9 @@ namespace {
 void apply_mini_player(App& app, const MiniPlayerRequests& requests) {
   if (requests.toggle_pause) app.toggle_pause();
   if (requests.stop) app.stop_playback();
-  if (requests.open_player && app.now_playing) {
-    app.screen = Screen{Screen::Player};
-    app.last_activity = app.gui_time();
+  if (requests.open_player && app.playback.now_playing) {
+    app.navigation.screen = Screen{Screen::Player};
+    app.playback.last_activity = app.gui_time();
   }
 }
 
@@ -33,10 +33,10 @@ void lay_out_browsing(App& app) {
   show_side_panel(layout, kSidebarPanel, [&] { sidebar(app); });
   show_top_panel(layout, kTopBarPanel, [&] { top_bar(app); });
   show_central_panel(layout, "##central", kBrowsingCentralFrame, [&] { central_panel(app); });
-  if (!app.screen.is(Screen::Player) && app.now_playing) {
+  if (!app.navigation.screen.is(Screen::Player) && app.playback.now_playing) {
     // The mini player only reports what was pressed; it is acted on once the window is drawn.
-    const Item& item = app.now_playing->item;
-    const PlaybackStatus& status = app.now_playing->status;
+    const Item& item = app.playback.now_playing->item;
+    const PlaybackStatus& status = app.playback.now_playing->status;
     apply_mini_player(app, mini_player_window(app, item, status, player_snapshot(app)));
   }
   show_dialogs(app);
@@ -57,7 +57,7 @@ void show_toasts(App& app) {
   std::vector<ToastLine> lines;
   lines.reserve(app.toasts.size());
   for (const Toast& toast : app.toasts) lines.push_back(ToastLine{toast.text, toast_dot(toast.kind), toast.name()});
-  const bool mini_player_shown = app.now_playing && !app.screen.is(Screen::Player);
+  const bool mini_player_shown = app.playback.now_playing && !app.navigation.screen.is(Screen::Player);
   toast_stack(lines, mini_player_shown ? kToastLiftOverMiniPlayer : 0.0f);
 }
 
@@ -65,17 +65,17 @@ void show_toasts(App& app) {
 
 void show_frame(App& app) {
   turn_wheel_sideways();
-  if (app.screen.is(Screen::Player)) {
+  if (app.navigation.screen.is(Screen::Player)) {
     handle_player_keys(app);
   } else {
     handle_shortcut_keys(app);
   }
 
-  if (!app.screen.is(Screen::Player)) {
+  if (!app.navigation.screen.is(Screen::Player)) {
     lay_out_browsing(app);
   } else {
     close_all_dialogs_shown();
-    if (app.now_playing) lay_out_player_screen(app, built_in_player(app));
+    if (app.playback.now_playing) lay_out_player_screen(app, built_in_player(app));
   }
 
   show_toasts(app);

@@ -9,9 +9,9 @@ constexpr double kSeekSeconds = 10.0;
 constexpr double kVolumeStep = 5.0;
 
 void escape(App& app) {
-  if (app.player_menu) {
-    app.player_menu.reset();
-  } else if (app.fullscreen) {
+  if (app.playback.player_menu) {
+    app.playback.player_menu.reset();
+  } else if (app.playback.fullscreen) {
     app.set_fullscreen(false);
   } else {
     app.leave_player();
@@ -21,30 +21,30 @@ void escape(App& app) {
 }  // namespace
 
 void handle_player_keys(App& app) {
-  if (!app.now_playing) return;
-  if (any_key_pressed()) app.last_activity = app.gui_time();
+  if (!app.playback.now_playing) return;
+  if (any_key_pressed()) app.playback.last_activity = app.gui_time();
   if (text_field_focused()) {
     if (key_pressed(Key::Escape)) {
       drop_keyboard_focus();
-      app.player_menu.reset();
+      app.playback.player_menu.reset();
     }
     return;
   }
-  const bool live = app.now_playing->item.kind == Kind::Live;
+  const bool live = app.playback.now_playing->item.kind == Kind::Live;
   // Switches take the first press only; steps (seek, volume, channel, speed) repeat while held.
   if (key_struck(Key::C)) app.cycle_track("sub");
   if (key_struck(Key::A)) app.cycle_track("audio");
   if (key_struck(Key::S)) app.take_screenshot();
-  if (key_struck(Key::I)) app.show_stats = !app.show_stats;
+  if (key_struck(Key::I)) app.playback.show_stats = !app.playback.show_stats;
   if (live && key_struck(Key::L)) {
-    app.player_menu = app.player_menu == PlayerMenu::ChannelList ? std::nullopt
+    app.playback.player_menu = app.playback.player_menu == PlayerMenu::ChannelList ? std::nullopt
                                                                  : std::optional(PlayerMenu::ChannelList);
   }
   if (!live && key_pressed(Key::LeftBracket)) app.step_speed(false);
   if (!live && key_pressed(Key::RightBracket)) app.step_speed(true);
   // Each action below may have replaced or ended what plays.
-  if (app.now_playing && (key_struck(Key::Space) || key_struck(Key::K))) app.toggle_pause();
-  if (key_struck(Key::F) || key_struck(Key::F11)) app.set_fullscreen(!app.fullscreen);
+  if (app.playback.now_playing && (key_struck(Key::Space) || key_struck(Key::K))) app.toggle_pause();
+  if (key_struck(Key::F) || key_struck(Key::F11)) app.set_fullscreen(!app.playback.fullscreen);
   if (key_pressed(Key::Escape)) escape(app);
   const bool left = key_pressed(Key::Left);
   const bool right = key_pressed(Key::Right);

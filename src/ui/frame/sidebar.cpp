@@ -70,20 +70,20 @@ std::optional<std::string> count_text(uint64_t count) {
 
 void nav_row(App& app, std::string_view glyph, std::string_view text, Screen target,
              std::optional<std::string> count) {
-  if (sidebar_nav_item(glyph, text, app.screen == target,
+  if (sidebar_nav_item(glyph, text, app.navigation.screen == target,
                        count ? std::optional<std::string_view>(*count) : std::nullopt))
-    app.screen = target;
+    app.navigation.screen = target;
 }
 
 std::string chooser_second_line(const App& app, const Playlist* active) {
-  if (app.loading) return chooser_loading_text(app.loading->background, app.loading->started,
+  if (app.catalogue.loading) return chooser_loading_text(app.catalogue.loading->background, app.catalogue.loading->started,
                                                app.services.monotonic_now());
-  if (app.catalog) {
-    const Catalog& c = *app.catalog;
+  if (app.catalogue.catalog) {
+    const Catalog& c = *app.catalogue.catalog;
     const uint64_t total = c.live.items.size() + c.movies.items.size() + c.series.items.size();
     return format_count(total) + " items \xC2\xB7 " + time_ago(c.fetched_at, app.services.unix_now());
   }
-  if (app.load_error) return "Couldn't load";
+  if (app.catalogue.load_error) return "Couldn't load";
   if (active == nullptr) return "";
   return source_kind_word(active->source);
 }
@@ -132,7 +132,7 @@ void playlist_menu(App& app) {
 
   if (chosen && app.store.active != chosen) app.switch_playlist(*chosen, true);
   if (add) app.dialogs.form = new_playlist_form();
-  if (manage) app.screen = Screen{Screen::Playlists};
+  if (manage) app.navigation.screen = Screen{Screen::Playlists};
 }
 
 void playlist_chooser(App& app) {
@@ -156,7 +156,7 @@ void playlist_chooser(App& app) {
   text_galley(active != nullptr ? std::string_view(active->name) : std::string_view("Choose a playlist"), 14, palette::text, width - 44, 1)
       ->paint(painter, ImVec2(block.min.x + 12, block.min.y + 10));
   const std::string second = chooser_second_line(app, active);
-  const ImU32 second_colour = !app.catalog && app.load_error ? palette::danger : palette::secondary_text;
+  const ImU32 second_colour = !app.catalogue.catalog && app.catalogue.load_error ? palette::danger : palette::secondary_text;
   if (!second.empty())
     text_galley(second, 12, second_colour, width - 44, 1)->paint(painter, ImVec2(block.min.x + 12, block.min.y + 32));
   paint_chevron(painter, block.min, block.max);
@@ -314,7 +314,7 @@ void sidebar_rows(App& app, const SidebarGaps& gaps) {
   }
   add_space(gaps.chooser);
 
-  const Catalog* catalog = app.catalog.get();
+  const Catalog* catalog = app.catalogue.catalog.get();
   auto section_count = [&](const Section Catalog::*section) {
     return catalog != nullptr ? count_text((catalog->*section).items.size()) : std::nullopt;
   };

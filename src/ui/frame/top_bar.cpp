@@ -46,7 +46,7 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
   x -= kGap + spacing;
 
   if (app.store.active) {
-    if (app.loading) {
+    if (app.catalogue.loading) {
       x -= kSpinner;
       place(x, row_top, row_height, kSpinner);
       spinner(kSpinner, palette::accent);
@@ -60,10 +60,10 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
   }
   x -= kGap;  // also without a playlist: the search box keeps its distance from the clock
 
-  if (!app.search.empty()) {
+  if (!app.navigation.search.empty()) {
     x -= kIconButton;
     place(x, row_top, row_height, kIconButton);
-    if (icon_button("\xE2\x9C\x96", "Clear search  (Esc)")) app.search.clear();
+    if (icon_button("\xE2\x9C\x96", "Clear search  (Esc)")) app.navigation.search.clear();
     x -= spacing;
   }
 
@@ -71,9 +71,9 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
   const float field_height = 14 + 2 * 8;
   x = std::max(left, x - kSearchWidth);
   place(x, row_top, row_height, field_height);
-  if (app.focus_search) {
+  if (app.navigation.focus_search) {
     ImGui::SetKeyboardFocusHere();
-    app.focus_search = false;
+    app.navigation.focus_search = false;
   }
   ImGui::PushFont(font(FontFamily::Proportional, 14));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 8));
@@ -82,13 +82,13 @@ void top_bar_tools(App& app, float left, float right, float row_top, float row_h
   // Escape has cleared the search already (a shortcut, read before the bar). The field lets go of the
   // focus first, or the toolkit's cancel would put back the text it held when it took the focus.
   if (ImGui::GetActiveID() == ImGui::GetID("##search") && key_pressed(Key::Escape)) ImGui::ClearActiveID();
-  const std::string hint = search_hint(app.screen);
-  const bool changed = text_field("##search", app.search, hint.c_str());
+  const std::string hint = search_hint(app.navigation.screen);
+  const bool changed = text_field("##search", app.navigation.search, hint.c_str());
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
   ImGui::PopFont();
   // What is typed on Playlists or Settings shows up as search results on Home.
-  if (changed && (app.screen.is(Screen::Playlists) || app.screen.is(Screen::Settings))) app.screen = Screen{Screen::Home};
+  if (changed && (app.navigation.screen.is(Screen::Playlists) || app.navigation.screen.is(Screen::Settings))) app.navigation.screen = Screen{Screen::Home};
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void top_bar(App& app) {
   const float row_height = max.y - min.y;
 
   // The title, centred on the row.
-  const std::string title = screen_title(app.screen);
+  const std::string title = screen_title(app.navigation.screen);
   ImFont* bold = font(FontFamily::Bold, 22);
   const ImVec2 title_size = text_size(bold, 22, title);
   ImGui::GetWindowDrawList()->AddText(bold, 22, ImVec2(min.x, min.y + (row_height - title_size.y) / 2),

@@ -135,8 +135,8 @@ ChannelListAnswer channel_list_window(const ChannelListInput& input, std::string
 }
 
 void channel_list(App& app) {
-  if (!app.catalog || !app.now_playing) return;
-  const CatalogHandle catalog = app.catalog;  // playing a channel below must not free what is drawn
+  if (!app.catalogue.catalog || !app.playback.now_playing) return;
+  const CatalogHandle catalog = app.catalogue.catalog;  // playing a channel below must not free what is drawn
   const PositionsHandle shown = app.channel_list_items(*catalog);
   std::span<const size_t> positions;
   if (shown) positions = *shown;
@@ -147,16 +147,16 @@ void channel_list(App& app) {
                                live.category ? std::string_view(*live.category) : "All channels",
                                positions,
                                *catalog,
-                               app.now_playing->item.key.view(),
+                               app.playback.now_playing->item.key.view(),
                                app.images.get(),
                                shown ? app.kept.channel_list_rows.largest_number : 0};
-  const ChannelListAnswer answer = channel_list_window(input, app.channel_filter);
-  app.last_activity = app.gui_time();
-  if (answer.close) app.player_menu.reset();
+  const ChannelListAnswer answer = channel_list_window(input, app.playback.channel_filter);
+  app.playback.last_activity = app.gui_time();
+  if (answer.close) app.playback.player_menu.reset();
   if (answer.chosen && *answer.chosen < catalog->live.items.size()) {
     app.list_state(Kind::Live).selected = *answer.chosen;
     const Item item = catalog->live.items[*answer.chosen];
     app.play_item(item, "");
-    app.player_menu = PlayerMenu::ChannelList;
+    app.playback.player_menu = PlayerMenu::ChannelList;
   }
 }

@@ -27,7 +27,7 @@ constexpr float kGapBeforeVolume = 10;
 constexpr float kVolumeWidth = 110;
 constexpr double kJumpSeconds = 10;
 
-bool live_item(const App& app) { return app.now_playing && app.now_playing->item.kind == Kind::Live; }
+bool live_item(const App& app) { return app.playback.now_playing && app.playback.now_playing->item.kind == Kind::Live; }
 
 ButtonLook menu_button_look(bool open, std::string_view icon) {
   ButtonLook look;
@@ -56,7 +56,7 @@ void paint_seek_tooltip(ImDrawList& painter, float pointer_x, float strip_top, c
                   kWhite, text.c_str());
 }
 
-// App.seek_drag holds both halves of the drag: set while the strip is dragged (the drag flag), holding
+// `playback.seek_drag` holds both halves of the drag: set while the strip is dragged (the drag flag), holding
 // the pointer's fraction 0 … 1 along the strip (the drag's fraction); empty when idle.
 void seek_bar(App& app, float left, float top, float width) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -74,12 +74,12 @@ void seek_bar(App& app, float left, float top, float width) {
   const std::optional<float> fraction = strip_fraction(pointer_x, strip.Min.x, width);
 
   if (held) {
-    app.seek_drag = fraction;
-    app.last_activity = app.gui_time();
+    app.playback.seek_drag = fraction;
+    app.playback.last_activity = app.gui_time();
   }
   if (ended) {
-    if (fraction) app.seek_to(static_cast<double>(*fraction) * app.player_values.duration);
-    app.seek_drag.reset();  // seeking happens on release only, never while dragging
+    if (fraction) app.seek_to(static_cast<double>(*fraction) * app.playback.values.duration);
+    app.playback.seek_drag.reset();  // seeking happens on release only, never while dragging
   }
 
   ImDrawList& painter = *window->DrawList;
@@ -89,7 +89,7 @@ void seek_bar(App& app, float left, float top, float width) {
   const ImVec2 track_min(strip.Min.x, centre_y - track_height / 2);
   const ImVec2 track_max(strip.Max.x, centre_y + track_height / 2);
   painter.AddRectFilled(track_min, track_max, IM_COL32(133, 133, 133, 60), 3);
-  double shown = app.seek_drag ? *app.seek_drag : (app.player_values.duration > 0 ? app.player_values.time_pos / app.player_values.duration : 0.0);
+  double shown = app.playback.seek_drag ? *app.playback.seek_drag : (app.playback.values.duration > 0 ? app.playback.values.time_pos / app.playback.values.duration : 0.0);
   shown = std::isnan(shown) ? 0.0 : std::clamp(shown, 0.0, 1.0);
   const float played = std::max(width * static_cast<float>(shown), track_height);
   paint_gradient_rect(painter, track_min, ImVec2(track_min.x + played, track_max.y), 3, palette::button,
@@ -97,7 +97,7 @@ void seek_bar(App& app, float left, float top, float width) {
   if (!lit) return;
   painter.AddCircleFilled(ImVec2(track_min.x + width * static_cast<float>(shown), centre_y), 7, kWhite);
   if (fraction) {
-    paint_seek_tooltip(painter, *pointer_x, strip.Min.y, play_time_text(*fraction * app.player_values.duration));
+    paint_seek_tooltip(painter, *pointer_x, strip.Min.y, play_time_text(*fraction * app.playback.values.duration));
   }
   ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }
@@ -131,14 +131,14 @@ std::string volume_hover(double volume) {
 }
 
 void volume_slider(App& app) {
-  float value = static_cast<float>(app.player_values.volume);
+  float value = static_cast<float>(app.playback.values.volume);
   ImGui::SetNextItemWidth(kVolumeWidth);
   if (ImGui::SliderFloat("##volume", &value, 0.0f, 150.0f, "", ImGuiSliderFlags_NoInput)) {
     app.set_volume(std::clamp(static_cast<double>(value), 0.0, 150.0));
   }
   if (ImGui::IsItemHovered()) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    hover_text(volume_hover(app.player_values.volume));  // written only while shown
+    hover_text(volume_hover(app.playback.values.volume));  // written only while shown
   }
   if (ImGui::IsItemDeactivatedAfterEdit()) app.save_store();  // once a drag, not every frame of it
 }
@@ -152,10 +152,10 @@ Toolbar toolbar_items(const App& app) {
     bar.add({tool, extent.x, extent.y, PlayerMenu::Playback, icon, hover, size});
   };
   auto menu_button = [&](PlayerMenu menu, std::string_view icon, std::string_view hover) {
-    const ImVec2 extent = styled_button_size(icon, menu_button_look(app.player_menu == menu, icon));
+    const ImVec2 extent = styled_button_size(icon, menu_button_look(app.playback.player_menu == menu, icon));
     bar.add({Tool::Menu, extent.x, extent.y, menu, icon, hover, 0});
   };
-  round_button(Tool::Fullscreen, "\xE2\x9B\xB6", app.fullscreen ? "Exit full screen  (F or Esc)" : "Full screen  (F)",
+  round_button(Tool::Fullscreen, "\xE2\x9B\xB6", app.playback.fullscreen ? "Exit full screen  (F or Esc)" : "Full screen  (F)",
                20);
   menu_button(PlayerMenu::Playback, "\xE2\x9A\x99", "Playback settings: speed, picture, sleep timer, more");
   menu_button(PlayerMenu::Audio, "\xF0\x9F\x8E\xA7", "Audio language  (A to switch)");
@@ -163,15 +163,15 @@ Toolbar toolbar_items(const App& app) {
   if (live_item(app)) menu_button(PlayerMenu::ChannelList, "\xF0\x9F\x93\xBA", "Channel list  (L)");
   bar.add({Tool::Gap, kGapBeforeVolume - kItemGap, 0});
   bar.add({Tool::Volume, kVolumeWidth, ImGui::GetFrameHeight()});
-  const char* mute_icon = app.player_values.muted || app.player_values.volume <= 0 ? "\xF0\x9F\x94\x87" : "\xF0\x9F\x94\x8A";
-  round_button(Tool::Mute, mute_icon, app.player_values.muted ? "Unmute  (M)" : "Mute  (M)", 18);
+  const char* mute_icon = app.playback.values.muted || app.playback.values.volume <= 0 ? "\xF0\x9F\x94\x87" : "\xF0\x9F\x94\x8A";
+  round_button(Tool::Mute, mute_icon, app.playback.values.muted ? "Unmute  (M)" : "Mute  (M)", 18);
   return bar;
 }
 
 void draw_tool(App& app, const ToolbarItem& item) {
   switch (item.tool) {
     case Tool::Fullscreen:
-      if (round_icon_button(item.icon, item.hover, item.size)) app.set_fullscreen(!app.fullscreen);
+      if (round_icon_button(item.icon, item.hover, item.size)) app.set_fullscreen(!app.playback.fullscreen);
       return;
     case Tool::Menu: menu_toggle_button(app, item.menu, item.icon, item.hover); return;
     case Tool::Gap: return;
@@ -217,10 +217,10 @@ void transport_row(App& app, float left, float centre_y, bool with_seek_bar) {
   } else if (button("\xE2\x8F\xAA", "Back 10 seconds  (Left)", 20)) {
     app.seek_by(-kJumpSeconds);
   }
-  if (app.player_values.paused ? button("\xE2\x96\xB6", "Play  (Space)", 26) : button("\xE2\x8F\xB8", "Pause  (Space)", 26)) {
+  if (app.playback.values.paused ? button("\xE2\x96\xB6", "Play  (Space)", 26) : button("\xE2\x8F\xB8", "Pause  (Space)", 26)) {
     app.toggle_pause();
   }
-  if (!app.now_playing) return;
+  if (!app.playback.now_playing) return;
   if (live) {
     if (button("\xE2\x8F\xAD", "Next channel  (Page Down)", 20)) app.step_channel(+1);
   } else if (button("\xE2\x8F\xA9", "Forward 10 seconds  (Right)", 20)) {
@@ -229,11 +229,11 @@ void transport_row(App& app, float left, float centre_y, bool with_seek_bar) {
   x += kGapAfterTransport - kItemGap;
   if (live) {
     place(x, centre_y, 13);
-    label("Watching for " + play_time_text(app.player_values.time_pos), TextStyle{13, palette::secondary_text});
+    label("Watching for " + play_time_text(app.playback.values.time_pos), TextStyle{13, palette::secondary_text});
   } else if (with_seek_bar) {
-    const double position = app.seek_drag ? *app.seek_drag * app.player_values.duration : app.player_values.time_pos;
+    const double position = app.playback.seek_drag ? *app.playback.seek_drag * app.playback.values.duration : app.playback.values.time_pos;
     place(x, centre_y, 14);
-    label(play_time_text(position) + "  /  " + play_time_text(app.player_values.duration), TextStyle{14, palette::icon});
+    label(play_time_text(position) + "  /  " + play_time_text(app.playback.values.duration), TextStyle{14, palette::icon});
   }
 }
 
@@ -261,25 +261,25 @@ std::optional<float> strip_fraction(std::optional<float> pointer_x, float left, 
 }
 
 Response menu_toggle_button(App& app, PlayerMenu menu, std::string_view icon, std::string_view hover) {
-  const bool open = app.player_menu == menu;
+  const bool open = app.playback.player_menu == menu;
   Response response = styled_button(icon, menu_button_look(open, icon));
   hover_text(hover);
-  if (response.clicked) app.player_menu = open ? std::nullopt : std::optional(menu);
+  if (response.clicked) app.playback.player_menu = open ? std::nullopt : std::optional(menu);
   return response;
 }
 
 void control_bar(App& app, ImVec2 min, ImVec2 max) {
-  if (!app.now_playing) return;
+  if (!app.playback.now_playing) return;
   const float width = max.x - min.x;
-  const bool with_seek_bar = !live_item(app) && app.player_values.duration > 0;
+  const bool with_seek_bar = !live_item(app) && app.playback.values.duration > 0;
   if (with_seek_bar) {
     seek_bar(app, min.x, min.y, width);
   } else {
-    app.seek_drag.reset();  // a drag whose bar went away (the length became unknown) ends here
+    app.playback.seek_drag.reset();  // a drag whose bar went away (the length became unknown) ends here
   }
   const float row_top = min.y + kStripHeight + ImGui::GetStyle().ItemSpacing.y;
   const float centre_y = row_top + round_icon_button_size("\xE2\x8F\xB8", 26).y / 2;
   transport_row(app, min.x, centre_y, with_seek_bar);
-  if (!app.now_playing) return;
+  if (!app.playback.now_playing) return;
   player_toolbar(app, max.x, centre_y);
 }

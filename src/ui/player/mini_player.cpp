@@ -148,7 +148,7 @@ MiniPlayerRequests mini_player(const MiniPlayerInput& input) {
 
 MiniPlayerInput mini_player_input(App& app, const Item& item, const PlaybackStatus& status,
                                   const PlayerSnapshot& values) {
-  return MiniPlayerInput{status,    app.player, values.buffering, values.paused, item.kind,
+  return MiniPlayerInput{status,    app.playback.player.mpv(), values.buffering, values.paused, item.kind,
                          item.name, item.logo,  app.images.get()};
 }
 

@@ -122,12 +122,12 @@ void aspect_chips(App& app) {
   for (const auto& [mode, text] : kModes) {
     next_in_wrapping_row(chip_width(text), first);
     first = false;
-    if (choice_chip(text, app.aspect_mode == mode)) app.set_aspect_mode(mode);
+    if (choice_chip(text, app.playback.aspect_mode == mode)) app.set_aspect_mode(mode);
   }
 }
 
 void sleep_timer_chips(App& app) {
-  if (choice_chip("Off", !app.sleep_at)) app.set_sleep_timer(false, 0);
+  if (choice_chip("Off", !app.playback.sleep_at)) app.set_sleep_timer(false, 0);
   for (uint32_t minutes : kSleepMinutes) {
     const std::string text = std::to_string(minutes) + " min";
     next_in_wrapping_row(chip_width(text), false);
@@ -138,7 +138,7 @@ void sleep_timer_chips(App& app) {
 void open_elsewhere_buttons(App& app, const Item& item, const std::string& subtitle) {
   constexpr const char* kScreenshot = "\xF0\x9F\x93\xB7  Screenshot  (S)";
   if (default_button(kScreenshot)) app.take_screenshot();
-  const std::string open_in = "Open in " + std::string(external_player_label(app.found_players));
+  const std::string open_in = "Open in " + std::string(external_player_label(app.playback.found_players));
   next_in_wrapping_row(default_button_width(open_in.c_str()), false);
   if (default_button(open_in.c_str())) app.open_externally(item, subtitle);
   hover_text("Play this stream in a separate player instead");
@@ -155,7 +155,7 @@ void track_rows(const std::vector<Track>& tracks, Choose choose) {
 }
 
 void quality_rows(App& app) {
-  const std::vector<Track> video = video_tracks(app.tracks);
+  const std::vector<Track> video = video_tracks(app.playback.tracks);
   if (video.size() <= 1) return;
   add_space(6);
   label("Quality", kCaption);
@@ -186,7 +186,7 @@ std::string sleep_countdown_text(double seconds_left) { return play_time_text(se
 float menu_body_max_height(float screen_height) { return std::max(screen_height - 260, 160.0f); }
 
 void audio_menu(App& app) {
-  const std::vector<Track> audio = audio_tracks(app.tracks);
+  const std::vector<Track> audio = audio_tracks(app.playback.tracks);
   if (audio.empty()) label("No audio track information yet.", kNote);
   track_rows(audio, [&](const Track& track) { app.set_audio_track(track); });
   separator();
@@ -207,14 +207,14 @@ void playback_menu(App& app, const Item& item, const std::string& subtitle, bool
   add_space(6);
   label("Sleep timer", kCaption);
   sleep_timer_chips(app);
-  if (app.sleep_at) {
-    label("\xF0\x9F\x92\xA4  Pausing in " + sleep_countdown_text(*app.sleep_at - app.gui_time()),
+  if (app.playback.sleep_at) {
+    label("\xF0\x9F\x92\xA4  Pausing in " + sleep_countdown_text(*app.playback.sleep_at - app.gui_time()),
           TextStyle{12, palette::accent});
   }
   separator();
   ImGui::PushStyleColor(ImGuiCol_Text, palette::text);
-  check_box("Show stream info  (I)", &app.show_stats);
-  bool on_top = app.always_on_top;
+  check_box("Show stream info  (I)", &app.playback.show_stats);
+  bool on_top = app.playback.always_on_top;
   if (check_box("Keep window on top", &on_top)) app.set_always_on_top(on_top);
   ImGui::PopStyleColor();
   add_space(4);
@@ -222,7 +222,7 @@ void playback_menu(App& app, const Item& item, const std::string& subtitle, bool
 }
 
 void subtitles_menu(App& app) {
-  const std::vector<Track> subtitles = subtitle_tracks(app.tracks);
+  const std::vector<Track> subtitles = subtitle_tracks(app.playback.tracks);
   const bool any_selected = std::any_of(subtitles.begin(), subtitles.end(), [](const Track& t) { return t.selected; });
   if (option_row("Off", !any_selected)) app.set_subtitle_track(std::nullopt);
   track_rows(subtitles, [&](const Track& track) { app.set_subtitle_track(track); });
@@ -252,18 +252,18 @@ bool playback_menu_window(App& app, const Item& item, const std::string& subtitl
 }
 
 void show_player_menu(App& app) {
-  if (!app.player_menu || !app.now_playing) return;
-  const NowPlaying playing = *app.now_playing;  // an entry may replace or end what plays
+  if (!app.playback.player_menu || !app.playback.now_playing) return;
+  const NowPlaying playing = *app.playback.now_playing;  // an entry may replace or end what plays
   const bool live = playing.item.kind == Kind::Live;
   bool close = false;
-  switch (*app.player_menu) {
+  switch (*app.playback.player_menu) {
     case PlayerMenu::Subtitles: close = subtitles_menu_window(app); break;
     case PlayerMenu::Audio: close = audio_menu_window(app); break;
     case PlayerMenu::Playback: close = playback_menu_window(app, playing.item, playing.subtitle, live); break;
     case PlayerMenu::ChannelList:
-      if (live && app.catalog) channel_list(app);
+      if (live && app.catalogue.catalog) channel_list(app);
       return;
   }
-  if (close) app.player_menu.reset();
-  app.last_activity = app.gui_time();
+  if (close) app.playback.player_menu.reset();
+  app.playback.last_activity = app.gui_time();
 }

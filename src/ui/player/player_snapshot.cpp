@@ -2,4 +2,4 @@
 
 #include "app/app.hpp"
 
-PlayerSnapshot player_snapshot(const App& app) { return app.player_values; }
+PlayerSnapshot player_snapshot(const App& app) { return app.playback.values; }

@@ -70,8 +70,8 @@ void player_title(App& app, const NowPlaying& playing, float width) {
     const std::string_view second = playing.subtitle.empty() ? item.group.view() : std::string_view(playing.subtitle);
     if (!second.empty()) text(second, default_label());
   }
-  if (app.player_values.video_size) {
-    text("\xC2\xB7  " + std::to_string(app.player_values.video_size->first) + "\xC3\x97" + std::to_string(app.player_values.video_size->second),
+  if (app.playback.values.video_size) {
+    text("\xC2\xB7  " + std::to_string(app.playback.values.video_size->first) + "\xC3\x97" + std::to_string(app.playback.values.video_size->second),
          TextStyle{kSmallSize, palette::secondary_text});
   }
   ImGui::EndGroup();
@@ -99,7 +99,7 @@ void status_overlay(App& app, const NowPlaying& playing, ImVec2 min, ImVec2 max)
   switch (playing.status.tag) {
     case PlaybackStatus::Loading: status_pill(min, max, opening_text(playing.item.name)); break;
     case PlaybackStatus::Playing:
-      if (app.player_values.buffering) status_pill(min, max, buffering_text(app.player_values.cache_percent));
+      if (app.playback.values.buffering) status_pill(min, max, buffering_text(app.playback.values.cache_percent));
       break;
     case PlaybackStatus::Ended: {
       EndedPanelAnswer answer = ended_panel(min, max, shown_name(playing.item.name));
@@ -110,7 +110,7 @@ void status_overlay(App& app, const NowPlaying& playing, ImVec2 min, ImVec2 max)
     case PlaybackStatus::Failed: {
       ErrorPanelAnswer answer = error_panel(
           min, max, ErrorPanelInput{failure_kind_word(playing.item.kind), playing.status.error,
-                                    external_player_label(app.found_players)});
+                                    external_player_label(app.playback.found_players)});
       if (answer.try_again) app.replay();
       else if (answer.open_elsewhere) app.open_externally(playing.item, playing.subtitle);
       else if (answer.back) app.stop_playback();
@@ -123,7 +123,7 @@ void status_overlay(App& app, const NowPlaying& playing, ImVec2 min, ImVec2 max)
 void toggle_fullscreen_on_double_click(App& app, ImVec2 min, ImVec2 max) {
   if (!double_clicked(ImGuiMouseButton_Left) || !ImGui::IsWindowHovered() || ImGui::IsAnyItemHovered()) return;
   if (!ImGui::IsMouseHoveringRect(min, max, false)) return;
-  app.set_fullscreen(!app.fullscreen);
+  app.set_fullscreen(!app.playback.fullscreen);
 }
 
 }  // namespace
@@ -160,21 +160,21 @@ void status_pill(ImVec2 min, ImVec2 max, std::string_view text) {
 }
 
 void player_view(App& app, ImVec2 min, ImVec2 max) {
-  if (!app.now_playing) return;
-  const NowPlaying playing = *app.now_playing;  // the buttons below may end or replace what plays
+  if (!app.playback.now_playing) return;
+  const NowPlaying playing = *app.playback.now_playing;  // the buttons below may end or replace what plays
   ImDrawList& painter = *ImGui::GetWindowDrawList();
   const bool picture = playing.status.is(PlaybackStatus::Loading) || playing.status.is(PlaybackStatus::Playing);
-  if (picture && app.player) paint_video(painter, min, max, app.player);
+  if (picture && app.playback.player.mpv()) paint_video(painter, min, max, app.playback.player.mpv());
 
   const double now = app.gui_time();
-  const bool hidden = controls_hidden(ControlsInput{now - app.last_activity, app.player_values.paused, playing.status.tag,
-                                                    app.seek_drag.has_value(), app.player_menu.has_value()});
+  const bool hidden = controls_hidden(ControlsInput{now - app.playback.last_activity, app.playback.values.paused, playing.status.tag,
+                                                    app.playback.seek_drag.has_value(), app.playback.player_menu.has_value()});
   status_overlay(app, playing, min, max);
   if (!hidden) {
     app.ctx.waker->request_repaint_after(kControlsRepaintSeconds);  // so that they hide on time
     gradient_rect(painter, min, ImVec2(max.x, min.y + kTopBand), IM_COL32(0, 0, 0, 200), IM_COL32(0, 0, 0, 0));
     player_top_bar(app, playing, ImVec2(min.x + 20, min.y + 16), ImVec2(max.x - 20, min.y + kTopBand - 16));
-    if (app.now_playing) {  // the top bar's stop may have ended playback in this frame
+    if (app.playback.now_playing) {  // the top bar's stop may have ended playback in this frame
       gradient_rect(painter, ImVec2(min.x, max.y - kBottomBand), max, IM_COL32(0, 0, 0, 0), IM_COL32(0, 0, 0, 220));
       control_bar(app, ImVec2(min.x + 24, max.y - 104), ImVec2(max.x - 24, max.y - 14));
     }
@@ -184,17 +184,17 @@ void player_view(App& app, ImVec2 min, ImVec2 max) {
 }
 
 void lay_out_player_screen(App& app, PlayerControl* player) {
-  if (pointer_active()) app.last_activity = app.gui_time();
+  if (pointer_active()) app.playback.last_activity = app.gui_time();
   PanelLayout layout = PanelLayout::window();
   show_central_panel(layout, "##player", kPlayerCentralFrame, [&] {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     player_view(app, min, ImVec2(min.x + avail.x, min.y + avail.y));
   });
-  if (!app.now_playing) return;  // the view may have stopped playback
-  if (app.show_stats && player) {
-    std::vector<StatsRow> rows = stream_stats_rows(*player, app.player_values.video_size);
+  if (!app.playback.now_playing) return;  // the view may have stopped playback
+  if (app.playback.show_stats && player) {
+    std::vector<StatsRow> rows = stream_stats_rows(*player, app.playback.values.video_size);
     stream_stats_window(rows);
   }
-  if (app.player_menu) show_player_menu(app);
+  if (app.playback.player_menu) show_player_menu(app);
 }

@@ -128,7 +128,7 @@ void heading(App& app, Kind kind, size_t count) {
   place_galley(*text_galley(title, 17, palette::text, ImGui::GetContentRegionAvail().x - 150, 1));
   ImGui::SameLine();
   label(format_count(count), TextStyle{kBodySize, palette::muted_text});
-  const std::string_view typed = trim_white_space(app.search);
+  const std::string_view typed = trim_white_space(app.navigation.search);
   if (!typed.empty()) wrapped_label("Matching " + in_quotes(typed), TextStyle{13, palette::secondary_text});
   add_space(6);
 }
@@ -136,7 +136,7 @@ void heading(App& app, Kind kind, size_t count) {
 void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
   ListState& state = app.list_state(Kind::Live);
   const std::vector<Item>& items = shown.live.items;
-  const bool show_group = !state.category || !trim_white_space(app.search).empty();
+  const bool show_group = !state.category || !trim_white_space(app.navigation.search).empty();
   const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
   std::optional<std::pair<size_t, ItemAction>> acted;
   ScrollSettings settings;
@@ -199,7 +199,7 @@ void item_list(App& app, const Catalog& shown, Kind kind) {
   const PositionsHandle positions = app.filtered_items(shown, kind, false);
   heading(app, kind, positions->size());
   if (positions->empty()) {
-    const std::string typed(trim_white_space(app.search));
+    const std::string typed(trim_white_space(app.navigation.search));
     const bool all = !app.list_state(kind).category;
     empty_state("\xF0\x9F\x94\x8D", std::string("No ") + texts_of(kind).lower + " match " + in_quotes(typed),
                 all ? "Try a different search." : "Try \xE2\x80\x9C" "All\xE2\x80\x9D in the category list, or a different search.");

@@ -105,7 +105,7 @@ void loading_state(App& app, const std::string& playlist_name) {
   wrapped_label("Large playlists can take a minute the first time. Everything is saved afterwards.",
                 TextStyle{kBodySize, palette::secondary_text}, true);
   add_space(20);
-  const LoadingState& load = *app.loading;
+  const LoadingState& load = *app.catalogue.loading;
   const double passed = app.services.monotonic_now() - load.started;
   const uint64_t elapsed = passed > 0 ? static_cast<uint64_t>(passed) : 0;
   std::vector<ProgressStep> steps;
@@ -238,11 +238,11 @@ void catalog_loading_view(const std::vector<ProgressStep>& steps, float fraction
 
 void catalog_status_view(App& app, const std::string& playlist_name) {
   add_space(std::max(to_32nds(0.22f * ImGui::GetContentRegionAvail().y), 40.0f));
-  if (app.loading) {
+  if (app.catalogue.loading) {
     loading_state(app, playlist_name);
-  } else if (!app.load_error) {
+  } else if (!app.catalogue.load_error) {
     empty_state("\xF0\x9F\x93\x82", "Choose a playlist", "Pick a playlist from the menu on the left.");
   } else {
-    error_state(app, playlist_name, *app.load_error);
+    error_state(app, playlist_name, *app.catalogue.load_error);
   }
 }

@@ -130,8 +130,8 @@ GuideCard guide_card(const App& app, std::optional<uint64_t> stream_id) {
     card.note = "This playlist doesn't include a TV guide.";
     return card;
   }
-  const auto found = app.guide.find(*stream_id);
-  if (found == app.guide.end() || found->second.state.is_loading()) {
+  const auto found = app.catalogue.guide.find(*stream_id);
+  if (found == app.catalogue.guide.end() || found->second.state.is_loading()) {
     card.loading = true;
     card.note = "Loading what's on\xE2\x80\xA6";
     return card;

@@ -86,7 +86,7 @@ void catalog_counts(App& app, const Catalog& shown) {
     const std::string caption = std::string(tile.noun) + " \xC2\xB7 " + std::to_string(tile.section->groups.size()) +
                                 " categories";
     if (count_tile(width, tile.icon, format_count(tile.section->items.size()), caption))
-      app.screen = Screen::browse(tile.kind);
+      app.navigation.screen = Screen::browse(tile.kind);
   }
 }
 
@@ -169,7 +169,7 @@ void saved_row(App& app, const char* id, const std::vector<Saved>& entries) {
 void top_rated_row(App& app, const Section& section, Kind kind, const Positions& positions) {
   const std::string title = top_rated_title(kind, section.items[positions.front()]);
   const std::string word = ascii_lowercase(kind_title(kind));
-  if (section_header(title, "All " + word)) app.screen = Screen::browse(kind);
+  if (section_header(title, "All " + word)) app.navigation.screen = Screen::browse(kind);
   std::optional<Item> details;
   const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
   const ImVec2 card_size(kTopRatedCardWidth, poster_card_height(kTopRatedCardWidth));
@@ -207,7 +207,7 @@ void home_categories(App& app, const Section& live) {
   ImGui::PopStyleVar();
   if (chosen) {
     choose_category(app.list_state(Kind::Live), *chosen);
-    app.screen = Screen::browse(Kind::Live);
+    app.navigation.screen = Screen::browse(Kind::Live);
   }
 }
 
@@ -238,19 +238,19 @@ void home_content(App& app, const Catalog& shown) {
   const std::vector<Saved>& recent = app.home_recent_row();
   if (!recent.empty()) {
     add_space(10);
-    if (section_header("Continue watching", "History")) app.screen = Screen{Screen::Recent};
+    if (section_header("Continue watching", "History")) app.navigation.screen = Screen{Screen::Recent};
     saved_row(app, "recent-row", recent);
   }
   const std::vector<Saved>& favourites = app.home_favourites_row();
   if (!favourites.empty()) {
     add_space(14);
-    if (section_header("Your favorites", "All favorites")) app.screen = Screen{Screen::Favorites};
+    if (section_header("Your favorites", "All favorites")) app.navigation.screen = Screen{Screen::Favorites};
     saved_row(app, "fav-row", favourites);
   }
 
   for (const Kind kind : {Kind::Movie, Kind::Series}) {
-    auto found = app.top_rated.find(kind);
-    if (found == app.top_rated.end() || found->second.empty()) continue;
+    auto found = app.catalogue.top_rated.find(kind);
+    if (found == app.catalogue.top_rated.end() || found->second.empty()) continue;
     const Section& section = section_of(shown, kind);
     // Positions are built for this catalogue; a stale list is skipped rather than read out of range.
     if (std::any_of(found->second.begin(), found->second.end(), [&](size_t p) { return p >= section.items.size(); }))
@@ -261,7 +261,7 @@ void home_content(App& app, const Catalog& shown) {
 
   if (!shown.live.groups.empty()) {
     add_space(18);
-    if (section_header("Live TV categories", "Browse live TV")) app.screen = Screen::browse(Kind::Live);
+    if (section_header("Live TV categories", "Browse live TV")) app.navigation.screen = Screen::browse(Kind::Live);
     home_categories(app, shown.live);
   }
   add_space(30);

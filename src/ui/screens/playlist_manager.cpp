@@ -137,7 +137,7 @@ void playlist_card_text(App& app, const Playlist& playlist, bool active, float w
   if (playlist.account && playlist.account->expires) {
     if (auto local = app.local_time(*playlist.account->expires)) expiry = format_date(*local);
   }
-  const Catalog* catalog = active ? app.catalog.get() : nullptr;
+  const Catalog* catalog = active ? app.catalogue.catalog.get() : nullptr;
   const std::string facts = playlist_facts(playlist, catalog, app.services.unix_now(), expiry);
   if (!facts.empty()) card_line(facts, TextStyle{12.5f, palette::muted_text}, width);
   ImGui::PopStyleVar();
@@ -151,7 +151,7 @@ ButtonLook icon_look() {
   return look;
 }
 
-const char* refresh_label(const App& app) { return app.loading ? "Updating\xE2\x80\xA6" : "\xF0\x9F\x94\x84  Refresh"; }
+const char* refresh_label(const App& app) { return app.catalogue.loading ? "Updating\xE2\x80\xA6" : "\xF0\x9F\x94\x84  Refresh"; }
 
 float card_buttons_width(const App& app, bool active) {
   const float third = active ? button_width(refresh_label(app), ButtonLook{})
@@ -162,7 +162,7 @@ float card_buttons_width(const App& app, bool active) {
 // Right to left: delete, edit, then refresh or use, drawn here from the left.
 void playlist_card_buttons(App& app, const Playlist& playlist, bool active) {
   if (active) {
-    const bool loading = app.loading.has_value();
+    const bool loading = app.catalogue.loading.has_value();
     ImGui::BeginDisabled(loading);
     ButtonLook look;
     look.text_colour = loading ? palette::muted_text : palette::text;
@@ -172,7 +172,7 @@ void playlist_card_buttons(App& app, const Playlist& playlist, bool active) {
     ImGui::EndDisabled();
   } else if (primary_button("Use this playlist")) {
     app.switch_playlist(playlist.id, true);
-    app.screen = Screen{Screen::Home};
+    app.navigation.screen = Screen{Screen::Home};
   }
   ImGui::SameLine();
   if (icon_button("\xE2\x9C\x8F", "Edit playlist")) app.dialogs.form = PlaylistForm::from_playlist(playlist);

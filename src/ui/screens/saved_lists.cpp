@@ -180,10 +180,10 @@ void favorites_screen(App& app) {
                 "Click the star next to a channel, or right-click a movie or series, to save it here.");
     return;
   }
-  favorites_tabs(favourites, app.favorites_tab);
+  favorites_tabs(favourites, app.navigation.favorites_tab);
   add_space(12);
-  const Kind tab = app.favorites_tab;
-  const std::string filter = search_text(app.search);
+  const Kind tab = app.navigation.favorites_tab;
+  const std::string filter = search_text(app.navigation.search);
   const std::vector<Saved>& shown = app.favourites_shown(tab, filter);
   if (shown.empty()) {
     empty_state(kind_glyph(tab), no_favorites_title(tab),
@@ -209,7 +209,7 @@ void favorites_screen(App& app) {
 }
 
 void history_screen(App& app) {
-  const auto& entries = app.history_shown(search_text(app.search));
+  const auto& entries = app.history_shown(search_text(app.navigation.search));
   if (entries.empty()) {
     empty_state("\xF0\x9F\x95\x98", "Nothing watched yet", "Channels, movies and episodes you play will show up here.");
     return;

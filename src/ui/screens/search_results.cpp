@@ -65,7 +65,7 @@ void search_section(App& app, const Catalog& shown, const std::vector<std::pair<
     ImGui::PushID(static_cast<int>(kind));
     if (section_header(search_section_title(kind, found->size()), "See all")) {
       choose_category(app.list_state(kind), std::nullopt);
-      app.screen = Screen::browse(kind);
+      app.navigation.screen = Screen::browse(kind);
     }
     const Section& section = section_of(shown, kind);
     if (kind == Kind::Live) {
@@ -85,7 +85,7 @@ std::string search_section_title(Kind kind, size_t count) {
 }
 
 void search_results(App& app, const Catalog& shown) {
-  const std::string typed(trim_white_space(app.search));
+  const std::string typed(trim_white_space(app.navigation.search));
   const auto results = search_lists(app, shown, {Kind::Live, Kind::Movie, Kind::Series});
   const bool none = std::all_of(results.begin(), results.end(),
                                 [](const auto& result) { return !result.second || result.second->empty(); });

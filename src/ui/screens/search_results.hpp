@@ -14,5 +14,5 @@ inline constexpr size_t kSearchPosterCards = 20;
 // "Movies  ·  1,204": the kind's name and the number of all its matches.
 std::string search_section_title(Kind kind, size_t count);
 
-// The results for `app.search` in the catalogue held for this frame, or the empty state.
+// The results for `app.navigation.search` in the catalogue held for this frame, or the empty state.
 void search_results(App& app, const Catalog& shown);

@@ -138,7 +138,7 @@ void player_settings(App& app) {
   label("Choose where streams play.", TextStyle{kBodySize, palette::secondary_text});
   add_space(10);
   const bool built_in = app.player_status_input().built_in;
-  const auto descriptions = player_option_descriptions(built_in, app.player_error, app.found_players);
+  const auto descriptions = player_option_descriptions(built_in, app.playback.player_error, app.playback.found_players);
   Settings settings = app.store.settings;
   bool changed = false;
   for (size_t i = 0; i < kPlayerOptions.size(); ++i) {

@@ -25,14 +25,14 @@ struct Fixture {
 TEST(FilteredItems, SameTrimmedLowerCasedSearchReusesTheList) {
   Fixture f;
   App& app = *f.app;
-  app.search = "news";
-  auto first = app.filtered_items(*app.catalog, Kind::Live, false);
+  app.navigation.search = "news";
+  auto first = app.filtered_items(*app.catalogue.catalog, Kind::Live, false);
   EXPECT_EQ(*first, (Positions{0}));
-  app.search = "  NEWS ";
-  auto second = app.filtered_items(*app.catalog, Kind::Live, false);
+  app.navigation.search = "  NEWS ";
+  auto second = app.filtered_items(*app.catalogue.catalog, Kind::Live, false);
   EXPECT_EQ(first.get(), second.get());
-  app.search = "n";
-  auto third = app.filtered_items(*app.catalog, Kind::Live, false);
+  app.navigation.search = "n";
+  auto third = app.filtered_items(*app.catalogue.catalog, Kind::Live, false);
   EXPECT_NE(first.get(), third.get());
   EXPECT_EQ(*third, (Positions{0, 2}));
   EXPECT_EQ(*first, (Positions{0}));  // a held list stays valid after the entry is replaced
@@ -41,11 +41,11 @@ TEST(FilteredItems, SameTrimmedLowerCasedSearchReusesTheList) {
 TEST(FilteredItems, CategoryChangeRebuildsOnlyTheCategoryList) {
   Fixture f;
   App& app = *f.app;
-  auto screen_list = app.filtered_items(*app.catalog, Kind::Live, false);
-  auto search_list = app.filtered_items(*app.catalog, Kind::Live, true);
+  auto screen_list = app.filtered_items(*app.catalogue.catalog, Kind::Live, false);
+  auto search_list = app.filtered_items(*app.catalogue.catalog, Kind::Live, true);
   app.list_state(Kind::Live).category = "News";
-  auto screen_after = app.filtered_items(*app.catalog, Kind::Live, false);
-  auto search_after = app.filtered_items(*app.catalog, Kind::Live, true);
+  auto screen_after = app.filtered_items(*app.catalogue.catalog, Kind::Live, false);
+  auto search_after = app.filtered_items(*app.catalogue.catalog, Kind::Live, true);
   EXPECT_NE(screen_list.get(), screen_after.get());
   EXPECT_EQ(*screen_after, (Positions{0, 2}));
   EXPECT_EQ(search_list.get(), search_after.get());
@@ -55,9 +55,9 @@ TEST(FilteredItems, CategoryChangeRebuildsOnlyTheCategoryList) {
 TEST(FilteredItems, NewCatalogueWithTheSameContentRebuildsEveryList) {
   Fixture f;
   App& app = *f.app;
-  auto before = app.filtered_items(*app.catalog, Kind::Live, false);
-  app.apply(catalog_msg(1, std::make_shared<Catalog>(*app.catalog), f.h.loads.back().load_seq));
-  auto after = app.filtered_items(*app.catalog, Kind::Live, false);
+  auto before = app.filtered_items(*app.catalogue.catalog, Kind::Live, false);
+  app.apply(catalog_msg(1, std::make_shared<Catalog>(*app.catalogue.catalog), f.h.loads.back().load_seq));
+  auto after = app.filtered_items(*app.catalogue.catalog, Kind::Live, false);
   EXPECT_NE(before.get(), after.get());
   EXPECT_EQ(*before, *after);
 }
@@ -65,23 +65,23 @@ TEST(FilteredItems, NewCatalogueWithTheSameContentRebuildsEveryList) {
 TEST(FilteredItems, BlankSearchListsTheWholeCategoryAndInsertsTheListState) {
   Fixture f;
   App& app = *f.app;
-  app.search = " \t ";
-  EXPECT_FALSE(app.list_states.contains(Kind::Movie));
-  EXPECT_EQ(*app.filtered_items(*app.catalog, Kind::Movie, false), (Positions{0}));
-  EXPECT_TRUE(app.list_states.contains(Kind::Movie));
+  app.navigation.search = " \t ";
+  EXPECT_FALSE(app.catalogue.list_states.contains(Kind::Movie));
+  EXPECT_EQ(*app.filtered_items(*app.catalogue.catalog, Kind::Movie, false), (Positions{0}));
+  EXPECT_TRUE(app.catalogue.list_states.contains(Kind::Movie));
 }
 
 TEST(SearchLists, OneListPerKindInTheGivenOrder) {
   Fixture f;
   App& app = *f.app;
-  app.search = "news";
-  auto lists = search_lists(app, *app.catalog, {Kind::Live, Kind::Movie, Kind::Series});
+  app.navigation.search = "news";
+  auto lists = search_lists(app, *app.catalogue.catalog, {Kind::Live, Kind::Movie, Kind::Series});
   ASSERT_EQ(lists.size(), 3u);
   EXPECT_EQ(lists[0].first, Kind::Live);
   EXPECT_EQ(*lists[0].second, (Positions{0}));
   EXPECT_EQ(*lists[1].second, (Positions{0}));
   EXPECT_TRUE(lists[2].second->empty());
-  EXPECT_FALSE(app.list_states.contains(Kind::Series));
+  EXPECT_FALSE(app.catalogue.list_states.contains(Kind::Series));
 }
 
 TEST(FilteredItems, TypingLetterByLetterFindsWhatAFreshSearchFinds) {
@@ -92,9 +92,9 @@ TEST(FilteredItems, TypingLetterByLetterFindsWhatAFreshSearchFinds) {
   for (const std::optional<std::string>& category : {std::optional<std::string>("News"), std::optional<std::string>()}) {
     app.list_state(Kind::Live).category = category;
     for (const char* typed : {"", "n", "ne", "new", "news", "new", "c", "cn", "b", "bbc news", "sky", "s news"}) {
-      app.search = typed;
-      EXPECT_EQ(*app.filtered_items(*app.catalog, Kind::Live, false),
-                filter_item_indices(app.catalog->live.items, category, search_text(typed)))
+      app.navigation.search = typed;
+      EXPECT_EQ(*app.filtered_items(*app.catalogue.catalog, Kind::Live, false),
+                filter_item_indices(app.catalogue.catalog->live.items, category, search_text(typed)))
           << typed;
     }
   }

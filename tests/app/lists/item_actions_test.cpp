@@ -30,20 +30,19 @@ struct Fixture {
     Store store = paired_store({xtream_playlist(1)});
     app = &h.start(store);
     if (!active) app->change_library_unsaved([&](Store& library) { library.active.reset(); });
-    app->player_control = player;
+    app->playback.player = BuiltInPlayer::stand_in(player);
     std::vector<Item> live;
     for (uint64_t i = 0; i < 14; ++i) live.push_back(channel("Ch " + std::to_string(i), i % 2 ? "Sport" : "News", 100 + i));
     auto catalog = std::make_shared<Catalog>();
     catalog->live = make_section(live);
     catalog->movies = make_section({make_item(Kind::Movie, "Heat", "Drama")});
-    app->catalog = catalog;
-    app->generation += 1;
+    app->catalogue.install(catalog);
     h.forget_startup();
     h.guide_jobs.clear();
     app->toasts.clear();
   }
 
-  const Item& live(size_t i) const { return app->catalog->live.items[i]; }
+  const Item& live(size_t i) const { return app->catalogue.catalog->live.items[i]; }
 };
 
 }  // namespace
@@ -53,9 +52,9 @@ TEST(ItemAction, PlayStartsTheItemWithAnEmptySecondLine) {
   f.app->item_action(f.live(3), ItemAction::Play, false);
   ASSERT_EQ(f.player->played.size(), 1u);
   EXPECT_EQ(f.player->played[0].second, "Ch 3");
-  ASSERT_TRUE(f.app->now_playing);
-  EXPECT_EQ(f.app->now_playing->item.key, "live:103");
-  EXPECT_EQ(f.app->now_playing->subtitle, "");
+  ASSERT_TRUE(f.app->playback.now_playing);
+  EXPECT_EQ(f.app->playback.now_playing->item.key, "live:103");
+  EXPECT_EQ(f.app->playback.now_playing->subtitle, "");
 }
 
 TEST(ItemAction, FavouriteToggleAnnouncesEachWay) {
@@ -136,23 +135,23 @@ TEST(ItemAction, CopyLinkOnlyForAnItemWithAnAddress) {
 
 TEST(ItemAction, SelectFetchesTheGuideOrLocatesTheChannel) {
   Fixture f;
-  f.app->screen = Screen::browse(Kind::Live);
+  f.app->navigation.screen = Screen::browse(Kind::Live);
   f.app->item_action(f.live(5), ItemAction::Select, false);
   ASSERT_EQ(f.h.guide_jobs.size(), 1u);
   EXPECT_EQ(f.h.guide_jobs[0].item_id, 105u);
   EXPECT_FALSE(f.app->list_state(Kind::Live).selected) << "the catalogue list selects its row itself";
 
-  f.app->screen = Screen{Screen::Favorites};
+  f.app->navigation.screen = Screen{Screen::Favorites};
   f.app->item_action(f.live(5), ItemAction::Select, true);
-  EXPECT_EQ(f.app->screen, Screen::browse(Kind::Live));
+  EXPECT_EQ(f.app->navigation.screen, Screen::browse(Kind::Live));
   EXPECT_EQ(f.app->list_state(Kind::Live).selected, 5u);
 
-  Item movie = f.app->catalog->movies.items[0];
-  f.app->screen = Screen{Screen::Home};
+  Item movie = f.app->catalogue.catalog->movies.items[0];
+  f.app->navigation.screen = Screen{Screen::Home};
   f.h.guide_jobs.clear();
   f.app->item_action(movie, ItemAction::Select, false);
   EXPECT_TRUE(f.h.guide_jobs.empty()) << "an item without a stream id fetches nothing";
-  EXPECT_EQ(f.app->screen, Screen{Screen::Home});
+  EXPECT_EQ(f.app->navigation.screen, Screen{Screen::Home});
 }
 
 TEST(ShowInLiveList, ScrollsTheRowTwoRowsBelowTheTop) {
@@ -166,14 +165,14 @@ TEST(ShowInLiveList, ScrollsTheRowTwoRowsBelowTheTop) {
     Fixture f;
     ListState& state = f.app->list_state(Kind::Live);
     state.category = "Sport";
-    f.app->search = "ch";
-    f.app->screen = Screen{Screen::Recent};
+    f.app->navigation.search = "ch";
+    f.app->navigation.screen = Screen{Screen::Recent};
     f.app->show_in_live_list(f.live(c.position));
     EXPECT_EQ(state.category, std::nullopt) << "back to all categories";
     EXPECT_EQ(state.selected, c.position);
     EXPECT_EQ(state.scroll_to, c.scroll_to) << c.position;
-    EXPECT_EQ(f.app->search, "");
-    EXPECT_EQ(f.app->screen, Screen::browse(Kind::Live));
+    EXPECT_EQ(f.app->navigation.search, "");
+    EXPECT_EQ(f.app->navigation.screen, Screen::browse(Kind::Live));
     ASSERT_EQ(f.h.guide_jobs.size(), 1u);
     EXPECT_EQ(f.h.guide_jobs[0].item_id, 100 + c.position);
   }
@@ -184,19 +183,19 @@ TEST(ShowInLiveList, AChannelOutsideTheCatalogueChangesNothing) {
   ListState& state = f.app->list_state(Kind::Live);
   state.category = "Sport";
   state.selected = 3;
-  f.app->search = "ch";
-  f.app->screen = Screen{Screen::Favorites};
+  f.app->navigation.search = "ch";
+  f.app->navigation.screen = Screen{Screen::Favorites};
   f.app->show_in_live_list(channel("Gone", "News", 999));
   EXPECT_EQ(state.category, "Sport");
   EXPECT_EQ(state.selected, 3u);
   EXPECT_FALSE(state.scroll_to);
-  EXPECT_EQ(f.app->search, "ch");
-  EXPECT_EQ(f.app->screen, Screen{Screen::Favorites});
+  EXPECT_EQ(f.app->navigation.search, "ch");
+  EXPECT_EQ(f.app->navigation.screen, Screen{Screen::Favorites});
   EXPECT_TRUE(f.h.guide_jobs.empty());
 
-  f.app->catalog.reset();
+  f.app->catalogue.catalog.reset();
   f.app->show_in_live_list(channel("Ch 1", "Sport", 101));
-  EXPECT_EQ(f.app->screen, Screen{Screen::Favorites}) << "no catalogue, nothing to show";
+  EXPECT_EQ(f.app->navigation.screen, Screen{Screen::Favorites}) << "no catalogue, nothing to show";
 }
 
 TEST(ListStateWriters, CategoryChoiceReturnsToTheTopAndScrollIsAppliedOnce) {

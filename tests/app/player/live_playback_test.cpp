@@ -68,25 +68,25 @@ TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
   store.active = 1;
   store.device_secret = "kept";
   App& app = start_with_real_player(h, store);
-  ASSERT_TRUE(app.player) << app.player_error.value_or("");
-  app.catalog = std::make_shared<Catalog>(synced.value().catalog);
+  ASSERT_TRUE(app.playback.player.mpv()) << app.playback.player_error.value_or("");
+  app.catalogue.install(std::make_shared<Catalog>(synced.value().catalog));
 
   window.frame([&] { app.play_item(channel, "Live TV"); });
-  ASSERT_TRUE(app.now_playing);
-  EXPECT_EQ(app.now_playing->url, provider.base_url() + hls_path) << "the HLS form is tried first";
+  ASSERT_TRUE(app.playback.now_playing);
+  EXPECT_EQ(app.playback.now_playing->url, provider.base_url() + hls_path) << "the HLS form is tried first";
 
   EXPECT_TRUE(frames_until([&] { window.frame([&] { app.update(h.ctx); }); },
-                           [&] { return app.player->frames_rendered() >= 3; }, std::chrono::seconds(30)))
+                           [&] { return app.playback.player.mpv()->frames_rendered() >= 3; }, std::chrono::seconds(30)))
       << "the fallback's picture is drawn";
   EXPECT_GE(hls_asks->load(), 1);
   EXPECT_GE(ts_asks->load(), 1);
-  ASSERT_TRUE(app.now_playing);
-  EXPECT_EQ(app.now_playing->url, channel.url);
-  EXPECT_FALSE(app.now_playing->fallback_url);
-  EXPECT_TRUE(app.hls_failed_hosts.contains(url_host(channel.url)));
-  EXPECT_TRUE(app.screen.is(Screen::Player));
+  ASSERT_TRUE(app.playback.now_playing);
+  EXPECT_EQ(app.playback.now_playing->url, channel.url);
+  EXPECT_FALSE(app.playback.now_playing->fallback_url);
+  EXPECT_TRUE(app.playback.hls_failed_hosts.contains(url_host(channel.url)));
+  EXPECT_TRUE(app.navigation.screen.is(Screen::Player));
 
-  app.player->shutdown(true);
+  app.playback.player.mpv()->shutdown(true);
 }
 
 // A live channel whose stream ends after about two seconds every time. Reloads that each paint two
@@ -115,34 +115,34 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
   for (const Case& c : {Case{false, 3}, Case{true, 5}}) {
     AppHarness h;
     App& app = start_with_real_player(h, Store{});
-    ASSERT_TRUE(app.player) << app.player_error.value_or("");
+    ASSERT_TRUE(app.playback.player.mpv()) << app.playback.player_error.value_or("");
     window.frame([&] { app.play_item(channel, "Live TV"); });
-    ASSERT_TRUE(app.now_playing);
+    ASSERT_TRUE(app.playback.now_playing);
 
     uint32_t reloads = 0, retries = 0;
     uint64_t frames = 0;
     int moved_seconds = 0;
     auto last = std::chrono::steady_clock::now();
     const auto until = last + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until && app.now_playing &&
-           !app.now_playing->status.is(PlaybackStatus::Failed)) {
+    while (std::chrono::steady_clock::now() < until && app.playback.now_playing &&
+           !app.playback.now_playing->status.is(PlaybackStatus::Failed)) {
       const auto now = std::chrono::steady_clock::now();
       h.gui_now += std::chrono::duration<double>(now - last).count();
       last = now;
-      const uint64_t frames_now = app.player->frames_rendered();
-      if (c.plays_on_in_third_load && reloads == 2 && app.now_playing->retries == 2 && frames_now > frames) {
+      const uint64_t frames_now = app.playback.player.mpv()->frames_rendered();
+      if (c.plays_on_in_third_load && reloads == 2 && app.playback.now_playing->retries == 2 && frames_now > frames) {
         h.gui_now += 1.0;
         ++moved_seconds;
       }
       frames = frames_now;
       window.frame([&] { app.update(h.ctx); });
-      if (app.now_playing && app.now_playing->retries > retries) ++reloads;
-      if (app.now_playing) retries = app.now_playing->retries;
+      if (app.playback.now_playing && app.playback.now_playing->retries > retries) ++reloads;
+      if (app.playback.now_playing) retries = app.playback.now_playing->retries;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(app.now_playing);
-    EXPECT_TRUE(app.now_playing->status.is(PlaybackStatus::Failed)) << "still reloading after " << reloads;
-    EXPECT_EQ(app.now_playing->status.error, "The channel stopped broadcasting.");
+    ASSERT_TRUE(app.playback.now_playing);
+    EXPECT_TRUE(app.playback.now_playing->status.is(PlaybackStatus::Failed)) << "still reloading after " << reloads;
+    EXPECT_EQ(app.playback.now_playing->status.error, "The channel stopped broadcasting.");
     EXPECT_EQ(reloads, c.reloads);
     EXPECT_EQ(moved_seconds >= 30, c.plays_on_in_third_load) << moved_seconds;
 
@@ -153,7 +153,7 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(asks->load(), asked);
-    app.player->shutdown(true);
+    app.playback.player.mpv()->shutdown(true);
   }
 }
 
@@ -202,23 +202,23 @@ TEST(LivePlayback, ADeadChannelIsOpenedAtMostFourTimesHoweverItsServerEndsTheAns
     channel.url = server.url("/channel.ts");
     AppHarness h;
     App& app = start_with_real_player(h, Store{});
-    ASSERT_TRUE(app.player) << app.player_error.value_or("");
+    ASSERT_TRUE(app.playback.player.mpv()) << app.playback.player_error.value_or("");
     window.frame([&] { app.play_item(channel, "Live TV"); });
-    ASSERT_TRUE(app.now_playing);
+    ASSERT_TRUE(app.playback.now_playing);
 
     auto last = std::chrono::steady_clock::now();
     const auto until = last + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until && server.connections() <= 4 && app.now_playing &&
-           !app.now_playing->status.is(PlaybackStatus::Failed)) {
+    while (std::chrono::steady_clock::now() < until && server.connections() <= 4 && app.playback.now_playing &&
+           !app.playback.now_playing->status.is(PlaybackStatus::Failed)) {
       const auto now = std::chrono::steady_clock::now();
       h.gui_now += std::chrono::duration<double>(now - last).count();
       last = now;
       window.frame([&] { app.update(h.ctx); });
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(app.now_playing);
-    EXPECT_TRUE(app.now_playing->status.is(PlaybackStatus::Failed)) << server.connections() << " connections";
-    EXPECT_EQ(app.now_playing->status.error, "The channel stopped broadcasting.");
+    ASSERT_TRUE(app.playback.now_playing);
+    EXPECT_TRUE(app.playback.now_playing->status.is(PlaybackStatus::Failed)) << server.connections() << " connections";
+    EXPECT_EQ(app.playback.now_playing->status.error, "The channel stopped broadcasting.");
     EXPECT_EQ(server.connections(), 4);
 
     const int asked = server.connections();
@@ -227,6 +227,6 @@ TEST(LivePlayback, ADeadChannelIsOpenedAtMostFourTimesHoweverItsServerEndsTheAns
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(server.connections(), asked) << "a failed channel is not asked again";
-    app.player->shutdown(true);
+    app.playback.player.mpv()->shutdown(true);
   }
 }

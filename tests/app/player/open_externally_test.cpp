@@ -76,7 +76,7 @@ TEST(OpenExternally, EachChoiceStartsItsProgram) {
       EXPECT_EQ(runs[0], std::vector<std::string>{channel().url});  // the address alone
     }
     ASSERT_EQ(app.store.recent.size(), 1u);
-    EXPECT_FALSE(app.now_playing);
+    EXPECT_FALSE(app.playback.now_playing);
   }
 }
 

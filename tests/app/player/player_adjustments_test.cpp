@@ -55,7 +55,7 @@ TEST(PlayerAdjustments, AudioCyclingNeedsTwoTracksAndRemembersTheLanguage) {
   EXPECT_EQ(a.app.toasts.back().kind, ToastKind::Info);
   EXPECT_EQ(a.app.store.settings.audio_lang, "fre");
   EXPECT_EQ(a.h.saves, 1);
-  EXPECT_EQ(a.app.tracks.size(), 2u);  // read afresh after the change
+  EXPECT_EQ(a.app.playback.tracks.size(), 2u);  // read afresh after the change
 
   a.select("audio", 1);
   a.app.cycle_track("audio");  // wraps to the first
@@ -154,7 +154,7 @@ TEST(PlayerAdjustments, SizeTimingSpeedAndPictureNumbers) {
   }
 
   a.app.set_aspect_mode(AspectMode::Classic4x3);
-  EXPECT_EQ(a.app.aspect_mode, AspectMode::Classic4x3);
+  EXPECT_EQ(a.app.playback.aspect_mode, AspectMode::Classic4x3);
   const size_t n = a.player->set.size();
   ASSERT_GE(n, 3u);
   EXPECT_EQ(a.player->set[n - 3], std::make_pair(std::string("video-aspect-override"), std::string("4:3")));
@@ -183,7 +183,7 @@ TEST(PlayerAdjustments, WithoutAPlayerOnlyTimerSizeAndPictureModeAct) {
   EXPECT_EQ(f.app.store.settings.sub_scale, 2.5);
   EXPECT_EQ(f.h.saves, 1);
   f.app.set_aspect_mode(AspectMode::Stretch);
-  EXPECT_EQ(f.app.aspect_mode, AspectMode::Stretch);
+  EXPECT_EQ(f.app.playback.aspect_mode, AspectMode::Stretch);
   f.app.set_sleep_timer(true, 30);
   EXPECT_EQ(f.app.toasts.back().text, "Sleep timer: pausing in 30 minutes");
 }
@@ -192,20 +192,20 @@ TEST(PlayerAdjustments, SleepTimerPausesAtTheFirstFrameAfterItsTime) {
   Adjusted a;
   a.app.set_sleep_timer(true, 15);
   EXPECT_EQ(a.last_toast(), "Sleep timer: pausing in 15 minutes");
-  ASSERT_TRUE(a.app.sleep_at);
-  EXPECT_EQ(*a.app.sleep_at, a.h.gui_now + 900.0);
+  ASSERT_TRUE(a.app.playback.sleep_at);
+  EXPECT_EQ(*a.app.playback.sleep_at, a.h.gui_now + 900.0);
   a.h.gui_now += 899.9;
   a.frame();
   EXPECT_TRUE(a.player->pauses.empty());
   a.h.gui_now += 0.1;
   a.frame();
   EXPECT_EQ(a.player->pauses, std::vector<bool>{true});
-  EXPECT_FALSE(a.app.sleep_at);
+  EXPECT_FALSE(a.app.playback.sleep_at);
   EXPECT_EQ(a.last_toast(), "Sleep timer: playback paused");
 
   a.app.set_sleep_timer(true, 60);
   a.app.set_sleep_timer(false, 0);
-  EXPECT_FALSE(a.app.sleep_at);
+  EXPECT_FALSE(a.app.playback.sleep_at);
   EXPECT_EQ(a.last_toast(), "Sleep timer off");
 }
 

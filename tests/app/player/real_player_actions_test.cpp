@@ -29,10 +29,10 @@ class RealPlayerActions : public RealPlayerAppTest {
     film.url = server.url("/file.mkv");
     window.frame([&] { app.play_item(film, ""); });
     ASSERT_TRUE(frames_until([&] {
-      return app.now_playing && app.now_playing->status.is(PlaybackStatus::Playing) &&
-             app.player->frames_rendered() > 0;
+      return app.playback.now_playing && app.playback.now_playing->status.is(PlaybackStatus::Playing) &&
+             app.playback.player.mpv()->frames_rendered() > 0;
     })) << "the file did not load";
-    app.player_values.paused = true;  // holds the picture still while the test looks at it
+    app.playback.values.paused = true;  // holds the picture still while the test looks at it
     built_in_player(app)->set_pause(true);
   }
 
@@ -57,17 +57,17 @@ TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   settings.audio_lang = "FRA";  // compared without ASCII case
   settings.sub_lang = "ger";
   App& app = start_with(settings);
-  ASSERT_TRUE(app.player) << app.player_error.value_or("");
+  ASSERT_TRUE(app.playback.player.mpv()) << app.playback.player_error.value_or("");
   play_file(app);
   ASSERT_TRUE(frames_until([&] {
-    const std::optional<Track> audio = selected(audio_tracks(app.tracks));
-    const std::optional<Track> sub = selected(subtitle_tracks(app.tracks));
+    const std::optional<Track> audio = selected(audio_tracks(app.playback.tracks));
+    const std::optional<Track> sub = selected(subtitle_tracks(app.playback.tracks));
     return audio && audio->lang == "fra" && sub && sub->lang == "ger";
-  })) << "the preferred tracks were not selected: " << describe(app.tracks);
+  })) << "the preferred tracks were not selected: " << describe(app.playback.tracks);
 
-  const std::vector<Track> audio = audio_tracks(app.tracks);
-  const std::vector<Track> subtitles = subtitle_tracks(app.tracks);
-  const std::vector<Track> video = video_tracks(app.tracks);
+  const std::vector<Track> audio = audio_tracks(app.playback.tracks);
+  const std::vector<Track> subtitles = subtitle_tracks(app.playback.tracks);
+  const std::vector<Track> video = video_tracks(app.playback.tracks);
   ASSERT_EQ(audio.size(), 2u);
   ASSERT_EQ(subtitles.size(), 2u);
   ASSERT_EQ(video.size(), 1u);
@@ -82,19 +82,19 @@ TEST_F(RealPlayerActions, LabelsAndPreferredLanguagesOnLoad) {
   EXPECT_EQ(app.toasts.back().text, "Audio: English  \u00b7  MP2 mono");
   EXPECT_EQ(app.store.settings.audio_lang, "eng");
   ASSERT_TRUE(frames_until([&] {
-    const std::optional<Track> now = selected(audio_tracks(app.tracks));
+    const std::optional<Track> now = selected(audio_tracks(app.playback.tracks));
     return now && now->lang == "eng";
   }));
   // Subtitles: the last one is selected, so the next is Off.
   app.cycle_track("sub");
   EXPECT_EQ(app.toasts.back().text, "Subtitles: Off");
-  EXPECT_EQ(app.player->get_string("sid"), "no");
+  EXPECT_EQ(app.playback.player.mpv()->get_string("sid"), "no");
 }
 
 TEST_F(RealPlayerActions, ScreenshotSpeedAndPictureMode) {
   h.pictures = h.home.path() / "Pictures";
   App& app = start();
-  ASSERT_TRUE(app.player) << app.player_error.value_or("");
+  ASSERT_TRUE(app.playback.player.mpv()) << app.playback.player_error.value_or("");
   play_file(app);
 
   app.take_screenshot();
@@ -115,21 +115,21 @@ TEST_F(RealPlayerActions, ScreenshotSpeedAndPictureMode) {
   EXPECT_GE(count, 2u) << "a second screenshot keeps the first";
 
   app.set_speed(1.5);
-  EXPECT_EQ(app.player->get_double("speed"), 1.5);
+  EXPECT_EQ(app.playback.player.mpv()->get_double("speed"), 1.5);
   app.set_speed(9);
-  EXPECT_EQ(app.player->get_double("speed"), 4.0);
+  EXPECT_EQ(app.playback.player.mpv()->get_double("speed"), 4.0);
 
   app.set_aspect_mode(AspectMode::Wide16x9);
-  EXPECT_NEAR(app.player->get_double("video-aspect-override").value_or(0), 16.0 / 9.0, 0.01);
+  EXPECT_NEAR(app.playback.player.mpv()->get_double("video-aspect-override").value_or(0), 16.0 / 9.0, 0.01);
   app.set_aspect_mode(AspectMode::Fill);
-  EXPECT_EQ(app.player->get_double("panscan"), 1.0);
+  EXPECT_EQ(app.playback.player.mpv()->get_double("panscan"), 1.0);
   app.set_aspect_mode(AspectMode::Stretch);
-  EXPECT_FALSE(app.player->get_flag("keepaspect"));
-  EXPECT_EQ(app.player->get_double("panscan"), 0.0);
+  EXPECT_FALSE(app.playback.player.mpv()->get_flag("keepaspect"));
+  EXPECT_EQ(app.playback.player.mpv()->get_double("panscan"), 0.0);
 
   app.set_sub_scale(2.0, false);
-  EXPECT_EQ(app.player->get_double("sub-scale"), 2.0);
-  app.player->set_property("audio-delay", "0.25");
+  EXPECT_EQ(app.playback.player.mpv()->get_double("sub-scale"), 2.0);
+  app.playback.player.mpv()->set_property("audio-delay", "0.25");
   app.adjust_property("audio-delay", 0.1);
-  EXPECT_NEAR(app.player->get_double("audio-delay").value_or(0), 0.35, 1e-6);
+  EXPECT_NEAR(app.playback.player.mpv()->get_double("audio-delay").value_or(0), 0.35, 1e-6);
 }

@@ -152,12 +152,12 @@ TEST(DetailsWindow, LoadingThenTheArrivedDetails) {
   MovieInfo film;
   film.plot = "Arrived plot";
   film.duration = "01:52:00";
-  w.app.movie_info.insert_or_assign(501, FetchState<MovieInfo>::ready(film));
+  w.app.catalogue.movie_info.insert_or_assign(501, FetchState<MovieInfo>::ready(film));
   w.frames();
   EXPECT_FALSE(drawn("Loading details\xE2\x80\xA6"));
   EXPECT_TRUE(drawn("Arrived plot"));
   EXPECT_TRUE(drawn("01:52:00"));
-  w.app.movie_info.insert_or_assign(501, FetchState<MovieInfo>::failed("HTTP 500"));
+  w.app.catalogue.movie_info.insert_or_assign(501, FetchState<MovieInfo>::failed("HTTP 500"));
   w.frames();
   EXPECT_TRUE(drawn("No description available."));
 }
@@ -180,7 +180,7 @@ TEST(DetailsWindow, HugeTextsLeaveTheButtonsInTheWindow) {
     MovieInfo film;
     film.plot = entry_description(*text);
     film.genre = film.duration = film.director = film.cast = film.release_date = film.rating = entry_text(*text);
-    w.app.movie_info.insert_or_assign(501, FetchState<MovieInfo>::ready(film));
+    w.app.catalogue.movie_info.insert_or_assign(501, FetchState<MovieInfo>::ready(film));
     w.frames();
     const std::optional<DrawnText> button = find_drawn("Add to favorites");
     ASSERT_TRUE(button) << "the favourite button is not drawn";
@@ -209,8 +209,8 @@ TEST(DetailsWindow, ButtonsPlayKeepAsFavouriteAndCopy) {
   EXPECT_EQ(w.app.toasts.back().text, "Removed \xE2\x80\x9CThe Long Night\xE2\x80\x9D from favorites");
 
   w.click_text("\xE2\x96\xB6   Play");
-  ASSERT_TRUE(w.app.now_playing);
-  EXPECT_EQ(w.app.now_playing->item.key, "movie:501");
+  ASSERT_TRUE(w.app.playback.now_playing);
+  EXPECT_EQ(w.app.playback.now_playing->item.key, "movie:501");
   EXPECT_FALSE(w.app.dialogs.details) << "the built-in player closes the window";
 }
 

@@ -35,7 +35,7 @@ struct SeriesWindow {
 
   void open(SeriesInfo info) {
     app.open_details(lost_cities());
-    app.series_info.insert_or_assign(901, FetchState<SeriesInfo>::ready(std::move(info)));
+    app.catalogue.series_info.insert_or_assign(901, FetchState<SeriesInfo>::ready(std::move(info)));
     frames();
   }
   void frames(int n = 3) {
@@ -82,7 +82,7 @@ TEST(SeriesEpisodes, EpisodesWithoutAnIdKeepTheirOwnHistoryEntries) {
   info.seasons = {{1, {episode("", 1, 1, "First"), episode("", 1, 2, "Second")}}};
   w.open(info);
   w.click_text("First");
-  ASSERT_TRUE(w.app.now_playing);
+  ASSERT_TRUE(w.app.playback.now_playing);
   w.app.stop_playback();
   w.app.open_details(lost_cities());
   w.frames();
@@ -100,10 +100,10 @@ TEST(SeriesEpisodes, StatesBeforeTheEpisodes) {
   w.app.open_details(lost_cities());
   w.frames();
   EXPECT_TRUE(drawn("Loading episodes\xE2\x80\xA6"));
-  w.app.series_info.insert_or_assign(901, FetchState<SeriesInfo>::failed("The provider answered HTTP 500."));
+  w.app.catalogue.series_info.insert_or_assign(901, FetchState<SeriesInfo>::failed("The provider answered HTTP 500."));
   w.frames();
   EXPECT_TRUE(drawn("Couldn't load the episodes. The provider answered HTTP 500."));
-  w.app.series_info.insert_or_assign(901, FetchState<SeriesInfo>::ready(SeriesInfo{}));
+  w.app.catalogue.series_info.insert_or_assign(901, FetchState<SeriesInfo>::ready(SeriesInfo{}));
   w.frames();
   EXPECT_TRUE(drawn("No episodes are available for this series yet."));
   EXPECT_TRUE(drawn("0 seasons"));
@@ -111,17 +111,17 @@ TEST(SeriesEpisodes, StatesBeforeTheEpisodes) {
 
 TEST(SeriesEpisodes, SeasonChipsChooseTheListedSeason) {
   SeriesWindow w;
-  w.app.selected_season = 3;  // from an earlier series: opening resets it
+  w.app.catalogue.selected_season = 3;  // from an earlier series: opening resets it
   SeriesInfo info;
   info.seasons = {{1, {episode("a", 1, 1, "Arrival"), episode("b", 1, 12, "Bridges")}},
                   {2, {episode("c", 2, 1, "Crossing"), episode("d", 2, 2, "Dunes"), episode("e", 2, 3, "Embers")}}};
   w.open(info);
-  EXPECT_EQ(w.app.selected_season, 1u);
+  EXPECT_EQ(w.app.catalogue.selected_season, 1u);
   EXPECT_TRUE(drawn("Season 1  \xC2\xB7  2"));
   EXPECT_TRUE(drawn("Arrival"));
   EXPECT_FALSE(drawn("Crossing"));
   w.click_text("Season 2  \xC2\xB7  3");
-  EXPECT_EQ(w.app.selected_season, 2u);
+  EXPECT_EQ(w.app.catalogue.selected_season, 2u);
   EXPECT_TRUE(drawn("Crossing"));
   EXPECT_FALSE(drawn("Arrival"));
 }
@@ -133,7 +133,7 @@ TEST(SeriesEpisodes, OnlySpecialsAreChosenAndLongSeasonsScroll) {
   for (uint32_t i = 1; i <= 40; ++i) many.push_back(episode("s" + std::to_string(i), 0, i, "Extra " + std::to_string(i)));
   info.seasons = {{0, many}};
   w.open(info);
-  EXPECT_EQ(w.app.selected_season, 0u);
+  EXPECT_EQ(w.app.catalogue.selected_season, 0u);
   EXPECT_TRUE(drawn("Specials  \xC2\xB7  40"));
   EXPECT_TRUE(drawn("Extra 1"));
   EXPECT_FALSE(drawn("Extra 40")) << "the list holds at most 320 px";
@@ -159,6 +159,6 @@ TEST(SeriesEpisodes, FifteenSeasonsReachTheLastOneInTheSmallestWindow) {
   ASSERT_GT(chips->ScrollMax.x, 0.0f);
   EXPECT_EQ(chips->Scroll.x, chips->ScrollMax.x);
   w.click_text("Season 15  \xC2\xB7  1");
-  EXPECT_EQ(w.app.selected_season, 15u);
+  EXPECT_EQ(w.app.catalogue.selected_season, 15u);
   EXPECT_TRUE(drawn("Opening of 15"));
 }

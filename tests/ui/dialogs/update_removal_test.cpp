@@ -139,16 +139,16 @@ TEST(RemovalDialog, AsksWithTheNameAndCancelOrEscapeKeepEverything) {
 TEST(RemovalDialog, RemovingTheActivePlaylistStopsPlaybackAndActivatesTheNext) {
   DialogHost f(two_playlists());
   auto player = std::make_shared<FakePlayer>();
-  f.app.player_control = player;
+  f.app.playback.player = BuiltInPlayer::stand_in(player);
   Item channel = make_item(Kind::Live, "Channel One");
   channel.url = "http://tv.example/live/u/p/1.ts";
   f.app.play_item(channel, "");
-  ASSERT_TRUE(f.app.now_playing);
+  ASSERT_TRUE(f.app.playback.now_playing);
   f.h.loads.clear();
   f.app.dialogs.confirm_remove = 1;
   f.frames(2);
   ASSERT_TRUE(f.click_text("Delete"));
-  EXPECT_FALSE(f.app.now_playing);
+  EXPECT_FALSE(f.app.playback.now_playing);
   ASSERT_EQ(f.app.store.playlists.size(), 1u);
   EXPECT_EQ(f.app.store.active, 2u);
   ASSERT_EQ(f.h.loads.size(), 1u);

@@ -31,9 +31,9 @@ CatalogHandle sample_catalog() {
 
 // The app with its active playlist's catalogue loaded.
 void load_catalog(FramedApp& f, CatalogHandle catalog = sample_catalog()) {
-  ASSERT_TRUE(f.app.loading.has_value());
-  f.app.apply(catalog_msg(*f.app.store.active, std::move(catalog), f.app.loading->load_seq));
-  ASSERT_FALSE(f.app.loading.has_value());
+  ASSERT_TRUE(f.app.catalogue.loading.has_value());
+  f.app.apply(catalog_msg(*f.app.store.active, std::move(catalog), f.app.catalogue.loading->load_seq));
+  ASSERT_FALSE(f.app.catalogue.loading.has_value());
 }
 
 // Where `text` (blanks ignored) was drawn in the sidebar or its popup, left of the central panel: Home
@@ -170,7 +170,7 @@ TEST(Sidebar, ChooserSwitchesPlaylistsAndOpensTheForm) {
   f.app.dialogs.form.reset();
   click_in_sidebar(f, "Second provider");
   click_text(f, "Manage playlists");
-  EXPECT_TRUE(f.app.screen.is(Screen::Playlists));
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Playlists));
 }
 
 TEST(Sidebar, StatusLineFollowsThePlayerChoice) {
@@ -263,21 +263,21 @@ TEST(Sidebar, ChooserPopupCutsLongNamesAndKeepsEvenMargins) {
 TEST(TopBar, TypingOnSettingsGoesHomeAndTheClearButtonEmptiesTheSearch) {
   FramedApp f(two_playlists());
   load_catalog(f);
-  f.app.screen = Screen{Screen::Settings};
+  f.app.navigation.screen = Screen{Screen::Settings};
   f.frame();  // the window's first frame: its panels appear (and take the focus in turn)
-  f.app.focus_search = true;
+  f.app.navigation.focus_search = true;
   f.frame();
   f.frame();
   f.gui.io().AddInputCharacter(' ');
   f.frame();
-  EXPECT_EQ(f.app.search, " ");
-  EXPECT_TRUE(f.app.screen.is(Screen::Home));
+  EXPECT_EQ(f.app.navigation.search, " ");
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Home));
   EXPECT_TRUE(drawn("Good"));  // blanks only: still Home, not the results
 
-  f.app.screen = Screen{Screen::Settings};
+  f.app.navigation.screen = Screen{Screen::Settings};
   click_text(f, "\xE2\x9C\x96");
-  EXPECT_EQ(f.app.search, "");
-  EXPECT_TRUE(f.app.screen.is(Screen::Settings));  // the button is not the text field
+  EXPECT_EQ(f.app.navigation.search, "");
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Settings));  // the button is not the text field
 }
 
 TEST(TopBar, RefreshStartsOneLoadAndIsASpinnerWhileItRuns) {
@@ -288,7 +288,7 @@ TEST(TopBar, RefreshStartsOneLoadAndIsASpinnerWhileItRuns) {
   click_text(f, "\xF0\x9F\x94\x84");
   ASSERT_EQ(f.h.loads.size(), 1u);
   EXPECT_FALSE(f.h.loads[0].use_cache);
-  EXPECT_TRUE(f.app.loading.has_value());
+  EXPECT_TRUE(f.app.catalogue.loading.has_value());
   f.frame();
   EXPECT_FALSE(drawn("\xF0\x9F\x94\x84"));
 }
@@ -308,10 +308,10 @@ TEST(TopBar, HintPerScreenAndNoRefreshWithoutAnActivePlaylist) {
   f.frame();
   EXPECT_TRUE(drawn("Search channels, movies and series      Ctrl+F"));
   EXPECT_FALSE(drawn("\xF0\x9F\x94\x84"));
-  f.app.screen = Screen::browse(Kind::Live);
+  f.app.navigation.screen = Screen::browse(Kind::Live);
   f.frame();
   EXPECT_TRUE(drawn("Search live tv"));
-  f.app.screen = Screen{Screen::Recent};
+  f.app.navigation.screen = Screen{Screen::Recent};
   f.frame();
   EXPECT_TRUE(drawn("Search history"));
 }
@@ -320,7 +320,7 @@ TEST(CentralPanel, ChoosesTheScreenByPlaylistsCatalogueAndSearch) {
   {
     FramedApp none;
     for (Screen screen : {Screen{Screen::Home}, Screen::browse(Kind::Movie), Screen{Screen::Favorites}}) {
-      none.app.screen = screen;
+      none.app.navigation.screen = screen;
       none.frame();
       EXPECT_TRUE(drawn("Paste your link"));  // the welcome screen
     }
@@ -333,10 +333,10 @@ TEST(CentralPanel, ChoosesTheScreenByPlaylistsCatalogueAndSearch) {
   load_catalog(f);
   f.frame();
   EXPECT_TRUE(drawn("Good"));
-  f.app.search = "zzqx";
+  f.app.navigation.search = "zzqx";
   f.frame();
   EXPECT_TRUE(drawn("Nothing matches \xE2\x80\x9C" "zzqx\xE2\x80\x9D"));
-  f.app.screen = Screen::browse(Kind::Movie);
+  f.app.navigation.screen = Screen::browse(Kind::Movie);
   f.frame();
   EXPECT_FALSE(drawn("Nothing matches \xE2\x80\x9C" "zzqx\xE2\x80\x9D"));
 }

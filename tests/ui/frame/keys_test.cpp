@@ -32,15 +32,15 @@ TEST(ShortcutKeys, SearchRefreshAndEscapeOutsideThePlayer) {
   store.playlists = {xtream_playlist(1)};
   store.active = 1;
   FramedApp f(store);
-  f.app.loading.reset();
+  f.app.catalogue.loading.reset();
   f.app.pairing.last_poll = f.h.mono_now;
-  f.app.search = "news";
+  f.app.navigation.search = "news";
   f.app.dialogs.details = make_item(Kind::Movie, "Film");
   with_ctrl(f, Key::F);
   f.press(Key::F5);
-  EXPECT_FALSE(f.app.focus_search);  // a dialog is open
+  EXPECT_FALSE(f.app.navigation.focus_search);  // a dialog is open
   EXPECT_TRUE(f.h.loads.empty());
-  EXPECT_EQ(f.app.search, "news");
+  EXPECT_EQ(f.app.navigation.search, "news");
   f.app.dialogs.details.reset();
   f.frame();
 
@@ -48,15 +48,15 @@ TEST(ShortcutKeys, SearchRefreshAndEscapeOutsideThePlayer) {
   f.frame();  // the top bar takes the request
   f.press(Key::F5);
   EXPECT_EQ(f.h.loads.size(), 1u);
-  f.app.loading.reset();
+  f.app.catalogue.loading.reset();
   with_ctrl(f, Key::R);
   EXPECT_EQ(f.h.loads.size(), 2u);
-  f.app.loading.reset();
+  f.app.catalogue.loading.reset();
   f.press(Key::R);  // without Ctrl
   EXPECT_EQ(f.h.loads.size(), 2u);
   ImGui::SetWindowFocus(nullptr);  // leave the search box
   f.press(Key::Escape);
-  EXPECT_EQ(f.app.search, "");
+  EXPECT_EQ(f.app.navigation.search, "");
 }
 
 TEST(ShortcutKeys, ArrowsWalkTheLiveListAndEnterPlays) {
@@ -64,8 +64,8 @@ TEST(ShortcutKeys, ArrowsWalkTheLiveListAndEnterPlays) {
   Store store;
   store.playlists = {m3u_file_playlist(2)};
   FramedApp f(store);
-  f.app.catalog = live_catalog(60);
-  f.app.screen = Screen::browse(Kind::Live);
+  f.app.catalogue.install(live_catalog(60));
+  f.app.navigation.screen = Screen::browse(Kind::Live);
   f.press(Key::Down);
   EXPECT_EQ(f.app.list_state(Kind::Live).selected, 0u);
   ASSERT_EQ(f.h.guide_jobs.size(), 0u);  // no provider login without an active playlist
@@ -80,32 +80,32 @@ TEST(ShortcutKeys, ArrowsWalkTheLiveListAndEnterPlays) {
   EXPECT_FLOAT_EQ(f.app.list_state(Kind::Live).scroll_offset,
                   static_cast<float>(first_hidden) * kChannelRowPitch + kChannelRowPitch - view);
   f.press(Key::Enter);
-  ASSERT_TRUE(f.app.now_playing);
-  EXPECT_EQ(f.app.now_playing->item.name, "Channel " + std::to_string(first_hidden));
+  ASSERT_TRUE(f.app.playback.now_playing);
+  EXPECT_EQ(f.app.playback.now_playing->item.name, "Channel " + std::to_string(first_hidden));
 
   // Arrows elsewhere do nothing here.
   FramedApp g;
-  g.app.catalog = live_catalog(3);
-  g.app.screen = Screen::browse(Kind::Movie);
+  g.app.catalogue.install(live_catalog(3));
+  g.app.navigation.screen = Screen::browse(Kind::Movie);
   g.press(Key::Down);
   EXPECT_FALSE(g.app.list_state(Kind::Live).selected);
 }
 
 TEST(PlayerKeys, EscapeClosesMenuThenFullscreenThenLeaves) {
   FramedApp f;
-  f.app.screen = Screen{Screen::Home};
+  f.app.navigation.screen = Screen{Screen::Home};
   f.play_live();
-  f.app.player_menu = PlayerMenu::Audio;
-  f.app.fullscreen = true;
+  f.app.playback.player_menu = PlayerMenu::Audio;
+  f.app.playback.fullscreen = true;
   f.press(Key::Escape);
-  EXPECT_FALSE(f.app.player_menu);
-  EXPECT_TRUE(f.app.fullscreen);
+  EXPECT_FALSE(f.app.playback.player_menu);
+  EXPECT_TRUE(f.app.playback.fullscreen);
   f.press(Key::Escape);
-  EXPECT_FALSE(f.app.fullscreen);
-  EXPECT_TRUE(f.app.screen.is(Screen::Player));
+  EXPECT_FALSE(f.app.playback.fullscreen);
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Player));
   f.press(Key::Escape);
-  EXPECT_TRUE(f.app.screen.is(Screen::Home));
-  EXPECT_TRUE(f.app.now_playing);  // goes on in the mini player
+  EXPECT_TRUE(f.app.navigation.screen.is(Screen::Home));
+  EXPECT_TRUE(f.app.playback.now_playing);  // goes on in the mini player
 }
 
 TEST(PlayerKeys, SpeedVolumeMuteSeekAndStats) {
@@ -134,7 +134,7 @@ TEST(PlayerKeys, SpeedVolumeMuteSeekAndStats) {
   f.press(Key::Right);
   EXPECT_EQ(f.player->seeks, std::vector<double>{10});
   f.press(Key::I);
-  EXPECT_TRUE(f.app.show_stats);
+  EXPECT_TRUE(f.app.playback.show_stats);
   f.player->flags["pause"] = false;
   f.press(Key::Space);
   EXPECT_EQ(f.player->pauses, std::vector<bool>{true});
@@ -142,20 +142,20 @@ TEST(PlayerKeys, SpeedVolumeMuteSeekAndStats) {
 
 TEST(PlayerKeys, LiveArrowsChangeChannelAndLTogglesTheList) {
   FramedApp f;
-  f.app.catalog = live_catalog(3);
-  f.app.screen = Screen::browse(Kind::Live);
-  const Item first = f.app.catalog->live.items[0];
+  f.app.catalogue.install(live_catalog(3));
+  f.app.navigation.screen = Screen::browse(Kind::Live);
+  const Item first = f.app.catalogue.catalog->live.items[0];
   f.app.play_item(first, "");
   f.press(Key::Left);  // wraps to the last channel
-  EXPECT_EQ(f.app.now_playing->item.name, "Channel 2");
+  EXPECT_EQ(f.app.playback.now_playing->item.name, "Channel 2");
   EXPECT_EQ(f.app.list_state(Kind::Live).selected, 2u);
   f.press(Key::PageDown);
-  EXPECT_EQ(f.app.now_playing->item.name, "Channel 0");
+  EXPECT_EQ(f.app.playback.now_playing->item.name, "Channel 0");
   EXPECT_TRUE(f.player->seeks.empty());
   f.press(Key::L);
-  EXPECT_EQ(f.app.player_menu, PlayerMenu::ChannelList);
+  EXPECT_EQ(f.app.playback.player_menu, PlayerMenu::ChannelList);
   f.press(Key::L);
-  EXPECT_FALSE(f.app.player_menu);
+  EXPECT_FALSE(f.app.playback.player_menu);
 }
 
 TEST(PlayerKeys, AHeldKeySwitchesOnceButStepsRepeat) {
@@ -170,9 +170,9 @@ TEST(PlayerKeys, AHeldKeySwitchesOnceButStepsRepeat) {
     f.frame();
   };
   hold(Key::I);
-  EXPECT_TRUE(f.app.show_stats);
+  EXPECT_TRUE(f.app.playback.show_stats);
   hold(Key::L);
-  EXPECT_EQ(f.app.player_menu, PlayerMenu::ChannelList);
+  EXPECT_EQ(f.app.playback.player_menu, PlayerMenu::ChannelList);
   hold(Key::Space);
   EXPECT_EQ(f.player->pauses, std::vector<bool>{true});
   hold(Key::Up);
@@ -184,9 +184,9 @@ TEST(ShortcutKeys, OneEscapeEmptiesTheSearchBoxWhateverItHeldWhenFocused) {
   store.playlists = {xtream_playlist(1)};
   store.active = 1;
   FramedApp f(store);
-  f.app.loading.reset();
+  f.app.catalogue.loading.reset();
   f.frame();
-  const std::optional<DrawnText> hint = find_drawn(search_hint(f.app.screen));
+  const std::optional<DrawnText> hint = find_drawn(search_hint(f.app.navigation.screen));
   ASSERT_TRUE(hint.has_value()) << all_drawn_text();
   const ImVec2 box = hint->centre();
   const ImVec2 elsewhere(box.x - 400, box.y);  // the top bar's blank part, left of the box
@@ -199,18 +199,18 @@ TEST(ShortcutKeys, OneEscapeEmptiesTheSearchBoxWhateverItHeldWhenFocused) {
   };
   click(box);
   type("Fi");
-  ASSERT_EQ(f.app.search, "Fi");
+  ASSERT_EQ(f.app.navigation.search, "Fi");
   click(elsewhere);  // the box lets go
   type("x");
-  ASSERT_EQ(f.app.search, "Fi");
+  ASSERT_EQ(f.app.navigation.search, "Fi");
   click(box);  // and takes the keys again, starting from "Fi"
   type("lm");
-  ASSERT_EQ(f.app.search, "Film");
+  ASSERT_EQ(f.app.navigation.search, "Film");
   f.press(Key::Escape);
-  EXPECT_EQ(f.app.search, "");
+  EXPECT_EQ(f.app.navigation.search, "");
   f.frame();
   f.frame();
-  EXPECT_EQ(f.app.search, "") << "the box does not put back what it held";
+  EXPECT_EQ(f.app.navigation.search, "") << "the box does not put back what it held";
   type("x");
-  EXPECT_EQ(f.app.search, "") << "and no longer takes the keys";
+  EXPECT_EQ(f.app.navigation.search, "") << "and no longer takes the keys";
 }

@@ -60,7 +60,7 @@ TEST(ChannelList, HeaderNamesTheLiveTvCategory) {
   EXPECT_TRUE(host.shows("Channel 3", kRows));
   EXPECT_FALSE(host.shows("Channel 2", kRows)) << "the Live TV list's category applies";
   ASSERT_TRUE(host.click_text("\xE2\x9C\x96", kChannelList));
-  EXPECT_FALSE(host.app.player_menu);
+  EXPECT_FALSE(host.app.playback.player_menu);
 }
 
 TEST(ChannelList, TypedSearchNarrowsTheListAndATrailingBlankIsIgnored) {
@@ -69,39 +69,39 @@ TEST(ChannelList, TypedSearchNarrowsTheListAndATrailingBlankIsIgnored) {
   host.gui.io().AddInputCharactersUTF8("NEWS ");
   host.frame();
   host.frame();
-  EXPECT_EQ(host.app.channel_filter, "NEWS ");
+  EXPECT_EQ(host.app.playback.channel_filter, "NEWS ");
   EXPECT_TRUE(host.shows("World News", kRows));
   EXPECT_TRUE(host.shows("Local news", kRows));
   EXPECT_FALSE(host.shows("Sports One", kRows));
   EXPECT_FALSE(host.shows("Channel 1", kRows));
-  host.app.player_menu.reset();
+  host.app.playback.player_menu.reset();
   host.frame();
   host.open(PlayerMenu::ChannelList);
-  EXPECT_EQ(host.app.channel_filter, "NEWS ") << "the search stays when the list is opened again";
+  EXPECT_EQ(host.app.playback.channel_filter, "NEWS ") << "the search stays when the list is opened again";
 }
 
 TEST(ChannelList, FiltersOnlyWhenItsTextOrTheCatalogueChanges) {
   ListHost host(30);
-  host.app.channel_filter = "channel 1";
+  host.app.playback.channel_filter = "channel 1";
   host.frame();
   const uint64_t filtered = host.app.kept.channel_list_rows.computations;
   for (int i = 0; i < 5; ++i) host.frame();
   EXPECT_EQ(host.app.kept.channel_list_rows.computations, filtered) << "the player repaints without a new filter pass";
   EXPECT_EQ(host.app.kept.channel_list_rows.positions->size(), 11u);  // 1 and 10 … 19
 
-  host.app.channel_filter = "channel 12";  // a letter typed narrows what was found
+  host.app.playback.channel_filter = "channel 12";  // a letter typed narrows what was found
   host.frame();
   host.frame();
   EXPECT_EQ(host.app.kept.channel_list_rows.computations, filtered + 1);
   EXPECT_EQ(*host.app.kept.channel_list_rows.positions, (Positions{11}));
   EXPECT_TRUE(host.shows("Channel 12", kRows));
 
-  host.app.channel_filter = "channel 2";
+  host.app.playback.channel_filter = "channel 2";
   host.frame();
   EXPECT_EQ(host.app.kept.channel_list_rows.positions->size(), 11u) << "a changed text searches the whole list again";
 
   host.app.refresh_playlist();
-  ASSERT_TRUE(host.app.loading);
+  ASSERT_TRUE(host.app.catalogue.loading);
   host.load_channels(3, {channel("Channel 2 HD", 4)});  // a new catalogue
   EXPECT_EQ(*host.app.kept.channel_list_rows.positions, (Positions{1, 3}));
   EXPECT_TRUE(host.shows("Channel 2 HD", kRows));
@@ -112,9 +112,9 @@ TEST(ChannelList, ClickPlaysMarksSelectsAndKeepsTheListOpen) {
   EXPECT_TRUE(painted_behind(*find_drawn("Channel 1", kRows), palette::highlight_fill)) << "the playing channel";
   EXPECT_GT(painted(kMarkDot, find_drawn("Channel 1", kRows)->window.c_str()).count, 0);
   ASSERT_TRUE(host.click_text("Channel 4", kRows));
-  ASSERT_TRUE(host.app.now_playing);
-  EXPECT_EQ(host.app.now_playing->item.name, "Channel 4");
-  EXPECT_EQ(host.app.player_menu, PlayerMenu::ChannelList);
+  ASSERT_TRUE(host.app.playback.now_playing);
+  EXPECT_EQ(host.app.playback.now_playing->item.name, "Channel 4");
+  EXPECT_EQ(host.app.playback.player_menu, PlayerMenu::ChannelList);
   EXPECT_EQ(host.app.list_state(Kind::Live).selected, 3u);
   EXPECT_TRUE(painted_behind(*find_drawn("Channel 4", kRows), palette::highlight_fill));
   EXPECT_FALSE(painted_behind(*find_drawn("Channel 1", kRows), palette::highlight_fill));
@@ -152,7 +152,7 @@ TEST(ChannelList, TheNumberColumnFitsTheListsWidestNumber) {
   EXPECT_GT(find_drawn("Far Away", kRows)->min.x, number->max.x + 56);
   EXPECT_EQ(host.app.kept.channel_list_rows.largest_number, 100001u);
 
-  host.app.channel_filter = "channel";  // the six-digit channel filtered out: the usual column
+  host.app.playback.channel_filter = "channel";  // the six-digit channel filtered out: the usual column
   host.frame();
   host.frame();
   EXPECT_EQ(host.app.kept.channel_list_rows.largest_number, 3u);

@@ -48,11 +48,11 @@ struct MenuHost : FramedApp {
     }
     for (Item& item : extra) live.push_back(std::move(item));
     catalog->live = make_section(std::move(live));
-    app.apply(catalog_msg(1, catalog, app.loading->load_seq));
+    app.apply(catalog_msg(1, catalog, app.catalogue.loading->load_seq));
     frame();
   }
   void play_channel(size_t position) {
-    app.play_item(app.catalog->live.items[position], "");
+    app.play_item(app.catalogue.catalog->live.items[position], "");
     player->events.push_back(PlayerEvent{PlayerEvent::FileLoaded, ""});
     frame();
   }
@@ -66,7 +66,7 @@ struct MenuHost : FramedApp {
   // Opens `menu` and lets its window settle (a new window that fits itself shows from its second frame,
   // and a menu takes the height of its content a frame later).
   void open(PlayerMenu menu) {
-    app.player_menu = menu;
+    app.playback.player_menu = menu;
     settle();
   }
   void settle() {

@@ -52,8 +52,8 @@ TEST(MiniPlayer, CentreButtonPausesAndShowsPlayWhilePaused) {
   EXPECT_TRUE(host.hovered("\xE2\x8F\xB8")) << "⏸ while playing";
   host.click(kCentre);
   EXPECT_EQ(host.player->pauses, std::vector<bool>{true});
-  EXPECT_TRUE(host.app.player_values.paused);
-  EXPECT_FALSE(host.app.screen.is(Screen::Player)) << "pausing opened the player";
+  EXPECT_TRUE(host.app.playback.values.paused);
+  EXPECT_FALSE(host.app.navigation.screen.is(Screen::Player)) << "pausing opened the player";
   host.player->flags["pause"] = true;
   host.move_to(kCentre);
   EXPECT_TRUE(host.hovered("\xE2\x96\xB6")) << "▶ while paused";
@@ -62,8 +62,8 @@ TEST(MiniPlayer, CentreButtonPausesAndShowsPlayWhilePaused) {
 TEST(MiniPlayer, StopDoesNotOpenThePlayer) {
   MiniHost host;
   host.click(kStop);
-  EXPECT_FALSE(host.app.now_playing);
-  EXPECT_FALSE(host.app.screen.is(Screen::Player));
+  EXPECT_FALSE(host.app.playback.now_playing);
+  EXPECT_FALSE(host.app.navigation.screen.is(Screen::Player));
   host.frame();
   EXPECT_EQ(window_named(kMiniPlayer), nullptr);
 }
@@ -73,8 +73,8 @@ TEST(MiniPlayer, OpenButtonAndAClickElsewhereOnThePictureOpenThePlayer) {
     MiniHost host;
     host.h.gui_now += 30;
     host.click(at);
-    EXPECT_TRUE(host.app.screen.is(Screen::Player));
-    EXPECT_DOUBLE_EQ(host.app.last_activity, host.h.gui_now);
+    EXPECT_TRUE(host.app.navigation.screen.is(Screen::Player));
+    EXPECT_DOUBLE_EQ(host.app.playback.last_activity, host.h.gui_now);
     EXPECT_TRUE(host.player->pauses.empty());
   }
 }
@@ -83,12 +83,12 @@ TEST(MiniPlayer, EndedStateShowsTheControlsButPlayPauseDoesNothing) {
   MiniHost host(Kind::Movie, "Short film");
   host.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile, ""});
   host.frame();
-  ASSERT_TRUE(host.app.now_playing->status.is(PlaybackStatus::Ended));
+  ASSERT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Ended));
   host.move_to(kCentre);
   EXPECT_TRUE(host.hovered("\xE2\x8F\xB8"));
   host.click(kCentre);
   EXPECT_TRUE(host.player->pauses.empty());
-  EXPECT_FALSE(host.app.screen.is(Screen::Player));
+  EXPECT_FALSE(host.app.navigation.screen.is(Screen::Player));
 }
 
 TEST(MiniPlayer, LiveBadgeOnlyForChannels) {
@@ -103,7 +103,7 @@ TEST(MiniPlayer, LiveBadgeOnlyForChannels) {
 // item's own name and logo in place rather than copies made per frame.
 TEST(MiniPlayer, DrawsThePlayingItemsOwnTexts) {
   MiniHost host(Kind::Live, "A channel whose name is longer than a string keeps inside itself");
-  NowPlaying& playing = *host.app.now_playing;
+  NowPlaying& playing = *host.app.playback.now_playing;
   playing.item.logo = "https://images.example/logos/a-channel-with-a-long-logo-address.png";
   const MiniPlayerInput input = mini_player_input(host.app, playing.item, playing.status, player_snapshot(host.app));
   EXPECT_EQ(input.name.data(), playing.item.name.data());

@@ -30,12 +30,12 @@ TEST(PlayerMenus, WindowSitsAboveTheToolbarAndItsCrossClosesIt) {
   EXPECT_FLOAT_EQ(window->Pos.y + window->Size.y, 740 - 118);
   EXPECT_FLOAT_EQ(window->Size.x, 330 + 2 * 16);
   EXPECT_TRUE(host.shows("Audio", kAudioMenu));
-  const double before = host.app.last_activity;
+  const double before = host.app.playback.last_activity;
   host.h.gui_now += 5;
   host.frame();
-  EXPECT_GT(host.app.last_activity, before) << "an open menu keeps the controls awake";
+  EXPECT_GT(host.app.playback.last_activity, before) << "an open menu keeps the controls awake";
   ASSERT_TRUE(host.click_text("\xE2\x9C\x96", kAudioMenu));
-  EXPECT_FALSE(host.app.player_menu);
+  EXPECT_FALSE(host.app.playback.player_menu);
 }
 
 TEST(PlayerMenus, AudioTracksAndTheirAbsence) {
@@ -59,7 +59,7 @@ TEST(PlayerMenus, LiveChannelPlaybackMenuStartsAtPicture) {
   host.open(PlayerMenu::Playback);
   EXPECT_FALSE(host.shows("Speed", kPlaybackMenu));
   EXPECT_FALSE(host.shows("1.5\xC3\x97", kPlaybackMenu));
-  const std::optional<DrawnText> picture = host.app.player_menu ? find_drawn("Picture", kPlaybackMenu) : std::nullopt;
+  const std::optional<DrawnText> picture = host.app.playback.player_menu ? find_drawn("Picture", kPlaybackMenu) : std::nullopt;
   ASSERT_TRUE(picture);
   const std::optional<DrawnText> title = find_drawn("Playback", kPlaybackMenu);
   ASSERT_TRUE(title);
@@ -91,7 +91,7 @@ TEST(PlayerMenus, StretchSetsItsThreePictureProperties) {
   host.open(PlayerMenu::Playback);
   host.player->set.clear();
   ASSERT_TRUE(host.click_text("Stretch", kPlaybackMenu));
-  EXPECT_EQ(host.app.aspect_mode, AspectMode::Stretch);
+  EXPECT_EQ(host.app.playback.aspect_mode, AspectMode::Stretch);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"video-aspect-override", "-1"}, {"panscan", "0"}, {"keepaspect", "no"}};
   EXPECT_EQ(host.player->set, expected);
@@ -127,8 +127,8 @@ TEST(PlayerMenus, SleepTimerChipsAndCountdown) {
   EXPECT_TRUE(painted_behind(*find_drawn("Off", kPlaybackMenu), palette::button)) << "Off while not armed";
   EXPECT_FALSE(host.shows("Pausing in", kPlaybackMenu));
   ASSERT_TRUE(host.click_text("15 min", kPlaybackMenu));
-  ASSERT_TRUE(host.app.sleep_at);
-  EXPECT_DOUBLE_EQ(*host.app.sleep_at - host.h.gui_now, 900);
+  ASSERT_TRUE(host.app.playback.sleep_at);
+  EXPECT_DOUBLE_EQ(*host.app.playback.sleep_at - host.h.gui_now, 900);
   EXPECT_TRUE(host.shows("\xF0\x9F\x92\xA4  Pausing in 15:00", kPlaybackMenu));
   EXPECT_FALSE(painted_behind(*find_drawn("Off", kPlaybackMenu), palette::button));
   EXPECT_FALSE(painted_behind(*find_drawn("15 min", kPlaybackMenu), palette::button)) << "never shown selected";
@@ -136,28 +136,28 @@ TEST(PlayerMenus, SleepTimerChipsAndCountdown) {
   host.frame();
   EXPECT_TRUE(host.shows("Pausing in 13:58", kPlaybackMenu));
   ASSERT_TRUE(host.click_text("Off", kPlaybackMenu));
-  EXPECT_FALSE(host.app.sleep_at);
+  EXPECT_FALSE(host.app.playback.sleep_at);
 }
 
 TEST(PlayerMenus, StatisticsKeepOnTopScreenshotAndOpenElsewhere) {
   MenuHost host;
   std::vector<bool> on_top;
   host.app.ctx.viewport.set_always_on_top = [&](bool on) { on_top.push_back(on); };
-  host.app.found_players = {};
+  host.app.playback.found_players = {};
   host.play(Kind::Movie);
   host.open(PlayerMenu::Playback);
   ASSERT_TRUE(host.click_text("Show stream info  (I)", kPlaybackMenu));
-  EXPECT_TRUE(host.app.show_stats);
+  EXPECT_TRUE(host.app.playback.show_stats);
   ASSERT_TRUE(host.click_text("Keep window on top", kPlaybackMenu));
   ASSERT_TRUE(host.click_text("Keep window on top", kPlaybackMenu));
-  EXPECT_FALSE(host.app.always_on_top);
+  EXPECT_FALSE(host.app.playback.always_on_top);
   EXPECT_EQ(on_top, (std::vector<bool>{true, false}));
 
   EXPECT_TRUE(host.shows("Open in another app", kPlaybackMenu));
-  host.app.found_players.mpv = "/usr/bin/mpv";
+  host.app.playback.found_players.mpv = "/usr/bin/mpv";
   host.frame();
   EXPECT_TRUE(host.shows("Open in mpv", kPlaybackMenu));
-  host.app.found_players.vlc = "/usr/bin/vlc";
+  host.app.playback.found_players.vlc = "/usr/bin/vlc";
   host.frame();
   EXPECT_TRUE(host.shows("Open in VLC", kPlaybackMenu));
 
@@ -171,8 +171,8 @@ TEST(PlayerMenus, UntickedBoxesHaveTheRaisedFillOfAWidgetAtRest) {
   MenuHost host;
   host.play(Kind::Movie);
   host.open(PlayerMenu::Playback);
-  ASSERT_FALSE(host.app.show_stats);
-  ASSERT_FALSE(host.app.always_on_top);
+  ASSERT_FALSE(host.app.playback.show_stats);
+  ASSERT_FALSE(host.app.playback.always_on_top);
   for (const char* text : {"Show stream info  (I)", "Keep window on top"}) {
     const std::optional<DrawnText> label = find_drawn(text, kPlaybackMenu);
     ASSERT_TRUE(label.has_value()) << text;

@@ -21,7 +21,7 @@ class PlayerScreenReal : public RealPlayerAppTest {
     RealPlayerAppTest::SetUp();
     if (HasFatalFailure()) return;
     start();
-    ASSERT_TRUE(app().player) << app().player_error.value_or("");
+    ASSERT_TRUE(app().playback.player.mpv()) << app().playback.player_error.value_or("");
   }
 
   void play(const std::string& path, Kind kind = Kind::Movie) {
@@ -30,7 +30,7 @@ class PlayerScreenReal : public RealPlayerAppTest {
     window.frame([&] { app().play_item(item, ""); });
   }
 
-  bool status_is(PlaybackStatus::Tag tag) { return app().now_playing && app().now_playing->status.is(tag); }
+  bool status_is(PlaybackStatus::Tag tag) { return app().playback.now_playing && app().playback.now_playing->status.is(tag); }
 
   // Pixels of a rectangle given in window points from the top-left, as drawn in one more frame.
   std::vector<Rgba> pixels(int x, int y, int width, int height) {
@@ -47,12 +47,12 @@ class PlayerScreenReal : public RealPlayerAppTest {
 // ctest: own process
 TEST_F(PlayerScreenReal, BarsHideAfterThreeStillSecondsAndComeBackWithActivity) {
   play("/live.ts", Kind::Live);  // without end, however slowly the frames come
-  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().player->frames_rendered() > 0; }));
+  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().playback.player.mpv()->frames_rendered() > 0; }));
   EXPECT_GT(lit_share(pixels(400, 200, 480, 340)), 0.5) << "no picture";
   EXPECT_GT(back_button_lit(), 0.0) << "the bars are not shown while the stream starts";
   h.gui_now += 3.5;
   EXPECT_EQ(back_button_lit(), 0.0) << "the bars still show after 3.5 still seconds";
-  app().last_activity = h.gui_now;  // what a pointer movement or a key stamps
+  app().playback.last_activity = h.gui_now;  // what a pointer movement or a key stamps
   EXPECT_GT(back_button_lit(), 0.0);
 }
 
@@ -80,9 +80,9 @@ TEST_F(PlayerScreenReal, AMissingStreamShowsTheErrorPanel) {
 
 TEST_F(PlayerScreenReal, BackToBrowsingShowsTheVideoInTheMiniPlayer) {
   play("/live.ts", Kind::Live);
-  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().player->frames_rendered() > 0; }));
+  ASSERT_TRUE(frames_until([&] { return status_is(PlaybackStatus::Playing) && app().playback.player.mpv()->frames_rendered() > 0; }));
   app().leave_player();
-  ASSERT_FALSE(app().screen.is(Screen::Player));
+  ASSERT_FALSE(app().navigation.screen.is(Screen::Player));
   // The 4:3 picture is centred in the 340 x 191.25 box 20 px in from the bottom-right corner.
   const int left = kWidth - 20 - 340, top = static_cast<int>(kHeight - 20 - 233.25);
   ASSERT_TRUE(frames_until([&] { return lit_share(pixels(left + 120, top + 40, 100, 110)) > 0.5; }))

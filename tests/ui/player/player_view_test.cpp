@@ -18,7 +18,7 @@ TEST(PlayerView, BarsAndPointerHideAfterThreeStillSecondsAndComeBackOnMovement) 
   host.play(Kind::Movie);
   host.move_to(kPicture);
   host.loaded();
-  ASSERT_TRUE(host.app.now_playing->status.is(PlaybackStatus::Playing));
+  ASSERT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Playing));
   EXPECT_TRUE(controls_shown());
   host.wait(3.0);
   EXPECT_TRUE(controls_shown()) << "3.0 s is not yet more than 3.0 s";
@@ -39,25 +39,25 @@ TEST(PlayerView, BarsStayWhilePausedDraggingOrWithAMenuOpen) {
   EXPECT_TRUE(controls_shown()) << "paused";
   EXPECT_LT(host.next_repaint(), 0.41) << "a repaint comes in time for them to hide";
   host.player->flags["pause"] = false;
-  host.app.player_menu = PlayerMenu::Audio;
+  host.app.playback.player_menu = PlayerMenu::Audio;
   host.wait(10);
   EXPECT_TRUE(controls_shown()) << "menu open";
-  host.app.player_menu.reset();
-  host.app.seek_drag = 0.5f;
+  host.app.playback.player_menu.reset();
+  host.app.playback.seek_drag = 0.5f;
   host.wait(10);
   EXPECT_TRUE(controls_shown()) << "seek drag";
 }
 
 TEST(PlayerView, StopInTheTopBarReturnsAtOnceWithoutTheControlBar) {
   PlayerHost host;
-  host.app.screen = Screen::browse(Kind::Movie);
+  host.app.navigation.screen = Screen::browse(Kind::Movie);
   host.play(Kind::Movie);
   host.loaded();
   std::optional<ImVec2> stop = host.find("\xE2\x9C\x96", kPlayerBody, 40, 1270, 1100);
   ASSERT_TRUE(stop) << "no stop button at the top bar's right end";
   host.click(*stop);
-  EXPECT_FALSE(host.app.now_playing);
-  EXPECT_EQ(host.app.screen, Screen::browse(Kind::Movie));
+  EXPECT_FALSE(host.app.playback.now_playing);
+  EXPECT_EQ(host.app.navigation.screen, Screen::browse(Kind::Movie));
   EXPECT_EQ(painted_count(IM_COL32(0, 0, 0, 220), kPlayerBody), 0) << "the control bar's shade was drawn";
   ASSERT_FALSE(host.player->commands.empty());
   EXPECT_EQ(host.player->commands.back(), std::vector<std::string>{"stop"});
@@ -70,8 +70,8 @@ TEST(PlayerView, BackInTheTopBarKeepsPlaying) {
   std::optional<ImVec2> back = host.find("\xE2\x80\xB9", kPlayerBody, 40, 20, 120);
   ASSERT_TRUE(back);
   host.click(*back);
-  EXPECT_TRUE(host.app.now_playing);
-  EXPECT_EQ(host.app.screen, Screen{Screen::Home});
+  EXPECT_TRUE(host.app.playback.now_playing);
+  EXPECT_EQ(host.app.navigation.screen, Screen{Screen::Home});
 }
 
 TEST(PlayerView, SeekBarSeeksOnReleaseOnlyAlsoOutsideTheStrip) {
@@ -86,17 +86,17 @@ TEST(PlayerView, SeekBarSeeksOnReleaseOnlyAlsoOutsideTheStrip) {
   host.move_to(ImVec2(left + width / 4, y));
   io.MouseDown[0] = true;
   host.frame();
-  ASSERT_TRUE(host.app.seek_drag) << "pressing on the strip starts a drag";
-  EXPECT_NEAR(*host.app.seek_drag, 0.25f, 0.01f);
+  ASSERT_TRUE(host.app.playback.seek_drag) << "pressing on the strip starts a drag";
+  EXPECT_NEAR(*host.app.playback.seek_drag, 0.25f, 0.01f);
   host.move_to(ImVec2(left + width / 2, y));
-  EXPECT_NEAR(*host.app.seek_drag, 0.5f, 0.01f);
+  EXPECT_NEAR(*host.app.playback.seek_drag, 0.5f, 0.01f);
   EXPECT_TRUE(host.player->absolute_seeks.empty()) << "no seek while dragging";
   host.move_to(ImVec2(1279, 100));  // past the strip's right end, well above it
   io.MouseDown[0] = false;
   host.frame();
   ASSERT_EQ(host.player->absolute_seeks.size(), 1u);
   EXPECT_DOUBLE_EQ(host.player->absolute_seeks[0], 200);
-  EXPECT_FALSE(host.app.seek_drag);
+  EXPECT_FALSE(host.app.playback.seek_drag);
 
   host.click(ImVec2(left + width / 10, y));
   ASSERT_EQ(host.player->absolute_seeks.size(), 2u) << "a plain click seeks too";
@@ -110,7 +110,7 @@ TEST(PlayerView, LiveItemsAndUnknownLengthsHaveNoSeekBar) {
     host.player->doubles["duration"] = kind == Kind::Live ? 500 : 0;
     host.loaded();
     host.click(ImVec2(640, 740 - 104 + 11));
-    EXPECT_FALSE(host.app.seek_drag);
+    EXPECT_FALSE(host.app.playback.seek_drag);
     EXPECT_TRUE(host.player->absolute_seeks.empty());
     EXPECT_EQ(painted_count(IM_COL32(133, 133, 133, 60), kPlayerBody), 0);
   }
@@ -134,8 +134,8 @@ TEST(PlayerView, VolumeSliderChangesContinuouslyAndSavesOnceWhenTheDragEnds) {
   host.frame();
   host.frame();
   EXPECT_EQ(host.h.saves, saves_before + 1);
-  EXPECT_DOUBLE_EQ(host.h.last_saved.settings.volume, host.app.player_values.volume);
-  EXPECT_LT(host.app.player_values.volume, 100);
+  EXPECT_DOUBLE_EQ(host.h.last_saved.settings.volume, host.app.playback.values.volume);
+  EXPECT_LT(host.app.playback.values.volume, 100);
 }
 
 // The toolbar is drawn on every frame while the bars show: frames in which nothing changes copy no
@@ -170,11 +170,11 @@ TEST(PlayerView, MenuButtonsOpenCloseAndSwitch) {
   std::optional<ImVec2> channels = host.find("\xF0\x9F\x93\xBA", kPlayerBody, row_y, 1250, 900);
   ASSERT_TRUE(audio && subtitles && channels);
   host.click(*audio);
-  EXPECT_EQ(host.app.player_menu, PlayerMenu::Audio);
+  EXPECT_EQ(host.app.playback.player_menu, PlayerMenu::Audio);
   host.click(*subtitles);
-  EXPECT_EQ(host.app.player_menu, PlayerMenu::Subtitles);
+  EXPECT_EQ(host.app.playback.player_menu, PlayerMenu::Subtitles);
   host.click(*subtitles);
-  EXPECT_FALSE(host.app.player_menu);
+  EXPECT_FALSE(host.app.playback.player_menu);
 
   PlayerHost film;
   film.play(Kind::Movie);
@@ -191,7 +191,7 @@ TEST(PlayerView, DoubleClickOnThePictureTogglesFullscreenASingleClickDoesNothing
   host.wait(1.0);
   host.double_click(kPicture);
   EXPECT_EQ(host.h.fullscreen_calls, std::vector<bool>{true});
-  EXPECT_TRUE(host.app.fullscreen);
+  EXPECT_TRUE(host.app.playback.fullscreen);
   host.wait(1.0);
   host.double_click(kPicture);
   EXPECT_EQ(host.h.fullscreen_calls, (std::vector<bool>{true, false}));
@@ -205,7 +205,7 @@ TEST(PlayerView, ErrorPanelTryAgainOpenElsewhereAndBack) {
   host.play(Kind::Live, "News 24");
   host.fail("HLS missing");  // the channel's MPEG-TS address is tried next
   host.fail("loading failed");
-  ASSERT_TRUE(host.app.now_playing->status.is(PlaybackStatus::Failed));
+  ASSERT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Failed));
   ImGuiWindow* body = window_named(kPlayerBody);
   ASSERT_NE(body, nullptr);
   const ImU32 raised = palette::raised_fill;  // the secondary buttons, below the panel's top at 260
@@ -224,36 +224,36 @@ TEST(PlayerView, ErrorPanelTryAgainOpenElsewhereAndBack) {
   const size_t plays = host.player->played.size();
   host.click(*again);
   EXPECT_EQ(host.player->played.size(), plays + 1);
-  EXPECT_TRUE(host.app.now_playing->status.is(PlaybackStatus::Loading));
+  EXPECT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Loading));
 
   host.fail("again");
   std::optional<ImVec2> back = host.find("Back", kPlayerBody, open->y, 420, 860);
   ASSERT_TRUE(back);
   host.click(*back);
-  EXPECT_FALSE(host.app.now_playing);
+  EXPECT_FALSE(host.app.playback.now_playing);
 }
 
 TEST(PlayerView, EndedPanelWatchAgainAndBack) {
   PlayerHost host;
-  host.app.screen = Screen{Screen::Recent};
+  host.app.navigation.screen = Screen{Screen::Recent};
   host.play(Kind::Movie, "Short film");
   host.loaded();
   host.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile, ""});
   host.frame();
-  ASSERT_TRUE(host.app.now_playing->status.is(PlaybackStatus::Ended));
+  ASSERT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Ended));
   std::optional<ImVec2> again = host.find("\xE2\x9F\xB2  Watch again", kPlayerBody, 370, 400, 880);
   ASSERT_TRUE(again);
   host.click(*again);
-  EXPECT_TRUE(host.app.now_playing->status.is(PlaybackStatus::Loading));
-  EXPECT_EQ(host.app.now_playing->return_screen, Screen{Screen::Recent});
+  EXPECT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Loading));
+  EXPECT_EQ(host.app.playback.now_playing->return_screen, Screen{Screen::Recent});
 
   host.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile, ""});
   host.frame();
   std::optional<ImVec2> back = host.find("Back", kPlayerBody, again->y, 400, 880);
   ASSERT_TRUE(back);
   host.click(*back);
-  EXPECT_FALSE(host.app.now_playing);
-  EXPECT_EQ(host.app.screen, Screen{Screen::Recent});
+  EXPECT_FALSE(host.app.playback.now_playing);
+  EXPECT_EQ(host.app.navigation.screen, Screen{Screen::Recent});
 }
 
 TEST(PlayerView, PanelFrameIsExactly470WideOnAWideWindowWhateverTheTexts) {

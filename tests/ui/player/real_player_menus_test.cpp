@@ -38,7 +38,7 @@ class RealPlayerMenus : public RealPlayerAppTest {
   }
   // Opens `menu` and lets it settle at the size of its content.
   void open(PlayerMenu menu) {
-    app().player_menu = menu;
+    app().playback.player_menu = menu;
     for (int i = 0; i < 4; ++i) frame();
   }
 
@@ -50,17 +50,17 @@ class RealPlayerMenus : public RealPlayerAppTest {
 
 // ctest: own process
 TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTrack) {
-  ASSERT_TRUE(app().player) << app().player_error.value_or("");
+  ASSERT_TRUE(app().playback.player.mpv()) << app().playback.player_error.value_or("");
   Item film = make_item(Kind::Movie, "Test film");
   film.url = server.url("/file.mkv");
   app().play_item(film, "");
   ASSERT_TRUE(frames_until([&] {
-    return app().now_playing && app().now_playing->status.is(PlaybackStatus::Playing) &&
-           audio_tracks(app().tracks).size() == 2 && subtitle_tracks(app().tracks).size() == 2;
-  })) << "the file did not load: " << (app().now_playing ? static_cast<int>(app().now_playing->status.tag) : -1)
-         << " " << (app().now_playing ? app().now_playing->status.error : "") << " tracks " << app().tracks.size();
-  app().player_values.paused = true;
-  app().player->set_pause(true);
+    return app().playback.now_playing && app().playback.now_playing->status.is(PlaybackStatus::Playing) &&
+           audio_tracks(app().playback.tracks).size() == 2 && subtitle_tracks(app().playback.tracks).size() == 2;
+  })) << "the file did not load: " << (app().playback.now_playing ? static_cast<int>(app().playback.now_playing->status.tag) : -1)
+         << " " << (app().playback.now_playing ? app().playback.now_playing->status.error : "") << " tracks " << app().playback.tracks.size();
+  app().playback.values.paused = true;
+  app().playback.player.mpv()->set_pause(true);
 
   open(PlayerMenu::Subtitles);
   EXPECT_TRUE(find_drawn("English", kSubtitlesMenu));
@@ -72,13 +72,13 @@ TEST_F(RealPlayerMenus, EveryMenuShowsThePlayersTracksAndTheAudioMenuSwitchesTra
   EXPECT_FALSE(find_drawn("Quality", kPlaybackMenu)) << "one video track";
 
   open(PlayerMenu::Audio);
-  EXPECT_EQ(app().player->get_string("aid"), "1");
+  EXPECT_EQ(app().playback.player.mpv()->get_string("aid"), "1");
   const std::optional<ImVec2> french = click_point("French  \xC2\xB7  MP2 mono", kAudioMenu);
   ASSERT_TRUE(french) << "the second audio track is not in the menu";
   click(*french);
-  EXPECT_EQ(app().player->get_string("aid"), "2");
+  EXPECT_EQ(app().playback.player.mpv()->get_string("aid"), "2");
   ASSERT_TRUE(frames_until([&] {
-    for (const Track& track : audio_tracks(app().tracks))
+    for (const Track& track : audio_tracks(app().playback.tracks))
       if (track.selected) return track.lang == "fra";
     return false;
   })) << "the menu does not show the second track selected";

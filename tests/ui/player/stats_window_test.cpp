@@ -19,7 +19,7 @@ TEST(StreamStatsOverlay, RowsAtTheTopRightInMonospaceAndNoInput) {
   host.frame();
   EXPECT_FALSE(ImGui::FindWindowByName(std::string(kStats).c_str()) &&
                ImGui::FindWindowByName(std::string(kStats).c_str())->Active);
-  host.app.show_stats = true;
+  host.app.playback.show_stats = true;
   host.frame();
   host.frame();
   ImGuiWindow* window = ImGui::FindWindowByName(std::string(kStats).c_str());
@@ -74,7 +74,7 @@ TEST(StreamStatsOverlay, LongValuesWrapInsideThePanel) {
   host.player->strings["video-codec"] = "h264 (H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10)";
   host.player->strings["audio-codec-name"] = "aac";
   host.player->strings["audio-params/channels"] = "stereo";
-  host.app.show_stats = true;
+  host.app.playback.show_stats = true;
   for (int i = 0; i < 3; ++i) host.frame();
   EXPECT_TRUE(find_drawn("h264 (H.264 / AVC", kStats)) << all_drawn_text();
   EXPECT_TRUE(find_drawn("part 10)", kStats)) << "the whole name shows\n" << all_drawn_text();

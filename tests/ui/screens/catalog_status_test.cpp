@@ -27,8 +27,8 @@ constexpr uint64_t kMiB = 1'048'576;
 
 // The start-up load ended with `error`.
 void fail_load(FramedScreen& screen, const std::string& error) {
-  screen.app.loading.reset();
-  screen.app.load_error = error;
+  screen.app.catalogue.loading.reset();
+  screen.app.catalogue.load_error = error;
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ TEST(CatalogStatus, ElapsedPercentAndCardHeight) {
 
 TEST(CatalogStatus, LoadingShowsEveryStepTheBarAndTheElapsedTime) {
   FramedScreen screen(one_playlist());
-  ASSERT_TRUE(screen.app.loading.has_value());
-  ProgressHandle progress = screen.app.loading->progress;
+  ASSERT_TRUE(screen.app.catalogue.loading.has_value());
+  ProgressHandle progress = screen.app.catalogue.loading->progress;
   progress->update_step_str(0, StepState::Done, "Active");
   progress->update_step_str(1, StepState::Running, "");
   progress->set_total(1, kMiB);
@@ -118,7 +118,7 @@ TEST(CatalogStatus, AFreshLoadShowsTwoPercentAndAClockBeforeTheStartReadsZero) {
 
 TEST(CatalogStatus, ALoadRunningOverAnEarlierErrorShowsTheLoad) {
   FramedScreen screen(one_playlist());
-  screen.app.load_error = "The server didn't answer.";
+  screen.app.catalogue.load_error = "The server didn't answer.";
   screen.frame();
   EXPECT_TRUE(drawn("Setting up \xE2\x80\x9CNight TV\xE2\x80\x9D"));
   EXPECT_FALSE(drawn("Couldn't load"));
@@ -126,7 +126,7 @@ TEST(CatalogStatus, ALoadRunningOverAnEarlierErrorShowsTheLoad) {
 
 TEST(CatalogStatus, NothingLoadingInvitesToChooseAPlaylist) {
   FramedScreen screen(one_playlist());
-  screen.app.loading.reset();
+  screen.app.catalogue.loading.reset();
   screen.frame();
   EXPECT_TRUE(drawn("Choose a playlist"));
   EXPECT_TRUE(drawn("Pick a playlist from the menu on the left."));
@@ -136,7 +136,7 @@ TEST(CatalogStatus, AFailedLoadShowsTheErrorAndWaysOut) {
   FramedScreen screen(one_playlist());
   fail_load(screen, "Your subscription has expired.");
   for (Screen shown : {Screen{Screen::Home}, Screen::browse(Kind::Movie)}) {
-    screen.app.screen = shown;
+    screen.app.navigation.screen = shown;
     screen.frame();
     for (const char* text : {"\xE2\x9A\xA0", "Couldn't load \xE2\x80\x9CNight TV\xE2\x80\x9D", "Your subscription has expired.",
                              "Try again", "Edit playlist",
@@ -152,8 +152,8 @@ TEST(CatalogStatus, TryAgainStartsOneNewLoad) {
   ASSERT_TRUE(screen.click_text("Try again"));
   ASSERT_EQ(screen.h.loads.size(), 1u);
   EXPECT_FALSE(screen.h.loads[0].use_cache);
-  EXPECT_TRUE(screen.app.loading.has_value());
-  EXPECT_FALSE(screen.app.load_error.has_value());
+  EXPECT_TRUE(screen.app.catalogue.loading.has_value());
+  EXPECT_FALSE(screen.app.catalogue.load_error.has_value());
   screen.frame();
   EXPECT_TRUE(drawn("Setting up \xE2\x80\x9CNight TV\xE2\x80\x9D"));
 }

@@ -178,7 +178,7 @@ ImGuiWindow* shown_tooltip() {
 
 TEST(LiveTvList, NamesKeepTheirEndsAtTheSmallestWindowAlsoBesideTheStar) {
   ScreenHost host(provider_store(), padded_catalog());
-  host.app.item_action(host.app.catalog->live.items[2], ItemAction::ToggleFavorite, false);
+  host.app.item_action(host.app.catalogue.catalog->live.items[2], ItemAction::ToggleFavorite, false);
   show_smallest(host);
   ImGuiWindow* list = window_with_id("grid##live");
   ASSERT_NE(list, nullptr);
@@ -279,8 +279,8 @@ TEST(LiveTvList, ClickSelectsAndAsksForTheGuideStarTogglesDoubleClickPlays) {
   host.frames(30);
   host.double_click(row_point(5));
   EXPECT_EQ(host.app.list_state(Kind::Live).selected, std::optional<size_t>(5));
-  ASSERT_TRUE(host.app.now_playing.has_value());
-  EXPECT_EQ(host.app.now_playing->item.key, "live:106");
+  ASSERT_TRUE(host.app.playback.now_playing.has_value());
+  EXPECT_EQ(host.app.playback.now_playing->item.key, "live:106");
 }
 
 TEST(LiveTvList, RowMenuCopiesTheStreamLinkAndTogglesTheFavourite) {
@@ -317,7 +317,7 @@ TEST(LiveTvList, AChannelNameOfAMegabyteIsShownCutInThePanel) {
   ImGuiWindow* panel = window_with_id("channel panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_LT(panel->ContentSize.y, 2000) << "the whole name wrapped into the panel";
-  EXPECT_EQ(host.app.catalog->live.items[0].name.size(), size_t{1} << 20) << "what is stored stays whole";
+  EXPECT_EQ(host.app.catalogue.catalog->live.items[0].name.size(), size_t{1} << 20) << "what is stored stays whole";
 }
 
 TEST(LiveTvList, CategoryRowsFilterTheListAndSendItBackToTheTop) {
@@ -329,7 +329,7 @@ TEST(LiveTvList, CategoryRowsFilterTheListAndSendItBackToTheTop) {
   // Rows: "All channels", "News", "Sport" (the section's order), 36 px apart.
   host.click(ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 2 * 36 + 17));
   EXPECT_EQ(host.app.list_state(Kind::Live).category, std::optional<std::string>("Sport"));
-  EXPECT_EQ(host.app.filtered_items(*host.app.catalog, Kind::Live, false)->size(), 20u);
+  EXPECT_EQ(host.app.filtered_items(*host.app.catalogue.catalog, Kind::Live, false)->size(), 20u);
   host.frame();
   EXPECT_EQ(host.app.list_state(Kind::Live).scroll_to, std::nullopt);  // applied once by the list
   host.click(ImVec2(categories->WorkRect.Min.x + 60, categories->WorkRect.Min.y + 17));
@@ -385,7 +385,7 @@ TEST(LiveTvList, ShowInLiveTvOnTheFirstVisitScrollsTheChannelIntoView) {
   catalog->live = make_section(std::move(live));
   ScreenHost host(provider_store(), catalog);
   // As from a search result or a favourite, before the Live TV list was ever drawn.
-  host.app.show_in_live_list(host.app.catalog->live.items[54]);
+  host.app.show_in_live_list(host.app.catalogue.catalog->live.items[54]);
   host.show(Kind::Live);
   host.frames(3);
   ImGuiWindow* list = window_with_id("grid##live");

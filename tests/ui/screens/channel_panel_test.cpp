@@ -20,7 +20,7 @@ struct GuideFixture {
   }
 
   void answer(uint64_t stream_id, std::vector<GuideEntry> entries) {
-    app.guide[stream_id].state = FetchState<std::vector<GuideEntry>>::ready(std::move(entries));
+    app.catalogue.guide[stream_id].state = FetchState<std::vector<GuideEntry>>::ready(std::move(entries));
   }
 };
 
@@ -42,10 +42,10 @@ TEST(TvGuide, NotesForEveryStateWithoutProgrammes) {
   GuideCard loading = guide_card(f.app, 7);  // never asked: shown as loading
   EXPECT_TRUE(loading.loading);
   EXPECT_EQ(loading.note, "Loading what's on\u2026");
-  f.app.guide[7].state = FetchState<std::vector<GuideEntry>>::loading();
+  f.app.catalogue.guide[7].state = FetchState<std::vector<GuideEntry>>::loading();
   EXPECT_TRUE(guide_card(f.app, 7).loading);
 
-  f.app.guide[7].state = FetchState<std::vector<GuideEntry>>::failed("HTTP 500 from tv.example");
+  f.app.catalogue.guide[7].state = FetchState<std::vector<GuideEntry>>::failed("HTTP 500 from tv.example");
   GuideCard failed = guide_card(f.app, 7);
   EXPECT_FALSE(failed.loading);
   EXPECT_EQ(failed.note, "The TV guide isn't available right now.");
@@ -95,7 +95,7 @@ TEST(TvGuide, AProgrammeNotStartedYetIsNextWithoutBarOrMinutes) {
 TEST(TvGuide, NowAiringTitleOnlyFromALoadedGuideCoveringTheMoment) {
   GuideFixture f;
   EXPECT_EQ(f.app.now_airing_title(std::nullopt), std::nullopt);
-  f.app.guide[7].state = FetchState<std::vector<GuideEntry>>::loading();
+  f.app.catalogue.guide[7].state = FetchState<std::vector<GuideEntry>>::loading();
   EXPECT_EQ(f.app.now_airing_title(7), std::nullopt);
   f.answer(7, programmes(f.h.unix_now - 4000, 2));  // the first has ended, the second runs
   EXPECT_EQ(f.app.now_airing_title(7), std::optional<std::string>("Show 2"));

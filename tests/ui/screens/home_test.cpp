@@ -31,8 +31,8 @@ CatalogHandle catalog_with_groups() {
 }
 
 void load(FramedApp& f, CatalogHandle catalog = catalog_with_groups()) {
-  ASSERT_TRUE(f.app.loading.has_value());
-  f.app.apply(catalog_msg(1, std::move(catalog), f.app.loading->load_seq));
+  ASSERT_TRUE(f.app.catalogue.loading.has_value());
+  f.app.apply(catalog_msg(1, std::move(catalog), f.app.catalogue.loading->load_seq));
   f.frame();
   f.frame();
 }
@@ -58,7 +58,7 @@ TEST_F(HomeScreen, GreetingDateCountsAndNotice) {
   ASSERT_EQ(f.h.opened_links.size(), 1u);
 
   f.click_text("movies \xC2\xB7 1 categories");
-  EXPECT_EQ(f.app.screen, Screen::browse(Kind::Movie));
+  EXPECT_EQ(f.app.navigation.screen, Screen::browse(Kind::Movie));
 }
 
 TEST_F(HomeScreen, RenewButtonKeepsTheNoticesInnerMargin) {
@@ -112,8 +112,8 @@ TEST_F(HomeScreen, ContinueWatchingShowsTheActivePlaylistsEntriesAndPlaysChannel
   EXPECT_FALSE(drawn("Elsewhere"));
   EXPECT_FALSE(drawn("Your favorites"));
   f.click_text("Watched channel");
-  ASSERT_TRUE(f.app.now_playing.has_value());
-  EXPECT_EQ(f.app.now_playing->item.name, "Watched channel");
+  ASSERT_TRUE(f.app.playback.now_playing.has_value());
+  EXPECT_EQ(f.app.playback.now_playing->item.name, "Watched channel");
 }
 
 TEST_F(HomeScreen, TopRatedRowAndCategoryChips) {
@@ -124,7 +124,7 @@ TEST_F(HomeScreen, TopRatedRowAndCategoryChips) {
   EXPECT_TRUE(drawn("Live TV categories"));
   EXPECT_TRUE(drawn("News   2"));
   f.click_text("News   2");
-  EXPECT_EQ(f.app.screen, Screen::browse(Kind::Live));
+  EXPECT_EQ(f.app.navigation.screen, Screen::browse(Kind::Live));
   EXPECT_EQ(f.app.list_state(Kind::Live).category, "News");
 }
 

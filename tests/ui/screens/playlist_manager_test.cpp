@@ -12,7 +12,7 @@ struct ManagerHost : ScreenHost {
   explicit ManagerHost(Store store = {}) : ScreenHost(std::move(store), playlist_manager_screen) { frames(2); }
   // The active playlist's catalogue arrives.
   void load(std::shared_ptr<Catalog> catalog) {
-    app.apply(catalog_msg(*app.store.active, std::move(catalog), app.loading ? app.loading->load_seq : 0));
+    app.apply(catalog_msg(*app.store.active, std::move(catalog), app.catalogue.loading ? app.catalogue.loading->load_seq : 0));
     frames(2);
   }
 };
@@ -139,12 +139,12 @@ TEST(PlaylistManager, RefreshRunsOnlyWhileNoLoadRuns) {
 
 TEST(PlaylistManager, UseThisPlaylistMakesItActiveAndGoesHome) {
   ManagerHost f(two_playlists());
-  f.app.screen = Screen{Screen::Playlists};
+  f.app.navigation.screen = Screen{Screen::Playlists};
   f.h.loads.clear();
   ASSERT_TRUE(f.click_text("Use this playlist"));
   EXPECT_EQ(f.app.store.active, 2u);
   EXPECT_EQ(f.h.last_saved.active, 2u);
-  EXPECT_EQ(f.app.screen, Screen{Screen::Home});
+  EXPECT_EQ(f.app.navigation.screen, Screen{Screen::Home});
   ASSERT_EQ(f.h.loads.size(), 1u);
   EXPECT_TRUE(f.h.loads[0].use_cache);
   f.frame();

@@ -30,7 +30,7 @@ struct SavedScreen {
   App& app = f.app;
 
   explicit SavedScreen(Store store, Screen::Tag screen) : f(std::move(store)) {
-    app.screen = Screen{screen};
+    app.navigation.screen = Screen{screen};
     frames();
   }
   void frames(int n = 3) {
@@ -67,7 +67,7 @@ TEST(SavedLists, EmptyStatesWithoutAnActivePlaylist) {
   s.frames();
   EXPECT_TRUE(drawn("No favorites yet"));
   EXPECT_TRUE(drawn("Click the star next to a channel, or right-click a movie or series, to save it here."));
-  s.app.screen = Screen{Screen::Recent};
+  s.app.navigation.screen = Screen{Screen::Recent};
   s.frames();
   EXPECT_TRUE(drawn("Nothing watched yet"));
   EXPECT_TRUE(drawn("Channels, movies and episodes you play will show up here."));
@@ -85,15 +85,15 @@ TEST(SavedLists, TabsCountEveryFavouriteOfThePlaylistWhateverTheSearch) {
   EXPECT_TRUE(drawn("Items you star will show up here."));
 
   s.click_text("Movies   2");
-  EXPECT_EQ(s.app.favorites_tab, Kind::Movie);
+  EXPECT_EQ(s.app.navigation.favorites_tab, Kind::Movie);
   EXPECT_TRUE(drawn("Alpha"));
   EXPECT_TRUE(drawn("Beta"));
-  s.app.search = "  zzz ";
+  s.app.navigation.search = "  zzz ";
   s.frames();
   EXPECT_TRUE(drawn("Movies   2"));
   EXPECT_TRUE(drawn("No favorite movies"));
   EXPECT_TRUE(drawn("Nothing matches your search."));
-  s.app.search = "ALP";
+  s.app.navigation.search = "ALP";
   s.frames();
   EXPECT_TRUE(drawn("Alpha"));
   EXPECT_FALSE(drawn("Beta"));
@@ -120,8 +120,8 @@ TEST(SavedLists, LiveFavouriteRowsStarClickAndDoubleClick) {
   ASSERT_EQ(seven.size(), 1u);
   s.click_at(seven[0].centre());
   s.click_at(seven[0].centre());
-  ASSERT_TRUE(s.app.now_playing) << "a double click plays";
-  EXPECT_EQ(s.app.now_playing->item.name, "Seven News");
+  ASSERT_TRUE(s.app.playback.now_playing) << "a double click plays";
+  EXPECT_EQ(s.app.playback.now_playing->item.name, "Seven News");
 }
 
 TEST(SavedLists, HistoryHeaderRemovalReplayAndClearing) {
@@ -147,14 +147,14 @@ TEST(SavedLists, HistoryHeaderRemovalReplayAndClearing) {
 
   // A click elsewhere on a row plays it again with its saved second line.
   s.click_text("Beta \xC2\xB7 S01E02");
-  ASSERT_TRUE(s.app.now_playing);
-  EXPECT_EQ(s.app.now_playing->subtitle, "Season 1 \xC2\xB7 Two");
+  ASSERT_TRUE(s.app.playback.now_playing);
+  EXPECT_EQ(s.app.playback.now_playing->subtitle, "Season 1 \xC2\xB7 Two");
   EXPECT_EQ(s.app.store.recent[0].item.name, "Beta \xC2\xB7 S01E02");
   s.app.stop_playback();
-  s.app.screen = Screen{Screen::Recent};
+  s.app.navigation.screen = Screen{Screen::Recent};
 
   // Clearing under a search removes the hidden entries of the playlist too, not other playlists'.
-  s.app.search = "alpha";
+  s.app.navigation.search = "alpha";
   s.frames();
   EXPECT_TRUE(drawn("1 items"));
   s.click_text("Clear history");

@@ -39,7 +39,7 @@ struct ScreenHost {
   ScreenHost(Store store, std::shared_ptr<Catalog> catalog)
       : app(h.start(std::move(store))), size(ImVec2(1000, 700)), padding(ImVec2(0, 0)) {
     apply_style_settings(ImGui::GetStyle());
-    app.player_control = player;
+    app.playback.player = BuiltInPlayer::stand_in(player);
     if (!h.loads.empty()) app.apply(catalog_msg(*app.store.active, std::move(catalog), h.loads.back().load_seq));
     h.forget_startup();
   }
@@ -47,8 +47,8 @@ struct ScreenHost {
   // Shows the catalogue screen of `kind`.
   void show(Kind kind) {
     screen = [kind](App& shown) {
-      shown.screen = Screen::browse(kind);
-      if (shown.catalog) catalog_screen(shown, *shown.catalog, kind);
+      shown.navigation.screen = Screen::browse(kind);
+      if (shown.catalogue.catalog) catalog_screen(shown, *shown.catalogue.catalog, kind);
     };
   }
 

@@ -44,11 +44,11 @@ struct SearchScreen {
   App& app = f.app;
 
   SearchScreen() {
-    app.apply(catalog_msg(1, catalogue(), app.loading->load_seq));
-    app.screen = Screen{Screen::Home};
+    app.apply(catalog_msg(1, catalogue(), app.catalogue.loading->load_seq));
+    app.navigation.screen = Screen{Screen::Home};
   }
   void search(std::string text) {
-    app.search = std::move(text);
+    app.navigation.search = std::move(text);
     for (int i = 0; i < 3; ++i) f.frame();
   }
   void click_at(ImVec2 at) {
@@ -105,9 +105,9 @@ TEST(SearchResults, SeeAllOpensTheCatalogueViewWithAllCategories) {
   s.app.list_state(Kind::Movie).category = "Drama";
   s.search("nova");
   s.click_at(s.see_all_of("Movies  \xC2\xB7  25"));
-  EXPECT_EQ(s.app.screen, Screen::browse(Kind::Movie));
+  EXPECT_EQ(s.app.navigation.screen, Screen::browse(Kind::Movie));
   EXPECT_FALSE(s.app.list_state(Kind::Movie).category);
-  EXPECT_EQ(s.app.search, "nova");
+  EXPECT_EQ(s.app.navigation.search, "nova");
 }
 
 TEST(SearchResults, RowsAndPostersAct) {
@@ -117,11 +117,11 @@ TEST(SearchResults, RowsAndPostersAct) {
   auto row = find_all_drawn("Nova 3");
   ASSERT_FALSE(row.empty());
   s.click_at(row.front().centre());
-  EXPECT_EQ(s.app.screen, Screen::browse(Kind::Live));
+  EXPECT_EQ(s.app.navigation.screen, Screen::browse(Kind::Live));
   EXPECT_EQ(s.app.list_state(Kind::Live).selected, 2u);
-  EXPECT_TRUE(s.app.search.empty());
+  EXPECT_TRUE(s.app.navigation.search.empty());
 
-  s.app.screen = Screen{Screen::Home};
+  s.app.navigation.screen = Screen{Screen::Home};
   s.search("nova film 1");
   auto card = find_all_drawn("Nova film 1");
   ASSERT_FALSE(card.empty());

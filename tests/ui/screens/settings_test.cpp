@@ -81,8 +81,8 @@ TEST(PlayerOptions, DescriptionsFollowTheBuiltInPlayerAndTheFoundPrograms) {
 
 TEST(SettingsScreen, TheSixOptionsAreShownInOrderWithTheirDescriptions) {
   SettingsHost f;
-  f.app.player_error = "libmpv is missing";
-  f.app.found_players = FoundPlayers{std::string("/opt/vlc/bin/vlc"), std::nullopt};
+  f.app.playback.player_error = "libmpv is missing";
+  f.app.playback.found_players = FoundPlayers{std::string("/opt/vlc/bin/vlc"), std::nullopt};
   float last = 0;
   for (const char* option : {"Automatic", "Built-in player", "VLC media player", "mpv", "Another program", "Default app"}) {
     const float y = f.y_of_run(option);
@@ -207,14 +207,14 @@ TEST(SettingsScreen, ClearWatchHistoryEmptiesItAndSavesEvenWhenEmpty) {
 TEST(SettingsScreen, ClearSavedPlaylistDataRemovesTheCacheFilesButNotWhatIsLoaded) {
   SettingsHost f;
   auto catalog = std::make_shared<Catalog>();
-  f.app.catalog = catalog;
-  save_catalog_cache(1, Catalog{});
-  save_catalog_cache(2, Catalog{});
+  f.app.catalogue.install(catalog);
+  ASSERT_TRUE(write_catalog_cache(1, Catalog{}));
+  ASSERT_TRUE(write_catalog_cache(2, Catalog{}));
   ASSERT_TRUE(load_catalog_cache(1));
   ASSERT_TRUE(f.click_text("Clear saved playlist data"));
   EXPECT_FALSE(load_catalog_cache(1));
   EXPECT_FALSE(load_catalog_cache(2));
-  EXPECT_EQ(f.app.catalog, catalog);
+  EXPECT_EQ(f.app.catalogue.catalog, catalog);
   ASSERT_FALSE(f.app.toasts.empty());
   EXPECT_EQ(f.app.toasts.back().text, "Saved playlist data cleared");
   f.app.toasts.clear();
@@ -232,10 +232,10 @@ TEST(SettingsScreen, DataFolderButtonOpensItAndItsPathIsShown) {
 
 TEST(SettingsScreen, LookingForPlayersAgainReplacesWhatWasFound) {
   SettingsHost f;
-  f.app.found_players = FoundPlayers{};
+  f.app.playback.found_players = FoundPlayers{};
   EXPECT_FALSE(f.shows("Found: /usr/bin/vlc"));
   ASSERT_TRUE(f.click_text("Look for players again"));
-  EXPECT_EQ(f.app.found_players.vlc, "/usr/bin/vlc");  // what the harness's search finds
+  EXPECT_EQ(f.app.playback.found_players.vlc, "/usr/bin/vlc");  // what the harness's search finds
   ASSERT_FALSE(f.app.toasts.empty());
   EXPECT_EQ(f.app.toasts.back().text, "Player list updated");
   EXPECT_TRUE(f.shows("Found: /usr/bin/vlc"));

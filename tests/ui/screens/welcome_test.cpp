@@ -26,7 +26,7 @@ TEST(Welcome, ShowsTheProductAndItsChoicesWhileNoPlaylistExists) {
   FramedScreen screen(without_playlists());
   for (Screen shown : {Screen{Screen::Home}, Screen::browse(Kind::Live), Screen::browse(Kind::Series),
                        Screen{Screen::Favorites}, Screen{Screen::Recent}}) {
-    screen.app.screen = shown;
+    screen.app.navigation.screen = shown;
     screen.frame();
     SCOPED_TRACE(static_cast<int>(shown.tag));
     for (const char* text : {"Streaming is Kaldora.", "Live sports, movies and series in up to 4K.",
@@ -36,7 +36,7 @@ TEST(Welcome, ShowsTheProductAndItsChoicesWhileNoPlaylistExists) {
       EXPECT_TRUE(drawn(text)) << text;
     }
   }
-  screen.app.screen = Screen{Screen::Settings};
+  screen.app.navigation.screen = Screen{Screen::Settings};
   screen.frame();
   EXPECT_FALSE(drawn("Paste your link"));
 }
@@ -185,7 +185,7 @@ TEST(PairingPanel, ItsSpinnerTurnsBetweenPollsWithoutNetwork) {
     screen.frame();
     screen.app.pairing.last_poll = screen.h.mono_now;  // polled just now; the answer is seconds away
     EXPECT_NEAR(screen.next_repaint(), c.repaint, 1e-9);
-    screen.app.screen = Screen{Screen::Settings};  // the same panel on Settings
+    screen.app.navigation.screen = Screen{Screen::Settings};  // the same panel on Settings
     EXPECT_NEAR(screen.next_repaint(), c.repaint, 1e-9);
   }
 }
