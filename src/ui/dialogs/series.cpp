@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "text/case_mapping.hpp"
+#include "text/shown_text.hpp"
 #include "ui/widgets/buttons.hpp"
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
@@ -23,6 +24,8 @@ namespace {
 constexpr float kEpisodeRowHeight = 50;
 constexpr float kEpisodeRowSpacing = 4;
 constexpr float kEpisodeListMaxHeight = 320;
+// An episode's plot as its row's hover text: a provider's plot may fill pages, a hover text a few lines.
+constexpr size_t kLongestHoverPlot = 1024;
 constexpr float kChipHeight = 32;
 constexpr float kChipSpacing = 8;
 const ButtonLook kChipLookBase = [] {
@@ -91,7 +94,7 @@ void episode_row(const Episode& episode, std::optional<Episode>& clicked) {
   const ImVec2 play_size = text_size(font(FontFamily::Proportional, 14), 14, play);
   paint_text(painter, FontFamily::Proportional, 14, ImVec2(row.max.x - 22 - play_size.x / 2, centre_y - play_size.y / 2),
              row.hovered ? palette::accent : palette::secondary_text, play);
-  if (row.hovered && !episode.plot.empty()) hover_text(episode.plot);
+  if (row.hovered && !episode.plot.empty()) hover_text(cut_text(episode.plot, kLongestHoverPlot));
 }
 
 // The episode clicked in this frame (the last one when several were).

@@ -162,3 +162,20 @@ TEST(SeriesEpisodes, FifteenSeasonsReachTheLastOneInTheSmallestWindow) {
   EXPECT_EQ(w.app.catalogue.selected_season, 15u);
   EXPECT_TRUE(drawn("Opening of 15"));
 }
+
+TEST(SeriesEpisodes, AnEpisodesHugePlotIsAShortHoverText) {
+  SeriesWindow w;
+  Episode pilot = episode("p", 1, 1, "Pilot");
+  while (pilot.plot.size() < 16'000) pilot.plot += "A long night in the old city. ";
+  SeriesInfo info;
+  info.seasons = {{1, {pilot}}};
+  w.open(info);
+  const std::optional<DrawnText> title = find_drawn("Pilot");
+  ASSERT_TRUE(title.has_value()) << all_drawn_text();
+  w.f.gui.io().MousePos = title->centre();
+  w.frames(3);  // the hover text takes its size from the frame before
+  ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+  ASSERT_TRUE(tooltip != nullptr && tooltip->Active);
+  EXPECT_TRUE(find_drawn("A long night in the old city.", "##Tooltip").has_value());
+  EXPECT_LT(tooltip->Size.y, 600) << "taller than the smallest window";
+}
