@@ -126,7 +126,7 @@ TEST_F(Sync, AFailedMovieOrSeriesListEmptiesOnlyThatSection) {
   EXPECT_EQ(result.value().catalog.live.items.size(), 3u);
 }
 
-// Lists that each fit the load's memory alone but not together all load: the one cut short while the
+// Lists that each fit the load's memory alone but not together all load: a list cut short while the
 // others held the memory is fetched once more, alone, when they are done, and its step counts its bytes
 // once.
 TEST_F(Sync, ListsThatFitTheLoadsMemoryOnlyOneByOneAllLoad) {
@@ -149,11 +149,14 @@ TEST_F(Sync, ListsThatFitTheLoadsMemoryOnlyOneByOneAllLoad) {
   EXPECT_EQ(progress.step(2).message, "12,000 movies");
   EXPECT_EQ(progress.step(1).downloaded, live_bytes);
   EXPECT_EQ(progress.step(2).downloaded, movie_bytes);
+  // Usually one list is cut and fetched again; when both ask for more in the same instant, both are cut
+  // before either lets go, and each is fetched again alone. Never a third time.
   const std::vector<std::string> requested = provider.requested_actions();
-  EXPECT_EQ(std::count(requested.begin(), requested.end(), "get_live_streams") +
-                std::count(requested.begin(), requested.end(), "get_vod_streams"),
-            3)
-      << "one of the two lists is fetched again";
+  const auto live_requests = std::count(requested.begin(), requested.end(), "get_live_streams");
+  const auto movie_requests = std::count(requested.begin(), requested.end(), "get_vod_streams");
+  EXPECT_GE(live_requests + movie_requests, 3) << "a list is fetched again";
+  EXPECT_LE(live_requests, 2);
+  EXPECT_LE(movie_requests, 2);
   EXPECT_EQ(loader.answer_budget->left(), budget);
 }
 
