@@ -28,8 +28,9 @@ using Key = std::array<uint8_t, kKeySize>;
 bool is_absolute_text(const char* value) { return value && value[0] == '/'; }
 
 std::optional<Key> read_key(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  Result<int> opened = open_regular_file(path);  // a pipe in its place must not hold the start
+  if (!opened) return std::nullopt;
+  const int fd = opened.value();
   Key key{};
   uint8_t extra = 0;
   size_t done = 0;
@@ -281,11 +282,12 @@ bool read_and_decrypt(int fd, const Key& key, const unsigned char* nonce, size_t
 }  // namespace
 
 Result<Done> read_stored_file(const std::filesystem::path& path, const std::function<char*(size_t)>& room_for) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Result<Done>::failure("Could not open " + path.string() + ": " + std::strerror(errno));
+  Result<int> opened = open_regular_file(path);
+  if (!opened) return Result<Done>::failure("Could not open " + path.string() + ": " + opened.error());
+  const int fd = opened.value();
   ClosedAtEnd closed{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Result<Done>::failure("Could not read " + path.string());
+  if (::fstat(fd, &info) != 0) return Result<Done>::failure("Could not read " + path.string());
   const auto size = static_cast<size_t>(info.st_size);
   std::array<unsigned char, kProtectionMarker.size() + kNonceSize> header{};
   const size_t head = std::min(size, header.size());

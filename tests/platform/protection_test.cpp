@@ -190,3 +190,21 @@ TEST(Protection, StoredFilesAreReadIntoTheCallersRoom) {
   }
   EXPECT_FALSE(read_stored_file(home.path() / "missing", [](size_t) -> char* { return nullptr; }).ok());
 }
+
+// A pipe with no writer where the key or a stored file should be fails at once instead of holding the
+// start until a writer comes.
+TEST(Protection, APipeInPlaceOfTheKeyOrAStoredFileFailsAtOnce) {
+  TempHome home;
+  const std::string stored = protect_stored_text("{}").value();
+  const std::filesystem::path key = storage_key_path().value();
+  const std::filesystem::path pipe = home.path() / "stored";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto read = read_stored_file(pipe, [](size_t) -> char* { return nullptr; });
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("Is a named pipe, not a file"), std::string::npos) << read.error();
+
+  std::filesystem::remove(key);
+  ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
+  EXPECT_FALSE(unprotect_stored_bytes(stored).ok());
+  EXPECT_FALSE(protect_stored_text("{}").ok()) << "a key is never made over the pipe";
+}
