@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/app.hpp"
+#include "app/playlist_form.hpp"
 #include "platform/build_config.hpp"
 #include "text/count_text.hpp"
 
@@ -15,7 +16,10 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-bool is_web_link(const std::string& link) { return link.starts_with("http://") || link.starts_with("https://"); }
+// The same rule as a link pasted into the form.
+bool is_web_link(const std::string& link) {
+  return (link.starts_with("http://") || link.starts_with("https://")) && link.size() <= kLongestAddress;
+}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "maker/pairing_requests.hpp"
 #include "platform/secure_random.hpp"
 #include "store/json_write.hpp"
+#include "text/entry_text.hpp"
 #include "text/percent_encoding.hpp"
 #include "text/white_space.hpp"
 
@@ -102,7 +103,7 @@ Result<std::optional<RemotePlaylist>> fetch_remote_playlist(const std::string& s
   RemotePlaylist playlist;
   playlist.link = trimmed_string(answer.value(), "link");
   if (playlist.link.empty()) return std::optional<RemotePlaylist>();
-  playlist.name = trimmed_string(answer.value(), "name");
+  playlist.name = entry_text(trimmed_string(answer.value(), "name"));  // stored in the library and shown
   playlist.updated_at = signed_integer(answer.value(), "updatedAt");
   return std::optional<RemotePlaylist>(std::move(playlist));
 }

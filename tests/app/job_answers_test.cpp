@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/playlist_form.hpp"
 #include "support/app_harness.hpp"
 #include "platform/build_config.hpp"
 
@@ -267,6 +268,13 @@ TEST(RemotePlaylistMessage, BadLinkIsReportedOnceAndRecorded) {
             "A playlist was sent from your phone, but the link isn't valid. Check it and send it again.");
   app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"HTTP://x/l.m3u", "", 50}});
   EXPECT_EQ(app.toasts.size(), 1u);
+
+  // A link longer than any the form takes is refused the same way.
+  app.apply(worker::RemotePlaylistPolled{RemotePlaylist{"https://x/" + std::string(kLongestAddress, 'l'), "", 60}});
+  EXPECT_EQ(app.store.remote_applied_at, 60);
+  EXPECT_EQ(app.store.playlists.size(), 2u);
+  ASSERT_EQ(app.toasts.size(), 2u);
+  EXPECT_EQ(app.toasts[1].text, app.toasts[0].text);
 }
 
 TEST(RemotePlaylistMessage, NewLinkAddsANamedPlaylistAndSwitchesToIt) {

@@ -9,6 +9,7 @@
 #include "platform/process.hpp"
 #include "support/fake_services.hpp"
 #include "support/temp_home.hpp"
+#include "text/entry_text.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -234,6 +235,7 @@ TEST_F(PairingServiceTest, PlaylistAnswersAreReadLeniently) {
       {R"({"link":"http://x","updatedAt":9223372036854775807})", true, "", INT64_MAX},
       {R"({"link":"http://x","updatedAt":-5})", true, "", -5},
       {R"({"link":"http://x","name":7})", true, "", 0},
+      {R"({"link":"http://x","name":")" + std::string(100000, 'n') + "\"}", true, entry_text(std::string(100000, 'n')), 0},
   };
   for (const Case& c : cases) {
     service_.set_playlist_json(c.answer);
