@@ -15,6 +15,7 @@
 #include "ui/widgets/gradient.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/slider.hpp"
 
 namespace {
 
@@ -133,7 +134,8 @@ std::string volume_hover(double volume) {
 void volume_slider(App& app) {
   float value = static_cast<float>(app.playback.values.volume);
   ImGui::SetNextItemWidth(kVolumeWidth);
-  if (ImGui::SliderFloat("##volume", &value, 0.0f, 150.0f, "", ImGuiSliderFlags_NoInput)) {
+  constexpr float kMin = 0.0f, kMax = 150.0f;
+  if (slider("##volume", ImGuiDataType_Float, &value, &kMin, &kMax, "", ImGuiSliderFlags_NoInput)) {
     app.set_volume(std::clamp(static_cast<double>(value), 0.0, 150.0));
   }
   if (ImGui::IsItemHovered()) {

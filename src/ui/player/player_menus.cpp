@@ -21,6 +21,7 @@
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
+#include "ui/widgets/slider.hpp"
 #include "ui/widgets/panels.hpp"
 
 namespace {
@@ -168,8 +169,8 @@ void sub_scale_slider(App& app) {
   std::string shown = percent_label(scale);
   shown.replace(shown.find('%'), 1, "%%");  // the slider reads its value text as a format
   ImGui::SetNextItemWidth(220);
-  const bool changed = ImGui::SliderScalar("##sub size", ImGuiDataType_Double, &scale, &kMin, &kMax, shown.c_str(),
-                                           ImGuiSliderFlags_NoRoundToFormat);
+  const bool changed = slider("##sub size", ImGuiDataType_Double, &scale, &kMin, &kMax, shown.c_str(),
+                              ImGuiSliderFlags_NoRoundToFormat);
   // Live while dragged; the library is written once, when the drag (or a typed value) ends.
   if (changed) app.set_sub_scale(scale, !ImGui::IsItemActive());
   if (ImGui::IsItemDeactivatedAfterEdit()) app.save_store();

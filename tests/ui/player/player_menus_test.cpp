@@ -201,13 +201,14 @@ TEST(PlayerMenus, SubtitleTracksOffAndTheirAbsence) {
   EXPECT_TRUE(host.app.store.settings.subs_off);
 }
 
-TEST(PlayerMenus, SubtitleSizeFollowsADragAndIsSavedOnceAtItsEnd) {
+TEST(PlayerMenus, SubtitleSizeIsRaisedFollowsADragAndIsSavedOnceAtItsEnd) {
   MenuHost host;
   host.play(Kind::Movie);
   host.open(PlayerMenu::Subtitles);
   host.settle();
   const std::optional<DrawnText> value = find_drawn("100%", kSubtitlesMenu);
   ASSERT_TRUE(value);
+  EXPECT_TRUE(painted_behind(*value, palette::raised_fill)) << "the track at rest has the raised fill";
   const int saves = host.h.saves;
   ImGuiIO& io = host.gui.io();
   io.MousePos = value->centre();
