@@ -42,18 +42,20 @@ std::optional<ProbeFigures> probe(int endless_lists, uint64_t budget) {
   return figures;
 }
 
-// The real budget is 1 GiB (bench/answer_memory_bench.cpp shows those figures); a lower one makes the
-// same case end within a second. The bodies fill the budget itself, so it is large enough here for the
-// load's fixed memory (its threads, libcurl, the server) to stay within the allowance on top.
+// The real budget is 1 GiB (bench/answer_memory_bench.cpp shows those figures, each peak within 1.3
+// times it); a lower one makes the same case end within a second. The bodies fill the budget itself, and
+// the load's fixed memory (its threads, libcurl, the server, the sanitizer's allocator) comes on top: a
+// few MiB more than a small budget's 30 % on a busy machine, so it has an allowance of its own here.
 TEST(AnswerMemory, EndlessListsFailWithinTheLoadsBudget) {
   constexpr uint64_t kBudget = 96u << 20;
+  constexpr uint64_t kFixedMemory = 16u << 20;
   for (int endless_lists : {1, 3}) {
     std::optional<ProbeFigures> figures = probe(endless_lists, kBudget);
     ASSERT_TRUE(figures) << endless_lists << " endless lists: the probe failed";
     EXPECT_EQ(figures->error, kUnreadable) << endless_lists;
     EXPECT_EQ(figures->budget_left, kBudget) << endless_lists << ": every part of the budget is given back";
     if (!kUnderThreadSanitizer) {
-      EXPECT_LE(figures->peak_growth, kBudget * 13 / 10) << endless_lists << " endless lists";
+      EXPECT_LE(figures->peak_growth, kBudget * 13 / 10 + kFixedMemory) << endless_lists << " endless lists";
     }
   }
 }
