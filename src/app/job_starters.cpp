@@ -40,24 +40,20 @@ void App::spawn_loader(Playlist playlist, bool use_cache, ProgressHandle progres
 }
 
 void App::open_details(const Item& item) {
+  // A detail is asked for once per catalogue: one known or on its way is not asked for again.
+  auto fetch_once = [this](auto& known, uint64_t id, auto start_job) {
+    if (known.contains(id)) return;
+    std::optional<XtreamClient> client = provider_client();
+    if (!client || !store.active) return;
+    known.insert_or_assign(id, std::remove_reference_t<decltype(known)>::mapped_type::loading());
+    start_job(DetailJobInput{std::move(*client), *store.active, id});
+  };
   if (item.series_id) {
-    const uint64_t id = *item.series_id;
-    if (!catalogue.series_info.contains(id)) {
-      auto client = provider_client();
-      if (client && store.active) {
-        catalogue.series_info.insert_or_assign(id, FetchState<SeriesInfo>::loading());
-        services.jobs.series_info(DetailJobInput{std::move(*client), *store.active, id}, job_env());
-      }
-    }
+    fetch_once(catalogue.series_info, *item.series_id,
+               [this](DetailJobInput input) { services.jobs.series_info(std::move(input), job_env()); });
   } else if (item.kind == Kind::Movie && item.stream_id) {
-    const uint64_t id = *item.stream_id;
-    if (!catalogue.movie_info.contains(id)) {
-      auto client = provider_client();
-      if (client && store.active) {
-        catalogue.movie_info.insert_or_assign(id, FetchState<MovieInfo>::loading());
-        services.jobs.movie_info(DetailJobInput{std::move(*client), *store.active, id}, job_env());
-      }
-    }
+    fetch_once(catalogue.movie_info, *item.stream_id,
+               [this](DetailJobInput input) { services.jobs.movie_info(std::move(input), job_env()); });
   }
   catalogue.selected_season = 0;
   dialogs.details = item;

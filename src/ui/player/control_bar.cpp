@@ -136,7 +136,7 @@ void volume_slider(App& app) {
   ImGui::SetNextItemWidth(kVolumeWidth);
   constexpr float kMin = 0.0f, kMax = 150.0f;
   if (slider("##volume", ImGuiDataType_Float, &value, &kMin, &kMax, "", ImGuiSliderFlags_NoInput)) {
-    app.set_volume(std::clamp(static_cast<double>(value), 0.0, 150.0));
+    app.set_volume(std::clamp(static_cast<double>(value), double{kMin}, double{kMax}));
   }
   if (ImGui::IsItemHovered()) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

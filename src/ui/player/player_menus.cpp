@@ -21,8 +21,8 @@
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/labels.hpp"
 #include "ui/widgets/palette.hpp"
-#include "ui/widgets/slider.hpp"
 #include "ui/widgets/panels.hpp"
+#include "ui/widgets/slider.hpp"
 
 namespace {
 
