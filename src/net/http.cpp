@@ -44,7 +44,7 @@ struct RequestSpec {
   const ByteCountFn* on_progress = nullptr;
   Reach reach = Reach::Anywhere;
   std::shared_ptr<MemoryBudget> budget;  // what the body may take, shared with other requests; none: the limit alone
-  size_t tail_room = 0;                  // spare bytes kept after the body, outside the budget (the JSON parser's padding)
+  size_t tail_room = 0;  // spare bytes kept after the body, outside the budget (the JSON parser's padding)
 };
 
 constexpr char kInsecureRefused[] = "an https address is required";
@@ -539,8 +539,9 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
   return utf8_lossy(body.value().bytes.view());
 }
 
-JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total, const ByteCountFn& on_progress,
-                                  std::chrono::milliseconds read_timeout, std::shared_ptr<MemoryBudget> budget) {
+JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total,
+                                  const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
+                                  std::shared_ptr<MemoryBudget> budget) {
   return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget));
 }
 

@@ -66,7 +66,8 @@ struct JsonAnswer {
 
 // The same as `http_get_json`, keeping the checked document so that a long list can be walked entry by
 // entry; the document holds the body and the parser's part of the budget until it is dropped.
-JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total, const ByteCountFn& on_progress,
+JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total,
+                                  const ByteCountFn& on_progress,
                                   std::chrono::milliseconds read_timeout = kApiReadTimeout,
                                   std::shared_ptr<MemoryBudget> budget = nullptr);
 

@@ -480,7 +480,9 @@ JsonReading JsonDocument::read(std::unique_ptr<Impl> impl, BudgetShare held) {
   impl->working = BudgetShare(held.budget());
   impl->held = std::move(held);
   Impl& doc = *impl;
-  const auto refusal = [&doc] { return doc.shortfall ? JsonReading::refused(*doc.shortfall) : JsonReading::not_json(); };
+  const auto refusal = [&doc] {
+    return doc.shortfall ? JsonReading::refused(*doc.shortfall) : JsonReading::not_json();
+  };
   const size_t first = skip_space(doc.text, 0);
   if (first == doc.text.size() || (doc.text[first] != '[' && doc.text[first] != '{')) {
     doc.outer = Impl::Outer::Other;

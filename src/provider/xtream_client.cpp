@@ -182,7 +182,8 @@ Result<JsonDocument> XtreamClient::streams(ProgressSink& progress, size_t step, 
     progress.add_bytes(step, received - fetch.counted);
     fetch.counted = received;
   };
-  JsonAnswer answer = http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout, answer_budget);
+  JsonAnswer answer =
+      http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout, answer_budget);
   if (!answer.document) {
     fetch.shortfall = answer.shortfall;
     progress.update_step_str(step, StepState::Failed, kNotAvailable);
@@ -208,10 +209,12 @@ std::optional<Item> live_item(size_t position, const JsonValue& entry, const Cat
                               const XtreamClient& client) {
   return parse_live_item(position, entry, table, client);
 }
-std::optional<Item> movie_item(size_t, const JsonValue& entry, const CategoryTable& table, const XtreamClient& client) {
+std::optional<Item> movie_item(size_t, const JsonValue& entry, const CategoryTable& table,
+                               const XtreamClient& client) {
   return parse_movie_item(entry, table, client);
 }
-std::optional<Item> series_item(size_t, const JsonValue& entry, const CategoryTable& table, const XtreamClient& client) {
+std::optional<Item> series_item(size_t, const JsonValue& entry, const CategoryTable& table,
+                                const XtreamClient& client) {
   return parse_series_item(entry, table, client);
 }
 
@@ -236,7 +239,9 @@ Result<SectionItems> XtreamClient::load_section(const SectionLists& lists, Progr
   section.items.reserve(list.value().list_size_hint());
   size_t position = 0;
   list.value().for_each_list_entry([&](const JsonValue& entry) {
-    if (std::optional<Item> item = lists.item(position, entry, table, *this)) section.items.push_back(std::move(*item));
+    if (std::optional<Item> item = lists.item(position, entry, table, *this)) {
+      section.items.push_back(std::move(*item));
+    }
     ++position;
   });
   list = error_text("");  // the answer's text goes as soon as its items are built
@@ -269,8 +274,12 @@ Result<SectionItems> XtreamClient::load_series(ProgressSink& progress, ListFetch
 FetchedSections fetch_sections(const XtreamClient& client, ProgressSink& progress) {
   std::optional<Result<SectionItems>> live, movies, series;
   ListFetch live_fetch, movies_fetch, series_fetch;
-  const auto load_movies = [&] { movies.emplace(run_section([&] { return client.load_movies(progress, &movies_fetch); })); };
-  const auto load_series = [&] { series.emplace(run_section([&] { return client.load_series(progress, &series_fetch); })); };
+  const auto load_movies = [&] {
+    movies.emplace(run_section([&] { return client.load_movies(progress, &movies_fetch); }));
+  };
+  const auto load_series = [&] {
+    series.emplace(run_section([&] { return client.load_series(progress, &series_fetch); }));
+  };
   {
     // Joined when the block ends, also when the live download throws.
     std::jthread movies_thread(load_movies);
