@@ -147,8 +147,10 @@ inline constexpr size_t kRecentRowLength = 14;
 inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 // How long the close waits for a catalogue cache still being written to finish, and then for a write it
 // stopped to remove its temporary file (a stopped write makes no more of the catalogue's text, so this
-// takes milliseconds; the wait is a ceiling).
-inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{1500};
+// takes milliseconds; the wait is a ceiling). The first wait lets a write of up to about a million items
+// end with its new cache; a longer one is stopped (the earlier cache stays), since the whole close of
+// a catalogue of millions must stay within about 2 s.
+inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{500};
 inline constexpr std::chrono::milliseconds kCacheWriteStopWait{2000};
 
 class App final : public GuiApp {
