@@ -148,8 +148,10 @@ inline constexpr size_t kRecentRowLength = 14;
 inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 // How long the close waits for a catalogue cache still being written to finish, and then for a write it
 // stopped to remove its temporary file (a stopped write makes no more of the catalogue's text, so this
-// takes milliseconds; the wait is a ceiling).
-inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{1500};
+// takes milliseconds; the wait is a ceiling). The first wait lets a write of a few hundred thousand
+// items end with its new cache; a longer one is stopped (the earlier cache stays), since the whole close
+// with a catalogue of millions must stay within about 2 s.
+inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{500};
 inline constexpr std::chrono::milliseconds kCacheWriteStopWait{2000};
 
 class App final : public GuiApp {
@@ -391,6 +393,8 @@ class App final : public GuiApp {
  private:
   WorkerSender worker_tx_;
   WorkerReceiver worker_rx_;
+  // Catalogues that arrived during the close, neither installed nor freed there (see on_exit).
+  std::vector<WorkerMsg> unapplied_at_close_;
 
  public:
   GuiContext ctx;
