@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +23,11 @@
 #include "support/m3u_sample.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
+#include "support/wait_until.hpp"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr uint64_t kPlaylist = 7;
 const std::vector<std::string> kFourSteps = {"Subscription", "Live TV", "Movies", "Series"};
@@ -397,8 +403,10 @@ TEST_F(PlaylistLoaderTest, ProviderLinkFallsBackToTheM3uAfterARefusedLogin) {
 }
 
 TEST_F(PlaylistLoaderTest, OutdatedLoadsWriteNoFiles) {
-  // Superseded by a newer load of the same playlist.
-  LoadJob superseded = make_job(m3u_link());
+  // Superseded by a newer load of the same playlist (a file, which has no download to stop).
+  const std::filesystem::path file = home_.path() / "list.m3u";
+  write_file(file, kSmallM3u);
+  LoadJob superseded = make_job(M3uFileSource{file.string()});
   const uint64_t seq = superseded.load_seq;
   loads_->begin_load(kPlaylist);
   const auto messages = run(std::move(superseded));
@@ -421,6 +429,60 @@ TEST_F(PlaylistLoaderTest, OutdatedLoadsWriteNoFiles) {
   // The newest load of an existing playlist writes.
   run(make_job(m3u_link()));
   EXPECT_TRUE(has_cache_file());
+}
+
+// A load the application left while its lists never end (a load of another playlist began, its source
+// was edited, or it was removed) stops every download and ends with the stopped text; through a provider
+// link, the link is then not downloaded as a plain playlist. Nothing is written.
+TEST_F(PlaylistLoaderTest, ALeftLoadStopsItsDownloadsAndEnds) {
+  const struct {
+    const char* what;
+    bool through_link;
+    std::function<void(LoadRegistry&)> leave;
+  } cases[] = {
+      {"another playlist's load", false, [](LoadRegistry& loads) { loads.begin_load(kPlaylist + 1); }},
+      {"an edit", true, [](LoadRegistry& loads) { loads.playlist_edited(kPlaylist); }},
+      {"a removal", false, [](LoadRegistry& loads) { loads.playlist_removed(kPlaylist); }},
+  };
+  const char* const lists[] = {"get_live_streams", "get_vod_streams", "get_series"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<std::jthread> loader;  // joined after the provider below has stopped, should it run on
+    fake::Provider provider;
+    for (const char* list : lists) provider.set_fault(list, fake::Fault{.slow_piece = 256, .slow_pause = 10ms, .endless = true});
+    std::atomic<int> m3u_requests{0};
+    provider.set_route("/get.php", [&](const httplib::Request&, httplib::Response& response) {
+      ++m3u_requests;
+      response.set_content(kSmallM3u, "audio/x-mpegurl");
+    });
+    const Source source = c.through_link ? Source(M3uUrlSource{provider.base_url() + "/get.php?username=user&password=pass"})
+                                         : Source(XtreamSource{provider.base_url(), "user", "pass"});
+    loader.emplace([job = make_job(source)]() mutable { run_playlist_load(std::move(job)); });
+    ASSERT_TRUE(wait_until(
+        [&] {
+          const auto asked = provider.requested_actions();
+          return std::all_of(std::begin(lists), std::end(lists),
+                             [&](const char* list) { return std::find(asked.begin(), asked.end(), list) != asked.end(); });
+        },
+        60s));
+    c.leave(*loads_);
+    std::optional<worker::CatalogLoaded> answer;
+    ASSERT_TRUE(wait_until(
+        [&] {
+          while (auto message = channel_.second.try_recv())
+            if (auto* loaded = std::get_if<worker::CatalogLoaded>(&*message)) answer = std::move(*loaded);
+          return answer.has_value();
+        },
+        60s))
+        << "the left load still runs";
+    EXPECT_FALSE(answer->catalog.ok());
+    if (!answer->catalog.ok()) {
+      EXPECT_EQ(answer->catalog.error(), kDownloadStopped);
+    }
+    EXPECT_TRUE(wait_until([&] { return provider.abandoned_answers() == 3; }, 60s)) << provider.abandoned_answers();
+    EXPECT_EQ(m3u_requests, 0);
+    EXPECT_FALSE(has_cache_file());
+  }
 }
 
 namespace {
