@@ -104,7 +104,7 @@ class PlaylistLoad {
 
   Result<Catalog> load_from_provider(const XtreamSource& login) {
     XtreamClient client(login.server, login.username, login.password);
-    client.still_wanted = current_;
+    client.wanted = current_;
     auto synced = client.sync(*job_.progress);
     if (!synced.ok()) return ErrorText{synced.error()};
     job_.tx.send(worker::AccountChecked{job_.playlist_id, std::move(synced.value().account), job_.load_seq});

@@ -128,7 +128,7 @@ std::string expiry_suffix(int64_t unix_seconds) {
 Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
   progress.update_step_str(kAccountStep, StepState::Running, kChecking);
   Result<JsonValue> answer =
-      http_get_json(api_url("", ""), kNoCount, kNoCount, read_timeout, Reach::Anywhere, answer_budget, still_wanted);
+      http_get_json(api_url("", ""), kNoCount, kNoCount, read_timeout, Reach::Anywhere, answer_budget, wanted);
   auto refuse = [&](std::string text) -> Result<Account> {
     progress.update_step_str(kAccountStep, StepState::Failed, kNotAccepted);
     return error_text(std::move(text));
@@ -159,7 +159,7 @@ Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
 CategoryTable XtreamClient::categories(std::string_view action) const {
   CategoryTable table;
   Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout,
-                                                       answer_budget, nullptr, still_wanted);
+                                                       answer_budget, nullptr, wanted);
   if (!answer) return table;
   answer.value().for_each_list_entry([&](const JsonValue& entry) {
     std::string name = entry_text(json_text(entry, "category_name"));
@@ -183,7 +183,7 @@ Result<JsonDocument> XtreamClient::streams(ProgressSink& progress, size_t step, 
   };
   fetch.crowded_out = false;
   Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout,
-                                                       answer_budget, &fetch.crowded_out, still_wanted);
+                                                       answer_budget, &fetch.crowded_out, wanted);
   if (answer) fetch.crowded_out = false;
   if (!answer) progress.update_step_str(step, StepState::Failed, kNotAvailable);
   return answer;

@@ -69,7 +69,7 @@ class XtreamClient {
   std::shared_ptr<MemoryBudget> answer_budget = std::make_shared<MemoryBudget>(kAnswerMemoryBudget);
   // Asked by the catalogue's requests while they run: a load nobody waits for any more stops its
   // downloads (empty: always wanted).
-  StillWanted still_wanted;
+  StillWanted wanted;
 
   // base + "/player_api.php?username=…&password=…" (both percent-encoded), "&action=" + action when
   // given, then `extra` as it is.
