@@ -115,6 +115,7 @@ struct KeptValues {
   KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> favourites_shown;
   KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> history;
   ChannelListRows channel_list_rows;
+  KeptValue<PositionsHandle, uint32_t> live_list_largest_number;  // of the Live TV list it holds
   KeptPlayerStatus player_status;
 };
 
@@ -213,6 +214,9 @@ class App final : public GuiApp {
   // The rows of the in-player channel list: the Live TV list narrowed by `channel_filter`, filtered
   // again only when the text or that list changes.
   PositionsHandle channel_list_items(const Catalog& shown);
+  // The largest channel number of `positions`, a Live TV list of `shown` (as `filtered_items` gives it),
+  // computed again only for another list: the list's number column is as wide as it.
+  uint32_t live_list_largest_number(const Catalog& shown, const PositionsHandle& positions);
 
   // --- values kept between frames (kept_values.cpp) ---
   // Each is computed again at its first use after what it derives from changed; the frame reads them.

@@ -81,6 +81,13 @@ Result<int> open_regular_file(const std::filesystem::path& path) {
   return file.release();
 }
 
+Result<Done> check_regular_file(const std::filesystem::path& path) {
+  Result<int> opened = open_regular_file(path);
+  if (!opened) return error_text(opened.error());
+  ::close(opened.value());
+  return Done{};
+}
+
 Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity) {
   Result<int> opened = open_regular_file(path);
   if (!opened) return error_text("Could not open " + path.string() + ": " + opened.error());

@@ -20,6 +20,10 @@ bool exists_or_is_link(const std::filesystem::path& path);
 // a pipe's writer and never opens a device. The caller closes the descriptor.
 Result<int> open_regular_file(const std::filesystem::path& path);
 
+// Whether `open_regular_file` opens the file at `path` (it is opened and closed again): done, or its
+// reason. For a question asked before the file is read, such as a form's check of a chosen file.
+Result<Done> check_regular_file(const std::filesystem::path& path);
+
 // The file's bytes; `spare_capacity` bytes are reserved behind them (for parsers that read past the
 // end). A big file's buffer is asked for huge pages (huge_pages.hpp) before it is filled.
 Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity = 0);
