@@ -234,7 +234,9 @@ Result<SectionItems> XtreamClient::load_section(const SectionLists& lists, Progr
   Result<JsonDocument> list = streams(progress, lists.step, lists.streams, fetch);
   if (!list) {
     if (fetch.shortfall) return error_text(lists.too_large);
-    if (lists.required) return error_text(list.error());
+    // A list stopped because nobody waits for the load any more fails it: the load never passes for a
+    // success with the section left empty (and kept so in the cache).
+    if (lists.required || !still_wanted(wanted)) return error_text(list.error());
     return SectionItems{{}, std::move(table.names)};  // its step shows "Not available"
   }
   SectionItems section;

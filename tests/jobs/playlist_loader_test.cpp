@@ -432,21 +432,26 @@ TEST_F(PlaylistLoaderTest, OutdatedLoadsWriteNoFiles) {
 }
 
 // A load the application left while its lists never end (a load of another playlist began, its source
-// was edited, or it was removed) stops every download and ends with the stopped text; through a provider
-// link, the link is then not downloaded as a plain playlist. Nothing is written.
+// was edited, or it was removed) stops every download and ends with the stopped text, also when only a
+// series list was still coming (never a success with an empty section); through a provider link, the
+// link is then not downloaded as a plain playlist. Nothing is written.
 TEST_F(PlaylistLoaderTest, ALeftLoadStopsItsDownloadsAndEnds) {
+  const std::vector<const char*> all_lists = {"get_live_streams", "get_vod_streams", "get_series"};
   const struct {
     const char* what;
     bool through_link;
+    std::vector<const char*> lists;  // the endless ones
     std::function<void(LoadRegistry&)> leave;
   } cases[] = {
-      {"another playlist's load", false, [](LoadRegistry& loads) { loads.begin_load(kPlaylist + 1); }},
-      {"an edit", true, [](LoadRegistry& loads) { loads.playlist_edited(kPlaylist); }},
-      {"a removal", false, [](LoadRegistry& loads) { loads.playlist_removed(kPlaylist); }},
+      {"another playlist's load", false, all_lists, [](LoadRegistry& loads) { loads.begin_load(kPlaylist + 1); }},
+      {"an edit", true, all_lists, [](LoadRegistry& loads) { loads.playlist_edited(kPlaylist); }},
+      {"a removal", false, all_lists, [](LoadRegistry& loads) { loads.playlist_removed(kPlaylist); }},
+      {"another playlist's load, series coming", false, {"get_series"},
+       [](LoadRegistry& loads) { loads.begin_load(kPlaylist + 1); }},
   };
-  const char* const lists[] = {"get_live_streams", "get_vod_streams", "get_series"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const auto& lists = c.lists;
     std::optional<std::jthread> loader;  // joined after the provider below has stopped, should it run on
     fake::Provider provider;
     for (const char* list : lists) provider.set_fault(list, fake::Fault{.slow_piece = 256, .slow_pause = 10ms, .endless = true});
@@ -461,8 +466,12 @@ TEST_F(PlaylistLoaderTest, ALeftLoadStopsItsDownloadsAndEnds) {
     ASSERT_TRUE(wait_until(
         [&] {
           const auto asked = provider.requested_actions();
-          return std::all_of(std::begin(lists), std::end(lists),
-                             [&](const char* list) { return std::find(asked.begin(), asked.end(), list) != asked.end(); });
+          const auto steps = progress_->snapshot();
+          // Every endless list is coming, and every other section has arrived.
+          return std::all_of(lists.begin(), lists.end(),
+                             [&](const char* list) { return std::find(asked.begin(), asked.end(), list) != asked.end(); }) &&
+                 (lists.size() == all_lists.size() ||
+                  (steps[kLiveStep].state == StepState::Done && steps[kMoviesStep].state == StepState::Done));
         },
         60s));
     c.leave(*loads_);
@@ -479,7 +488,8 @@ TEST_F(PlaylistLoaderTest, ALeftLoadStopsItsDownloadsAndEnds) {
     if (!answer->catalog.ok()) {
       EXPECT_EQ(answer->catalog.error(), kDownloadStopped);
     }
-    EXPECT_TRUE(wait_until([&] { return provider.abandoned_answers() == 3; }, 60s)) << provider.abandoned_answers();
+    EXPECT_TRUE(wait_until([&] { return provider.abandoned_answers() == static_cast<int>(lists.size()); }, 60s))
+        << provider.abandoned_answers();
     EXPECT_EQ(m3u_requests, 0);
     EXPECT_FALSE(has_cache_file());
   }
