@@ -3,6 +3,7 @@
 uint64_t LoadRegistry::begin_load(uint64_t playlist_id) {
   std::lock_guard lock(mutex_);
   const uint64_t seq = ++last_seq_;
+  newest_load_ = seq;
   Entry& entry = entries_[playlist_id];
   entry.newest = seq;
   entry.removed = false;  // ids are never reused: a load is only started for a playlist that exists
@@ -24,6 +25,11 @@ bool LoadRegistry::may_write(uint64_t playlist_id, uint64_t load_seq) const {
   return is_newest(playlist_id, load_seq);
 }
 
+bool LoadRegistry::is_current(uint64_t playlist_id, uint64_t load_seq) const {
+  std::lock_guard lock(mutex_);
+  return load_seq == newest_load_ && is_newest(playlist_id, load_seq);
+}
+
 bool LoadRegistry::is_newest(uint64_t playlist_id, uint64_t load_seq) const {
   const auto found = entries_.find(playlist_id);
   return found != entries_.end() && !found->second.removed && found->second.newest == load_seq;
@@ -33,7 +39,7 @@ std::optional<LoadRegistry::Writing> LoadRegistry::begin_write(uint64_t playlist
   std::lock_guard lock(mutex_);
   if (closing_ || !is_newest(playlist_id, load_seq)) return std::nullopt;
   ++writes_;
-  return Writing(*this);
+  return Writing(*this, playlist_id, load_seq);
 }
 
 void LoadRegistry::end_write() {
@@ -57,4 +63,6 @@ LoadRegistry::Writing::~Writing() {
   if (registry_) registry_->end_write();
 }
 
-bool LoadRegistry::Writing::wanted() const { return !registry_ || !registry_->stop_writes_; }
+bool LoadRegistry::Writing::wanted() const {
+  return !registry_ || (!registry_->stop_writes_ && registry_->may_write(playlist_id_, load_seq_));
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Which load of each playlist is the newest, so that a superseded load, or one whose playlist was
-// edited or removed meanwhile, does not overwrite the playlist's cache and load-size files. Shared by
-// the application (which starts loads and edits playlists) and the loader threads, by shared_ptr.
+// edited or removed meanwhile, does not overwrite the playlist's cache and load-size files, and which
+// load the application waits for, so that every other one stops its downloads. Shared by the
+// application (which starts loads and edits playlists) and the loader threads, by shared_ptr.
 // It also knows which loads are writing those files, so that the program's close can wait for them.
 #include <atomic>
 #include <chrono>
@@ -18,18 +19,24 @@ class LoadRegistry {
   // Held by a load while it writes its files; the write counts as running until it is destroyed.
   class Writing {
    public:
-    explicit Writing(LoadRegistry& registry) : registry_(&registry) {}
+    Writing(LoadRegistry& registry, uint64_t playlist_id, uint64_t load_seq)
+        : registry_(&registry), playlist_id_(playlist_id), load_seq_(load_seq) {}
     ~Writing();
-    Writing(Writing&& other) noexcept : registry_(std::exchange(other.registry_, nullptr)) {}
+    Writing(Writing&& other) noexcept
+        : registry_(std::exchange(other.registry_, nullptr)), playlist_id_(other.playlist_id_),
+          load_seq_(other.load_seq_) {}
     Writing(const Writing&) = delete;
     Writing& operator=(const Writing&) = delete;
     Writing& operator=(Writing&&) = delete;
 
-    // Whether the write should go on: false once the closing program has stopped waiting for it.
+    // Whether the write should go on: false once the closing program has stopped waiting for it, and
+    // once the load may no longer write (its playlist edited or removed, or a newer load of it begun).
     bool wanted() const;
 
    private:
     LoadRegistry* registry_;
+    uint64_t playlist_id_;
+    uint64_t load_seq_;
   };
 
   // A new load of the playlist: its sequence number, which supersedes every earlier load.
@@ -40,6 +47,9 @@ class LoadRegistry {
   void playlist_removed(uint64_t playlist_id);
   // Whether the load is still the newest of a playlist that exists.
   bool may_write(uint64_t playlist_id, uint64_t load_seq) const;
+  // Whether the application still waits for the load: it may write, and no load of any playlist began
+  // after it (the application shows one playlist and follows its newest load alone).
+  bool is_current(uint64_t playlist_id, uint64_t load_seq) const;
 
   // The load starts writing its files, when it may write and the program is not closing; none
   // otherwise. The registry must outlive the returned value.
@@ -61,6 +71,7 @@ class LoadRegistry {
   mutable std::mutex mutex_;
   std::condition_variable writes_ended_;
   uint64_t last_seq_ = 0;
+  uint64_t newest_load_ = 0;  // of any playlist
   std::unordered_map<uint64_t, Entry> entries_;
   int writes_ = 0;        // under mutex_
   bool closing_ = false;  // under mutex_

@@ -93,7 +93,7 @@ class PlaylistLoad {
     if (const auto* link = std::get_if<M3uUrlSource>(&job_.source)) {
       if (const auto login = parse_xtream_link(link->url)) {
         Result<Catalog> through_provider = load_from_provider(*login);
-        if (through_provider.ok()) return through_provider;
+        if (through_provider.ok() || !still_wanted(current_)) return through_provider;
         // A refused login is not reported: the link is then fetched as a plain playlist.
       }
       return download_m3u(link->url);
@@ -104,6 +104,7 @@ class PlaylistLoad {
 
   Result<Catalog> load_from_provider(const XtreamSource& login) {
     XtreamClient client(login.server, login.username, login.password);
+    client.wanted = current_;
     auto synced = client.sync(*job_.progress);
     if (!synced.ok()) return ErrorText{synced.error()};
     job_.tx.send(worker::AccountChecked{job_.playlist_id, std::move(synced.value().account), job_.load_seq});
@@ -117,7 +118,7 @@ class PlaylistLoad {
     progress.update_step_str(0, StepState::Running, "");
     Result<std::string> text = http_get_text(
         url, [&progress](uint64_t total) { progress.set_total(0, total); },
-        [&progress](uint64_t bytes) { progress.add_bytes(0, bytes); });
+        [&progress](uint64_t bytes) { progress.add_bytes(0, bytes); }, kApiReadTimeout, current_);
     if (!text.ok()) {
       progress.update_step_str(0, StepState::Failed, kDownloadFailed);
       return ErrorText{text.error()};
@@ -129,16 +130,19 @@ class PlaylistLoad {
 
   // Writes the cache and load-size files, unless a newer load of the playlist (or its removal or edit)
   // has made this load's result outdated. Write failures are ignored. The registry knows of the writes
-  // while they run: the program's close waits for them, or stops them, so that no temporary file is left.
+  // while they run: the program's close waits for them, or stops them, so that no temporary file is left;
+  // an edit or removal of the playlist, or a newer load of it, stops them too (the cache's write asks
+  // under the file's lock and between its pieces), so that the GUI thread deleting the file waits for
+  // one piece at most.
   void keep_in_cache(const Catalog& catalog) {
     std::optional<LoadRegistry::Writing> writing =
         job_.loads ? job_.loads->begin_write(job_.playlist_id, job_.load_seq) : std::nullopt;
     if (job_.loads && !writing) return;
-    const auto keep_writing = [&writing] { return !writing || writing->wanted(); };
+    const StillWanted keep_writing = [&writing] { return !writing || writing->wanted(); };
     // A cache that could not be written costs only the next start's head start (it loads from the
     // source instead); this load succeeded, so the failure is not reported.
     (void)write_catalog_cache(job_.playlist_id, catalog, keep_writing);
-    if (!may_write() || !keep_writing()) return;
+    if (!keep_writing()) return;
     std::string sizes;
     for (const std::string& number : numbers_to_strings(job_.progress->snapshot())) {
       if (!sizes.empty()) sizes += ' ';
@@ -147,8 +151,6 @@ class PlaylistLoad {
     // Without the sizes, the next load's progress has no estimate, nothing more.
     (void)write_atomic(sizes_file_path(job_.playlist_id), sizes);
   }
-
-  bool may_write() const { return !job_.loads || job_.loads->may_write(job_.playlist_id, job_.load_seq); }
 
   void finish(Result<CatalogHandle> result) {
     finished_ = true;
@@ -165,7 +167,18 @@ class PlaylistLoad {
     if (job_.waker) job_.waker->request_repaint();
   }
 
+  // Whether the application still waits for this load: a load of another playlist begun after it, or an
+  // edit or removal of its playlist, supersedes it, and its downloads stop. Its final answer still goes
+  // out (the application drops answers of superseded loads), so the load ends as every load does.
+  StillWanted current_load() const {
+    if (!job_.loads) return {};
+    return [loads = job_.loads, playlist = job_.playlist_id, seq = job_.load_seq] {
+      return loads->is_current(playlist, seq);
+    };
+  }
+
   LoadJob& job_;
+  const StillWanted current_ = current_load();
   bool finished_ = false;
   std::optional<HeadStartRead> ahead_;
 };

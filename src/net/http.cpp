@@ -42,6 +42,7 @@ struct RequestSpec {
   std::chrono::milliseconds read_timeout{0};
   const ByteCountFn* on_total = nullptr;
   const ByteCountFn* on_progress = nullptr;
+  const StillWanted* wanted = nullptr;  // asked before the request and at every progress call
   Reach reach = Reach::Anywhere;
   std::shared_ptr<MemoryBudget> budget;  // what the body may take, shared with other requests; none: the limit alone
   size_t tail_room = 0;  // spare bytes kept after the body, outside the budget (the JSON parser's padding)
@@ -58,6 +59,7 @@ struct Outcome {
   BodyBuffer body;
   BudgetShare share;  // the body's memory, taken from the request's budget
   std::optional<MemoryShortfall> shortfall;  // the budget cut the body: why
+  bool stopped = false;  // the caller stopped wanting it
 };
 
 // State of one transfer, reached from libcurl's callbacks.
@@ -76,6 +78,7 @@ struct Transfer {
   bool final_headers_done = false;
   bool total_reported = false;
   bool read_timed_out = false;
+  bool stopped = false;     // the caller stopped wanting the transfer
   bool redirected = false;  // the answer was a redirect
   std::string redirect_to;  // where it leads; empty when the Location could not be resolved
   Clock::time_point last_activity = Clock::now();
@@ -218,11 +221,23 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   }
 }
 
-// The per-read time-out: libcurl calls this at least once a second; no bytes for longer than the
-// time-out ends the transfer.
+bool caller_wants(const RequestSpec& spec) { return !spec.wanted || still_wanted(*spec.wanted); }
+
+// The per-read time-out and the caller's stop: libcurl calls this at least once a second (and after
+// every read); no bytes for longer than the time-out, or a caller that no longer wants the answer, ends
+// the transfer.
 int on_tick(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
   if (t->limit_reached) return 1;
+  try {
+    if (!caller_wants(*t->spec)) {
+      t->stopped = true;
+      return 1;
+    }
+  } catch (...) {
+    t->callback_failure = std::current_exception();
+    return 1;
+  }
   Clock::time_point now = Clock::now();
   if (received != t->last_received) {
     t->last_received = received;
@@ -400,6 +415,11 @@ Outcome perform(const RequestSpec& spec) {
   Transfer t;
   CURLcode code = CURLE_OK;
   for (long redirects = 0;; ++redirects) {
+    if (!caller_wants(spec)) {
+      outcome.stage = Stage::Transport;
+      outcome.stopped = true;
+      return outcome;
+    }
     t = Transfer{};
     t.spec = &spec;
     t.handle = h;
@@ -407,6 +427,11 @@ Outcome perform(const RequestSpec& spec) {
     t.share = BudgetShare(spec.budget);
     code = perform_hop(h, hop, t, error_buffer);
     if (t.callback_failure) std::rethrow_exception(t.callback_failure);
+    if (t.stopped) {
+      outcome.stage = Stage::Transport;
+      outcome.stopped = true;
+      return outcome;
+    }
     if (!t.redirected) break;
     if (redirects == kMaxRedirects) {
       outcome.stage = Stage::Transport;
@@ -472,6 +497,7 @@ struct HeldBody {
 
 Result<HeldBody> fetch(const RequestSpec& spec) {
   Outcome outcome = perform(spec);
+  if (outcome.stopped) return error_text(kDownloadStopped);
   switch (outcome.stage) {
     case Stage::Done:
       return HeldBody{std::move(outcome.body), std::move(outcome.share), outcome.shortfall};
@@ -505,8 +531,9 @@ RequestSpec get_request(const std::string& url, uint64_t limit, std::chrono::mil
 // is a body the limit cut short, which is then too large.
 JsonAnswer get_json_document(const std::string& url, const ByteCountFn& on_total, const ByteCountFn& on_progress,
                              std::chrono::milliseconds read_timeout, Reach reach,
-                             std::shared_ptr<MemoryBudget> budget) {
+                             std::shared_ptr<MemoryBudget> budget, const StillWanted& wanted) {
   RequestSpec spec = get_request(url, kApiByteLimit, read_timeout, on_total, on_progress, reach);
+  spec.wanted = &wanted;
   spec.budget = budget ? std::move(budget) : std::make_shared<MemoryBudget>(kAnswerMemoryBudget);
   // No longer than the whole budget could hold: alone, an answer ends at its limit, never at the budget.
   spec.limit = std::min(spec.limit, spec.budget->total());
@@ -533,22 +560,25 @@ Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::mill
 }
 
 Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_total,
-                                  const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout) {
-  Result<HeldBody> body = fetch(get_request(url, kApiByteLimit, read_timeout, on_total, on_progress, Reach::Anywhere));
+                                  const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
+                                  const StillWanted& wanted) {
+  RequestSpec spec = get_request(url, kApiByteLimit, read_timeout, on_total, on_progress, Reach::Anywhere);
+  spec.wanted = &wanted;
+  Result<HeldBody> body = fetch(spec);
   if (!body) return error_text(body.error());
   return utf8_lossy(body.value().bytes.view());
 }
 
 JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total,
                                   const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
-                                  std::shared_ptr<MemoryBudget> budget) {
-  return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget));
+                                  std::shared_ptr<MemoryBudget> budget, const StillWanted& wanted) {
+  return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget), wanted);
 }
 
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
-                                Reach reach, std::shared_ptr<MemoryBudget> budget) {
-  JsonAnswer answer = get_json_document(url, on_total, on_progress, read_timeout, reach, std::move(budget));
+                                Reach reach, std::shared_ptr<MemoryBudget> budget, const StillWanted& wanted) {
+  JsonAnswer answer = get_json_document(url, on_total, on_progress, read_timeout, reach, std::move(budget), wanted);
   if (!answer.document) return error_text(answer.document.error());
   return answer.document.value().value();
 }

@@ -12,6 +12,7 @@
 #include "net/json_value.hpp"
 #include "net/memory_budget.hpp"
 #include "platform/result.hpp"
+#include "platform/still_wanted.hpp"
 #include "text/utf8_text.hpp"
 
 using Bytes = std::string;  // raw body bytes
@@ -32,9 +33,15 @@ inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API an
 inline constexpr uint64_t kAnswerMemoryBudget = kApiByteLimit;
 inline constexpr std::chrono::milliseconds kApiReadTimeout{120000};
 
+// What a request that its caller stopped wanting ends with (its caller no longer waits for it).
+inline constexpr char kDownloadStopped[] = "The download was stopped.";
+
 // GET `url`; the body (decoded, at most `limit` bytes; longer bodies are cut silently) or an error text.
 // The body's buffer grows in place, never past `limit`.
 // `on_total` gets the announced size at most once; `on_progress` the byte count of every read.
+// The requests that take `wanted` ask it before they connect and at least once a second while they run
+// (libcurl's progress call, also while nothing arrives): once it answers false the transfer ends with
+// `kDownloadStopped`, so that a download nobody waits for any more lets go of its connection and memory.
 Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::milliseconds read_timeout,
                        const ByteCountFn& on_total, const ByteCountFn& on_progress,
                        Reach reach = Reach::Anywhere);
@@ -43,7 +50,8 @@ Result<Bytes> http_get(const std::string& url, uint64_t limit, std::chrono::mill
 // invalid sequences replaced.
 Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_total,
                                   const ByteCountFn& on_progress,
-                                  std::chrono::milliseconds read_timeout = kApiReadTimeout);
+                                  std::chrono::milliseconds read_timeout = kApiReadTimeout,
+                                  const StillWanted& wanted = {});
 
 // `http_get` with the API limit and a 120 s read time-out, then the body parsed as one JSON value.
 // The body and its parse take their memory from `budget`, shared with the other answers of a load (a
@@ -53,7 +61,8 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress,
                                 std::chrono::milliseconds read_timeout = kApiReadTimeout,
-                                Reach reach = Reach::Anywhere, std::shared_ptr<MemoryBudget> budget = nullptr);
+                                Reach reach = Reach::Anywhere, std::shared_ptr<MemoryBudget> budget = nullptr,
+                                const StillWanted& wanted = {});
 
 // A JSON answer as a checked document, or the error text; for an answer that failed for memory, why.
 struct JsonAnswer {
@@ -69,7 +78,7 @@ struct JsonAnswer {
 JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total,
                                   const ByteCountFn& on_progress,
                                   std::chrono::milliseconds read_timeout = kApiReadTimeout,
-                                  std::shared_ptr<MemoryBudget> budget = nullptr);
+                                  std::shared_ptr<MemoryBudget> budget = nullptr, const StillWanted& wanted = {});
 
 // A request with its own headers and body, for a caller that words its failures itself.
 struct HttpExchange {

@@ -127,7 +127,8 @@ std::string expiry_suffix(int64_t unix_seconds) {
 
 Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
   progress.update_step_str(kAccountStep, StepState::Running, kChecking);
-  Result<JsonValue> answer = http_get_json(api_url("", ""), kNoCount, kNoCount, read_timeout, Reach::Anywhere, answer_budget);
+  Result<JsonValue> answer =
+      http_get_json(api_url("", ""), kNoCount, kNoCount, read_timeout, Reach::Anywhere, answer_budget, wanted);
   auto refuse = [&](std::string text) -> Result<Account> {
     progress.update_step_str(kAccountStep, StepState::Failed, kNotAccepted);
     return error_text(std::move(text));
@@ -157,7 +158,8 @@ Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
 
 CategoryTable XtreamClient::categories(std::string_view action, ListFetch* fetch) const {
   CategoryTable table;
-  JsonAnswer answer = http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout, answer_budget);
+  JsonAnswer answer =
+      http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout, answer_budget, wanted);
   if (!answer.document) {
     if (fetch && answer.shortfall) fetch->shortfall = answer.shortfall;
     return table;
@@ -183,7 +185,7 @@ Result<JsonDocument> XtreamClient::streams(ProgressSink& progress, size_t step, 
     fetch.counted = received;
   };
   JsonAnswer answer =
-      http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout, answer_budget);
+      http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout, answer_budget, wanted);
   if (!answer.document) {
     fetch.shortfall = answer.shortfall;
     progress.update_step_str(step, StepState::Failed, kNotAvailable);
@@ -232,7 +234,9 @@ Result<SectionItems> XtreamClient::load_section(const SectionLists& lists, Progr
   Result<JsonDocument> list = streams(progress, lists.step, lists.streams, fetch);
   if (!list) {
     if (fetch.shortfall) return error_text(lists.too_large);
-    if (lists.required) return error_text(list.error());
+    // A list stopped because nobody waits for the load any more fails it: the load never passes for a
+    // success with the section left empty (and kept so in the cache).
+    if (lists.required || !still_wanted(wanted)) return error_text(list.error());
     return SectionItems{{}, std::move(table.names)};  // its step shows "Not available"
   }
   SectionItems section;

@@ -69,6 +69,9 @@ class XtreamClient {
   // What the answers fetched through this client may hold in memory at once, whatever runs side by side:
   // the three sections of a load share it (`kAnswerMemoryBudget`; tests lower it). Copies share it too.
   std::shared_ptr<MemoryBudget> answer_budget = std::make_shared<MemoryBudget>(kAnswerMemoryBudget);
+  // Asked by the catalogue's requests while they run: a load nobody waits for any more stops its
+  // downloads (empty: always wanted).
+  StillWanted wanted;
 
   // base + "/player_api.php?username=…&password=…" (both percent-encoded), "&action=" + action when
   // given, then `extra` as it is.

@@ -31,12 +31,16 @@ std::shared_ptr<std::mutex> cache_file_lock(uint64_t playlist_id) {
 // protected copy would otherwise each be held whole (hundreds of megabytes) besides the catalogue.
 constexpr size_t kPieceBytes = 1 << 20;
 
-Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing) {
+Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const StillWanted& keep_writing) {
+  constexpr const char* kStopped = "Stopped";
   auto protector = PieceProtector::start();
   if (!protector) return error_text(protector.error());
   if (auto folder = make_cache_folder(); !folder) return folder;
   auto lock = cache_file_lock(playlist_id);
   std::lock_guard guard(*lock);
+  // Asked again under the lock: the playlist may have been edited or removed, and its file deleted, while
+  // this write waited for it or made its protector; that file must not come back.
+  if (!still_wanted(keep_writing)) return error_text(kStopped);
   return write_atomic_pieces(cache_path(playlist_id), [&](const PieceWriter& write) -> Result<Done> {
     PieceProtector& protecting = protector.value();
     if (!write(protecting.header())) return Done{};  // the write's error is reported
@@ -45,7 +49,7 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, c
     // A false answer ends the text's making too: a write stopped early in a catalogue of millions of
     // items is not held up by the serialisation of the rest.
     serialize_catalog_in_pieces(catalog, kPieceBytes, [&](std::string_view piece) {
-      if (keep_writing && !keep_writing()) {
+      if (!still_wanted(keep_writing)) {
         stopped = true;
         return false;
       }
@@ -53,7 +57,7 @@ Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, c
       written = encrypted && write(ciphertext);
       return written;
     });
-    if (stopped) return error_text("Stopped");
+    if (stopped) return error_text(kStopped);
     if (!encrypted) return error_text("Encryption failed");
     if (!written) return Done{};
     auto tag = protecting.finish();

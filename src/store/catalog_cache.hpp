@@ -5,20 +5,18 @@
 // whole by rename.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 
 #include "platform/files.hpp"
+#include "platform/still_wanted.hpp"
 #include "store/model.hpp"
 
 class CatalogReader;
 
-// Asked between the pieces of a write whether it should go on; a write told to stop leaves the old file
-// as it was and removes its temporary file.
-using KeepWriting = std::function<bool()>;
-
-// Writes the catalogue, protected, replacing the old file.
-Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const KeepWriting& keep_writing = {});
+// Writes the catalogue, protected, replacing the old file. `keep_writing` is asked under the file's lock
+// before anything is written, and then between the pieces: a write told to stop leaves the old file as
+// it was (or no file, when a deletion waited for the lock) and removes its temporary file.
+Result<Done> write_catalog_cache(uint64_t playlist_id, const Catalog& catalog, const StillWanted& keep_writing = {});
 
 // The cached catalogue with its search keys filled, or none when the file is missing, cannot be
 // unprotected or is not a catalogue.

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +23,11 @@
 #include "support/m3u_sample.hpp"
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
+#include "support/wait_until.hpp"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr uint64_t kPlaylist = 7;
 const std::vector<std::string> kFourSteps = {"Subscription", "Live TV", "Movies", "Series"};
@@ -397,8 +403,10 @@ TEST_F(PlaylistLoaderTest, ProviderLinkFallsBackToTheM3uAfterARefusedLogin) {
 }
 
 TEST_F(PlaylistLoaderTest, OutdatedLoadsWriteNoFiles) {
-  // Superseded by a newer load of the same playlist.
-  LoadJob superseded = make_job(m3u_link());
+  // Superseded by a newer load of the same playlist (a file, which has no download to stop).
+  const std::filesystem::path file = home_.path() / "list.m3u";
+  write_file(file, kSmallM3u);
+  LoadJob superseded = make_job(M3uFileSource{file.string()});
   const uint64_t seq = superseded.load_seq;
   loads_->begin_load(kPlaylist);
   const auto messages = run(std::move(superseded));
@@ -421,6 +429,70 @@ TEST_F(PlaylistLoaderTest, OutdatedLoadsWriteNoFiles) {
   // The newest load of an existing playlist writes.
   run(make_job(m3u_link()));
   EXPECT_TRUE(has_cache_file());
+}
+
+// A load the application left while its lists never end (a load of another playlist began, its source
+// was edited, or it was removed) stops every download and ends with the stopped text, also when only a
+// series list was still coming (never a success with an empty section); through a provider link, the
+// link is then not downloaded as a plain playlist. Nothing is written.
+TEST_F(PlaylistLoaderTest, ALeftLoadStopsItsDownloadsAndEnds) {
+  const std::vector<const char*> all_lists = {"get_live_streams", "get_vod_streams", "get_series"};
+  const struct {
+    const char* what;
+    bool through_link;
+    std::vector<const char*> lists;  // the endless ones
+    std::function<void(LoadRegistry&)> leave;
+  } cases[] = {
+      {"another playlist's load", false, all_lists, [](LoadRegistry& loads) { loads.begin_load(kPlaylist + 1); }},
+      {"an edit", true, all_lists, [](LoadRegistry& loads) { loads.playlist_edited(kPlaylist); }},
+      {"a removal", false, all_lists, [](LoadRegistry& loads) { loads.playlist_removed(kPlaylist); }},
+      {"another playlist's load, series coming", false, {"get_series"},
+       [](LoadRegistry& loads) { loads.begin_load(kPlaylist + 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto& lists = c.lists;
+    std::optional<std::jthread> loader;  // joined after the provider below has stopped, should it run on
+    fake::Provider provider;
+    for (const char* list : lists) provider.set_fault(list, fake::Fault{.slow_piece = 256, .slow_pause = 10ms, .endless = true});
+    std::atomic<int> m3u_requests{0};
+    provider.set_route("/get.php", [&](const httplib::Request&, httplib::Response& response) {
+      ++m3u_requests;
+      response.set_content(kSmallM3u, "audio/x-mpegurl");
+    });
+    const Source source = c.through_link ? Source(M3uUrlSource{provider.base_url() + "/get.php?username=user&password=pass"})
+                                         : Source(XtreamSource{provider.base_url(), "user", "pass"});
+    loader.emplace([job = make_job(source)]() mutable { run_playlist_load(std::move(job)); });
+    ASSERT_TRUE(wait_until(
+        [&] {
+          const auto asked = provider.requested_actions();
+          const auto steps = progress_->snapshot();
+          // Every endless list is coming, and every other section has arrived.
+          return std::all_of(lists.begin(), lists.end(),
+                             [&](const char* list) { return std::find(asked.begin(), asked.end(), list) != asked.end(); }) &&
+                 (lists.size() == all_lists.size() ||
+                  (steps[kLiveStep].state == StepState::Done && steps[kMoviesStep].state == StepState::Done));
+        },
+        60s));
+    c.leave(*loads_);
+    std::optional<worker::CatalogLoaded> answer;
+    ASSERT_TRUE(wait_until(
+        [&] {
+          while (auto message = channel_.second.try_recv())
+            if (auto* loaded = std::get_if<worker::CatalogLoaded>(&*message)) answer = std::move(*loaded);
+          return answer.has_value();
+        },
+        60s))
+        << "the left load still runs";
+    EXPECT_FALSE(answer->catalog.ok());
+    if (!answer->catalog.ok()) {
+      EXPECT_EQ(answer->catalog.error(), kDownloadStopped);
+    }
+    EXPECT_TRUE(wait_until([&] { return provider.abandoned_answers() == static_cast<int>(lists.size()); }, 60s))
+        << provider.abandoned_answers();
+    EXPECT_EQ(m3u_requests, 0);
+    EXPECT_FALSE(has_cache_file());
+  }
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "support/fake_provider.hpp"
 #include "support/raw_http_server.hpp"
+#include "support/wait_until.hpp"
 
 namespace {
 
@@ -257,6 +258,38 @@ TEST(HttpGet, BrokenBodies) {
   Result<JsonValue> zipped = http_get_json(url, kIgnore, kIgnore);
   ASSERT_TRUE(zipped) << zipped.error();
   EXPECT_EQ(json_list(zipped.value()).size(), 400u);
+}
+
+// A request whose caller no longer wants it ends with the stopped text, however long its answer would go
+// on: one never wanted is not sent, and one under way lets go of its connection while its answer stalls
+// or keeps coming (the server sees the connection closed).
+TEST(HttpGet, ARequestItsCallerNoLongerWantsEnds) {
+  const struct {
+    const char* what;
+    fake::Fault fault;
+    bool wanted_at_first;
+  } cases[] = {
+      {"never wanted", fake::Fault{}, false},
+      {"a stalled answer", fake::Fault{.stall_after = 1000}, true},
+      {"an endless answer", fake::Fault{.slow_piece = 256, .slow_pause = 10ms, .endless = true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake::Provider provider;
+    provider.set_catalogue(fake::Catalogue{.live = 400});
+    provider.set_fault("get_live_streams", c.fault);
+    bool received = false;  // libcurl calls back on this thread
+    const ByteCountFn on_progress = [&](uint64_t) { received = true; };
+    const StillWanted wanted = [&] { return c.wanted_at_first && !received; };
+    const Result<std::string> text =
+        http_get_text(provider.api_url("get_live_streams"), kIgnore, on_progress, 120s, wanted);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.error(), kDownloadStopped);
+    EXPECT_EQ(provider.requested_actions().size(), c.wanted_at_first ? 1u : 0u);
+    if (c.fault.endless) {
+      EXPECT_TRUE(wait_until([&] { return provider.abandoned_answers() == 1; }, 60s));
+    }
+  }
 }
 
 TEST(HttpGet, NoAnswerBeforeTheTimeOutIsATransportFailure) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fake {
@@ -385,18 +386,32 @@ void Provider::send(const std::string& body, const Fault& fault, httplib::Respon
   }
   std::shared_ptr<StopSignal> stop = stop_;
   if (fault.endless) {
-    // Written until the client stops reading (or the server stops), in pieces of at least 64 KiB.
+    // Written until the client stops reading (or the server stops), in pieces of at least 64 KiB, or
+    // paced: pieces of at least `slow_piece` bytes with `slow_pause` between them.
+    const bool paced = fault.slow_pause.count() > 0;
+    const size_t piece_size = paced ? std::max<size_t>(fault.slow_piece, 1) : 65536;
     std::string entries = payload->size() > 2 ? payload->substr(1, payload->size() - 2) + "," : "0,";
     auto piece = std::make_shared<std::string>();
-    while (piece->size() < 65536) *piece += entries;
-    response.set_chunked_content_provider(kJsonType, [piece, stop](size_t offset, httplib::DataSink& sink) {
-      {
-        std::lock_guard lock(stop->mutex);
-        if (stop->stopping) return false;
-      }
-      if (offset == 0 && !sink.write("[", 1)) return false;
-      return sink.write(piece->data(), piece->size());
-    });
+    while (piece->size() < piece_size) *piece += entries;
+    const auto pause = fault.slow_pause;
+    response.set_chunked_content_provider(
+        kJsonType,
+        [piece, stop, paced, pause](size_t offset, httplib::DataSink& sink) {
+          if (paced && offset > 0) {
+            std::unique_lock lock(stop->mutex);
+            stop->changed.wait_for(lock, pause, [&] { return stop->stopping; });
+          }
+          {
+            std::lock_guard lock(stop->mutex);
+            if (stop->stopping) return false;
+          }
+          if (offset == 0 && !sink.write("[", 1)) return false;
+          return sink.write(piece->data(), piece->size());
+        },
+        [stop, abandoned = abandoned_](bool success) {
+          std::lock_guard lock(stop->mutex);
+          if (!success && !stop->stopping) ++*abandoned;
+        });
     return;
   }
   bool streamed = fault.cut_after != SIZE_MAX || fault.stall_after != SIZE_MAX || fault.slow_piece > 0;

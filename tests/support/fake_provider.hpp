@@ -1,6 +1,7 @@
 #pragma once
 // An in-process provider server speaking the player_api.php interface on 127.0.0.1 (port 0, own
 // thread), with switches for the ways real providers answer badly. Tests and benchmarks share it.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -74,7 +75,10 @@ struct Fault {
   size_t stall_after = SIZE_MAX;  // send this many bytes, then nothing until the server stops
   size_t slow_piece = 0;          // send the body in pieces of this size ...
   std::chrono::milliseconds slow_pause{0};  // ... with this pause between them
-  bool endless = false;  // a list's "[" and then its entries again and again, chunked, never closed
+  // A list's "[" and then its entries again and again, chunked, never closed: in pieces of 64 KiB, or
+  // with `slow_pause` set, pieces of about `slow_piece` bytes with that pause between them (a download
+  // that never ends however long it is waited for, and holds little).
+  bool endless = false;
 };
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -109,6 +113,8 @@ class Provider {
 
   // Actions requested so far, in order ("" for account checks).
   std::vector<std::string> requested_actions() const;
+  // Endless answers that ended because their client closed the connection (not at the server's stop).
+  int abandoned_answers() const { return abandoned_->load(); }
   const std::string& body_of(const std::string& action) const;  // a rendered or set answer
 
  private:
@@ -133,6 +139,7 @@ class Provider {
 
   // Stalled answers wait here until the server stops.
   std::shared_ptr<struct StopSignal> stop_;
+  std::shared_ptr<std::atomic<int>> abandoned_ = std::make_shared<std::atomic<int>>(0);
 };
 
 // The catalogue's lists rendered as JSON texts (also used by benchmarks to know the sizes).
