@@ -1,10 +1,10 @@
 // The peak memory of a provider load with the real budget of what one load's answers may hold (1 GiB).
 // Endless stream lists: the live list alone, and the live, movie and series lists at once (fetched side
-// by side). Each load ends with the unreadable-answer text; the goal is that the peak stays at about
-// 1.3 GB either way, where it was 2.8 GB and 7.0 GB when every answer could take 1 GiB and its parse on
-// top. Valid stream lists: a 500 MB live list alone, and three lists of 250 MB side by side (the movie
-// list sent without a length, as a compressed or generated answer comes); each load succeeds, and its
-// peak over the bytes received stays at most 3 (the catalogue it built included).
+// by side). Each load ends with the too-large text of the channel list; the goal is that the peak stays
+// at about 1.3 GB either way, where it was 2.8 GB and 7.0 GB when every answer could take 1 GiB and its
+// parse on top. Valid stream lists: a 500 MB live list alone, and three lists of 250 MB side by side (the
+// movie list sent without a length, as a compressed or generated answer comes); each load succeeds, and
+// its peak over the bytes received stays at most 3 (the catalogue it built included).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr char kUnreadable[] = "The server sent a response the app couldn't read. Check the server address.";
+constexpr char kTooLarge[] = "The channel list is too large to load.";
 constexpr double kGoalBytes = 1.3e9;
 constexpr double kGoalValidRatio = 3.0;
 constexpr char kJsonType[] = "application/json";
@@ -123,7 +123,7 @@ void BM_endless_lists(benchmark::State& state) {
     const uint64_t before = restart_resident_peak();
     Result<SyncResult> result = client.sync(progress);
     peak = std::max(peak, peak_resident_bytes() - std::min(before, peak_resident_bytes()));
-    if (result || result.error() != kUnreadable) state.SkipWithError("the load did not end with the unreadable text");
+    if (result || result.error() != kTooLarge) state.SkipWithError("the load did not end with the too-large text");
   }
   peaks[lists] = peak;
   state.counters["peak_growth_GB"] = static_cast<double>(peak) / 1e9;

@@ -231,6 +231,7 @@ struct CloseFigures {
   double full_write = -1;  // the whole write, left alone
   double close = -1;       // the program's close (its finish wait, then the stop) from the write's start
   double stop = -1;        // from the stop alone to the write's end
+  double freeing = -1;     // freeing the catalogue installed on screen, which the program leaves to its end
   bool ended = false;      // every write ended within the close's waits
   bool old_cache_kept = false;
   size_t temporaries = 0;
@@ -289,6 +290,13 @@ CloseFigures close_during_cache_write(size_t channels) {
   });
   figures.close = at_close.seconds;
   figures.stop = at_stop.seconds;
+  {
+    CatalogueState shown;
+    shown.install(std::make_shared<const Catalog>(catalog));
+    const auto start = std::chrono::steady_clock::now();
+    shown = CatalogueState{};
+    figures.freeing = seconds_since(start);
+  }
   figures.ended = at_close.ended && at_stop.ended;
   const auto cached = load_catalog_cache(kPlaylist);
   figures.old_cache_kept = cached && cached->live.items.size() == 3;
@@ -328,6 +336,8 @@ int main(int argc, char** argv) {
               close.full_write);
   std::printf("  close: %.2f s (waits %.1f s for the write, then stops it); the stop alone ends the write in %.0f ms\n",
               close.close, kCacheWriteFinishWait.count() / 1e3, close.stop * 1e3);
+  std::printf("  freeing the catalogue on screen would add %.2f s (the program leaves it to the process's end)\n",
+              close.freeing);
   std::printf("  every write ended: %s; earlier cache file kept and valid: %s; temporary files left: %zu\n",
               close.ended ? "yes" : "no", close.old_cache_kept ? "yes" : "no", close.temporaries);
   std::printf("seconds close_during_cache_write_4m_channels = %.2f (goal <= 2)\n", close.close);

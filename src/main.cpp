@@ -27,6 +27,7 @@ WindowOptions window_options(const PlaylistHeadStartHandle& head_start) {
   options.min_height = 600;
   options.icon = window_icon();
   options.add_fonts = add_fonts;
+  options.process_ends_after = true;  // main ends with _exit
   // The active playlist's catalogue is read on a thread of its own, which nothing waits for here: the
   // load the application starts takes it over.
   options.load_alongside = [folder = data_dir(), head_start] {

@@ -64,6 +64,7 @@ App::~App() {
   dialogs.update_offer.reset();
   dialogs.installer_download.reset();
   pairing.qr.reset();
+  unapplied_at_close_.clear();
   worker_tx_ = WorkerSender{};
   { WorkerReceiver closing = std::move(worker_rx_); }  // closes the channel: late answers are dropped
   ctx = GuiContext{};
@@ -72,7 +73,12 @@ App::~App() {
 void App::on_exit() {
   // What the jobs sent since the last frame counts too (an account check that ended just before the
   // close, even before the first frame): it is applied before the library is saved for the last time.
-  drain_worker_messages();
+  // A catalogue is kept as it came: installing it (its search indexes) or freeing it would take most of a
+  // second at millions of items, for a window that is gone.
+  while (std::optional<WorkerMsg> msg = worker_rx_.try_recv()) {
+    if (std::holds_alternative<worker::CatalogLoaded>(*msg)) unapplied_at_close_.push_back(std::move(*msg));
+    else apply(std::move(*msg));
+  }
   save_store();
   remove_player_playlists();
   std::shared_ptr<MpvPlayer> taken = playback.player.take();

@@ -115,6 +115,7 @@ struct KeptValues {
   KeptValue<std::tuple<LibraryStamp, Kind, std::string>, std::vector<Saved>> favourites_shown;
   KeptValue<std::pair<LibraryStamp, std::string>, std::vector<std::pair<size_t, Saved>>> history;
   ChannelListRows channel_list_rows;
+  KeptValue<PositionsHandle, uint32_t> live_list_largest_number;  // of the Live TV list it holds
   KeptPlayerStatus player_status;
 };
 
@@ -147,8 +148,10 @@ inline constexpr size_t kRecentRowLength = 14;
 inline constexpr const char* kLibraryNotSaved = "Your library couldn't be saved.";
 // How long the close waits for a catalogue cache still being written to finish, and then for a write it
 // stopped to remove its temporary file (a stopped write makes no more of the catalogue's text, so this
-// takes milliseconds; the wait is a ceiling).
-inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{1500};
+// takes milliseconds; the wait is a ceiling). The first wait lets a write of a few hundred thousand
+// items end with its new cache; a longer one is stopped (the earlier cache stays), since the whole close
+// with a catalogue of millions must stay within about 2 s.
+inline constexpr std::chrono::milliseconds kCacheWriteFinishWait{500};
 inline constexpr std::chrono::milliseconds kCacheWriteStopWait{2000};
 
 class App final : public GuiApp {
@@ -213,6 +216,9 @@ class App final : public GuiApp {
   // The rows of the in-player channel list: the Live TV list narrowed by `channel_filter`, filtered
   // again only when the text or that list changes.
   PositionsHandle channel_list_items(const Catalog& shown);
+  // The largest channel number of `positions`, a Live TV list of `shown` (as `filtered_items` gives it),
+  // computed again only for another list: the list's number column is as wide as it.
+  uint32_t live_list_largest_number(const Catalog& shown, const PositionsHandle& positions);
 
   // --- values kept between frames (kept_values.cpp) ---
   // Each is computed again at its first use after what it derives from changed; the frame reads them.
@@ -387,6 +393,8 @@ class App final : public GuiApp {
  private:
   WorkerSender worker_tx_;
   WorkerReceiver worker_rx_;
+  // Catalogues that arrived during the close, neither installed nor freed there (see on_exit).
+  std::vector<WorkerMsg> unapplied_at_close_;
 
  public:
   GuiContext ctx;

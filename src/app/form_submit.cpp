@@ -1,11 +1,14 @@
 // The subscription form's submission: the typed texts checked and turned into a playlist, which is
 // added or changed, saved and loaded.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/app.hpp"
+#include "platform/files.hpp"
 #include "provider/xtream_client.hpp"
 #include "store/catalog_cache.hpp"
 #include "text/white_space.hpp"
@@ -20,9 +23,16 @@ std::string_view without_quotes(std::string_view text) {
   return text;
 }
 
-bool is_existing_file(const std::string& path) {
+// Why the file at `path` cannot be a playlist's file: none when the loader can open it. A missing file
+// is "not found"; something else in its place (a folder too, which is not "not found" either) or a file
+// that cannot be opened gives the reason the loader would give ("Is a named pipe, not a file").
+std::optional<std::string> file_problem(const std::string& path) {
+  const Result<Done> opened = check_regular_file(path);
+  if (opened) return std::nullopt;
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
+    return "That file wasn't found. Choose it again with Browse.";
+  return "Couldn't open that file: " + opened.error() + ". Choose an M3U file with Browse.";
 }
 
 struct FormPlaylist {
@@ -56,7 +66,7 @@ Result<FormPlaylist> read_form(const PlaylistForm& form) {
     case FormMode::File: {
       const std::string path(without_quotes(trimmed(form.file)));
       if (path.empty()) return R::failure("Choose an M3U file on this computer.");
-      if (!is_existing_file(path)) return R::failure("That file wasn't found. Choose it again with Browse.");
+      if (std::optional<std::string> problem = file_problem(path)) return R::failure(std::move(*problem));
       out.source = M3uFileSource{path};
       break;
     }

@@ -44,7 +44,7 @@ struct RequestSpec {
   const ByteCountFn* on_progress = nullptr;
   Reach reach = Reach::Anywhere;
   std::shared_ptr<MemoryBudget> budget;  // what the body may take, shared with other requests; none: the limit alone
-  size_t tail_room = 0;                  // spare bytes kept after the body (the JSON parser's padding)
+  size_t tail_room = 0;  // spare bytes kept after the body, outside the budget (the JSON parser's padding)
 };
 
 constexpr char kInsecureRefused[] = "an https address is required";
@@ -57,7 +57,7 @@ struct Outcome {
   std::string description;  // what failed, free of the address
   BodyBuffer body;
   BudgetShare share;  // the body's memory, taken from the request's budget
-  bool crowded_out = false;  // the body was cut by the budget
+  std::optional<MemoryShortfall> shortfall;  // the budget cut the body: why
 };
 
 // State of one transfer, reached from libcurl's callbacks.
@@ -68,7 +68,7 @@ struct Transfer {
   BudgetShare share;  // covers the body's bytes; the body never writes past what it holds
   uint64_t allowance = 0;
   bool limit_reached = false;
-  bool crowded_out = false;  // the budget ended the body where it would have gone on alone
+  std::optional<MemoryShortfall> shortfall;  // the budget ended the body: why
   // Headers of the answer being received; reset by every status line (interim answers bring several).
   bool answer_start = true;  // the next header line is an answer's status line
   std::optional<std::string> content_length;
@@ -101,8 +101,8 @@ struct Transfer {
   // (the buffer's room beyond them takes no memory until written, and growing it copies nothing); false
   // when the budget has no room for them (the body ends there, as at its limit).
   bool make_room(uint64_t extra) {
+    if (!share.resize(body.size() + extra)) return false;
     const uint64_t needed = body.size() + extra + spec->tail_room;
-    if (!share.resize(needed)) return false;
     if (needed <= body.capacity()) return true;
     const uint64_t ceiling = spec->limit + spec->tail_room;
     // Growing moves no bytes, so small steps cost little, and they keep the unwritten room (which
@@ -204,7 +204,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     if (!t->make_room(taken)) {
       // The load's answers hold all their budget: this body ends here, as at its limit.
       t->limit_reached = true;
-      t->crowded_out = t->share.fits_alone(t->body.size() + taken + t->spec->tail_room);
+      t->shortfall = t->share.shortfall_for(t->body.size() + taken);
       return 0;
     }
     t->body.append(data, taken);
@@ -433,7 +433,7 @@ Outcome perform(const RequestSpec& spec) {
     if (code == CURLE_OK) t.report_total();  // an empty body reaches no write callback
     outcome.body = std::move(t.body);
     outcome.share = std::move(t.share);
-    outcome.crowded_out = t.crowded_out;
+    outcome.shortfall = t.shortfall;
     return outcome;
   }
   if (code == CURLE_HTTP_RETURNED_ERROR) {
@@ -467,14 +467,14 @@ const char kUnreadableAnswer[] = "The server sent a response the app couldn't re
 struct HeldBody {
   BodyBuffer bytes;
   BudgetShare share;
-  bool crowded_out = false;  // cut short by the budget
+  std::optional<MemoryShortfall> shortfall;  // cut short by the budget: why
 };
 
 Result<HeldBody> fetch(const RequestSpec& spec) {
   Outcome outcome = perform(spec);
   switch (outcome.stage) {
     case Stage::Done:
-      return HeldBody{std::move(outcome.body), std::move(outcome.share), outcome.crowded_out};
+      return HeldBody{std::move(outcome.body), std::move(outcome.share), outcome.shortfall};
     case Stage::Status:
       return error_text(status_text(outcome.status));
     case Stage::Body:
@@ -501,22 +501,26 @@ RequestSpec get_request(const std::string& url, uint64_t limit, std::chrono::mil
 
 // An answer read as one JSON document. The body and then the parser take their memory from `budget` (a
 // budget of their own when none is given); the document keeps the body and its part until it is dropped.
-// A body the budget cut short, or one whose parse would pass the budget, is an unreadable answer.
-Result<JsonDocument> get_json_document(const std::string& url, const ByteCountFn& on_total,
-                                       const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
-                                       Reach reach, std::shared_ptr<MemoryBudget> budget, bool* crowded_out) {
+// A body the budget cut short, or one whose parse would pass the budget, is an unreadable answer, and so
+// is a body the limit cut short, which is then too large.
+JsonAnswer get_json_document(const std::string& url, const ByteCountFn& on_total, const ByteCountFn& on_progress,
+                             std::chrono::milliseconds read_timeout, Reach reach,
+                             std::shared_ptr<MemoryBudget> budget) {
   RequestSpec spec = get_request(url, kApiByteLimit, read_timeout, on_total, on_progress, reach);
   spec.budget = budget ? std::move(budget) : std::make_shared<MemoryBudget>(kAnswerMemoryBudget);
-  // The padding, and the parser's memory for ordinary list entries, held from the start: a body that
-  // arrived whole can always be read, however much the others hold by then.
-  spec.tail_room = kJsonPadding + kJsonEntryReadingMemory;
+  // No longer than the whole budget could hold: alone, an answer ends at its limit, never at the budget.
+  spec.limit = std::min(spec.limit, spec.budget->total());
+  spec.tail_room = kJsonPadding;
   Result<HeldBody> body = fetch(spec);
-  if (!body) return error_text(body.error());
-  if (crowded_out) *crowded_out = body.value().crowded_out;
-  std::optional<JsonDocument> document =
-      JsonDocument::parse(std::move(body.value().bytes), std::move(body.value().share));
-  if (!document) return error_text(kUnreadableAnswer);
-  return std::move(*document);
+  if (!body) return JsonAnswer{error_text(body.error()), std::nullopt};
+  HeldBody& held = body.value();
+  if (held.shortfall) return JsonAnswer{error_text(kUnreadableAnswer), held.shortfall};  // not whole
+  const bool cut_at_limit = held.bytes.size() == spec.limit;
+  JsonReading reading = JsonDocument::parse(std::move(held.bytes), std::move(held.share));
+  if (reading) return JsonAnswer{std::move(*reading), std::nullopt};
+  std::optional<MemoryShortfall> shortfall = reading.shortfall();
+  if (!shortfall && cut_at_limit) shortfall = MemoryShortfall::TooLarge;
+  return JsonAnswer{error_text(kUnreadableAnswer), shortfall};
 }
 
 }  // namespace
@@ -535,20 +539,18 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
   return utf8_lossy(body.value().bytes.view());
 }
 
-Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
-                                            const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
-                                            std::shared_ptr<MemoryBudget> budget, bool* crowded_out) {
-  return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget),
-                           crowded_out);
+JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total,
+                                  const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
+                                  std::shared_ptr<MemoryBudget> budget) {
+  return get_json_document(url, on_total, on_progress, read_timeout, Reach::Anywhere, std::move(budget));
 }
 
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress, std::chrono::milliseconds read_timeout,
                                 Reach reach, std::shared_ptr<MemoryBudget> budget) {
-  Result<JsonDocument> document =
-      get_json_document(url, on_total, on_progress, read_timeout, reach, std::move(budget), nullptr);
-  if (!document) return error_text(document.error());
-  return document.value().value();
+  JsonAnswer answer = get_json_document(url, on_total, on_progress, read_timeout, reach, std::move(budget));
+  if (!answer.document) return error_text(answer.document.error());
+  return answer.document.value().value();
 }
 
 HttpAnswer http_exchange(const HttpExchange& request) {

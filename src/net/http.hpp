@@ -27,7 +27,8 @@ inline constexpr uint64_t kApiByteLimit = 1073741824;           // 1 GiB: API an
 // alone let each of three endless lists take 1 GiB and its parse as much again; so an answer can now also
 // end before its limit when its load's other answers hold the rest, as the unreadable-answer text. What
 // is counted is what is really held: a body's bytes as they arrive, and for its reading the memory of the
-// parser for one list entry at a time.
+// parser for one list entry at a time, beyond the small room every answer has on top (the parser's
+// padding and `kJsonEntryReadingMemory`), so that an answer as long as the limit is held whole.
 inline constexpr uint64_t kAnswerMemoryBudget = kApiByteLimit;
 inline constexpr std::chrono::milliseconds kApiReadTimeout{120000};
 
@@ -47,21 +48,28 @@ Result<std::string> http_get_text(const std::string& url, const ByteCountFn& on_
 // `http_get` with the API limit and a 120 s read time-out, then the body parsed as one JSON value.
 // The body and its parse take their memory from `budget`, shared with the other answers of a load (a
 // budget of `kAnswerMemoryBudget` of their own when none is given): a body grows only as far as the
-// budget allows, and a body cut short by it, or one whose reading would need more than is left, is the
-// unreadable-answer text.
+// budget allows (and is never longer than the whole budget), and a body cut short by it, or one whose
+// reading would need more than is left, is the unreadable-answer text.
 Result<JsonValue> http_get_json(const std::string& url, const ByteCountFn& on_total,
                                 const ByteCountFn& on_progress,
                                 std::chrono::milliseconds read_timeout = kApiReadTimeout,
                                 Reach reach = Reach::Anywhere, std::shared_ptr<MemoryBudget> budget = nullptr);
 
-// The same, keeping the checked document so that a long list can be walked entry by entry; the document
-// holds the body and the parser's part of the budget until it is dropped. `crowded_out`, when given, is
-// set when the body was cut short by what the budget's other holders held: alone it would have gone on.
-Result<JsonDocument> http_get_json_document(const std::string& url, const ByteCountFn& on_total,
-                                            const ByteCountFn& on_progress,
-                                            std::chrono::milliseconds read_timeout = kApiReadTimeout,
-                                            std::shared_ptr<MemoryBudget> budget = nullptr,
-                                            bool* crowded_out = nullptr);
+// A JSON answer as a checked document, or the error text; for an answer that failed for memory, why.
+struct JsonAnswer {
+  Result<JsonDocument> document;
+  // Set when the budget could not hold the answer (its body, or what its reading needed) or the body
+  // passed the limit: `CrowdedOut` when what the budget's other holders held was missing (alone it may
+  // well be read), `TooLarge` when the whole budget or the limit is too small for it.
+  std::optional<MemoryShortfall> shortfall;
+};
+
+// The same as `http_get_json`, keeping the checked document so that a long list can be walked entry by
+// entry; the document holds the body and the parser's part of the budget until it is dropped.
+JsonAnswer http_get_json_document(const std::string& url, const ByteCountFn& on_total,
+                                  const ByteCountFn& on_progress,
+                                  std::chrono::milliseconds read_timeout = kApiReadTimeout,
+                                  std::shared_ptr<MemoryBudget> budget = nullptr);
 
 // A request with its own headers and body, for a caller that words its failures itself.
 struct HttpExchange {

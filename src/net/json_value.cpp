@@ -287,18 +287,41 @@ struct JsonDocument::Impl {
   size_t entries = 0;            // members of the outermost array or object
   std::vector<Member> members;   // an outermost object's members, ascending by key, a later one first
   BudgetShare held;              // the text and the members
-  BudgetShare working;           // the parser's memory, as much as its longest piece needed
+  BudgetShare working;           // the parser's memory beyond its free room, as its longest piece needed
+  std::optional<MemoryShortfall> shortfall;  // set when the budget refused what the reading needed
   simdjson::dom::parser parser;
 
   // Parses one piece of the text (a member's value or key, or the whole text) where it lies: the bytes
   // after it are readable, the text's padding at the end. The element is valid until the next piece.
   std::optional<simdjson::dom::element> parse_piece(Span piece, size_t max_depth);
   bool make_room(std::string_view piece);
+  // Lets the parser use `bytes` in all; false, noting why, when the budget refuses them.
+  bool grow_working(uint64_t bytes);
+  // Holds `bytes` more beside the text; false, noting why, when the budget refuses them.
+  bool hold_more(uint64_t bytes);
+  // A refusal for memory the system, not the budget, refused: alone, with the others' memory given
+  // back, it may well be granted.
+  void note_system_refusal() { shortfall = MemoryShortfall::CrowdedOut; }
 };
 
 bool JsonDocument::Impl::make_room(std::string_view piece) {
-  if (!working.bounded() || json_parse_memory_at_most(piece.size()) <= working.held()) return true;
-  return working.resize(std::max(working.held(), json_parse_memory(piece)));
+  if (!working.bounded() || json_parse_memory_at_most(piece.size()) <= kJsonEntryReadingMemory + working.held()) {
+    return true;
+  }
+  return grow_working(json_parse_memory(piece));
+}
+
+bool JsonDocument::Impl::grow_working(uint64_t bytes) {
+  const uint64_t beyond_free_room = bytes > kJsonEntryReadingMemory ? bytes - kJsonEntryReadingMemory : 0;
+  if (beyond_free_room <= working.held() || working.resize(beyond_free_room)) return true;
+  shortfall = working.shortfall_for(held.held() + beyond_free_room);
+  return false;
+}
+
+bool JsonDocument::Impl::hold_more(uint64_t bytes) {
+  if (held.resize(held.held() + bytes)) return true;
+  shortfall = held.shortfall_for(held.held() + bytes + working.held());
+  return false;
 }
 
 std::optional<simdjson::dom::element> JsonDocument::Impl::parse_piece(Span span, size_t max_depth) {
@@ -306,6 +329,7 @@ std::optional<simdjson::dom::element> JsonDocument::Impl::parse_piece(Span span,
   if (!make_room(piece)) return std::nullopt;
   if (piece.size() > parser.capacity() || parser.max_depth() != max_depth) {
     if (parser.allocate(std::max<size_t>({piece.size(), parser.capacity(), 64}), max_depth) != simdjson::SUCCESS) {
+      note_system_refusal();
       return std::nullopt;
     }
   }
@@ -316,9 +340,7 @@ std::optional<simdjson::dom::element> JsonDocument::Impl::parse_piece(Span span,
     // least twenty characters, so the piece grows by a tenth at most; its longer strings may take that
     // much more in the parser.
     const uint64_t room = piece.size() + piece.size() / 9 + 2 * kJsonPadding;
-    if (working.bounded() && !working.resize(std::max(working.held(), json_parse_memory(piece) + 2 * room))) {
-      return std::nullopt;
-    }
+    if (working.bounded() && !grow_working(json_parse_memory(piece) + 2 * room)) return std::nullopt;
     std::string rewritten;
     rewritten.reserve(room);
     if (add_fraction_to_integers(piece, rewritten, IntegerRewrite::BeyondSixtyFourBits)) {
@@ -326,6 +348,7 @@ std::optional<simdjson::dom::element> JsonDocument::Impl::parse_piece(Span span,
       rewritten.resize(length + kJsonPadding, '\0');
       if (length > parser.capacity() &&
           parser.allocate(std::max<size_t>(length, parser.capacity()), max_depth) != simdjson::SUCCESS) {
+        note_system_refusal();
         return std::nullopt;
       }
       parsed = parser.parse(rewritten.data(), length, false);  // it keeps its own copy of what it read
@@ -424,10 +447,18 @@ uint64_t json_parse_memory(std::string_view text) {
   return index + 8 * tape_words + strings + kParserFixedMemory;
 }
 
-std::optional<JsonDocument> JsonDocument::parse(std::string text, std::shared_ptr<MemoryBudget> budget) {
+JsonReading JsonReading::refused(MemoryShortfall shortfall) {
+  JsonReading reading;
+  reading.shortfall_ = shortfall;
+  return reading;
+}
+
+JsonReading JsonDocument::parse(std::string text, std::shared_ptr<MemoryBudget> budget) {
   BudgetShare held(std::move(budget));
   text = padded(std::move(text));
-  if (!held.resize(text.capacity())) return std::nullopt;
+  // The text's buffer counts, all but its padding.
+  const uint64_t text_bytes = text.capacity() - kJsonPadding;
+  if (!held.resize(text_bytes)) return JsonReading::refused(held.shortfall_for(text_bytes));
   const size_t length = text.size() - kJsonPadding;
   auto impl = std::make_unique<Impl>();
   impl->owner = std::move(text);
@@ -435,25 +466,27 @@ std::optional<JsonDocument> JsonDocument::parse(std::string text, std::shared_pt
   return read(std::move(impl), std::move(held));
 }
 
-std::optional<JsonDocument> JsonDocument::parse(BodyBuffer text, BudgetShare held) {
-  const uint64_t text_room = text.size() + kJsonPadding;
-  if (!text.reserve(text_room) || !held.resize(std::max(held.held(), text_room))) return std::nullopt;
+JsonReading JsonDocument::parse(BodyBuffer text, BudgetShare held) {
+  if (!text.reserve(text.size() + kJsonPadding)) return JsonReading::refused(MemoryShortfall::CrowdedOut);
+  const uint64_t text_bytes = std::max<uint64_t>(held.held(), text.size());
+  if (!held.resize(text_bytes)) return JsonReading::refused(held.shortfall_for(text_bytes));
   auto impl = std::make_unique<Impl>();
   impl->text = text.view();
   impl->owner = std::move(text);
   return read(std::move(impl), std::move(held));
 }
 
-std::optional<JsonDocument> JsonDocument::read(std::unique_ptr<Impl> impl, BudgetShare held) {
-  // What `held` has beyond the text and its padding becomes the parser's.
-  const uint64_t text_room = impl->text.size() + kJsonPadding;
-  impl->working = held.split_off(held.held() > text_room ? held.held() - text_room : 0);
+JsonReading JsonDocument::read(std::unique_ptr<Impl> impl, BudgetShare held) {
+  impl->working = BudgetShare(held.budget());
   impl->held = std::move(held);
   Impl& doc = *impl;
+  const auto refusal = [&doc] {
+    return doc.shortfall ? JsonReading::refused(*doc.shortfall) : JsonReading::not_json();
+  };
   const size_t first = skip_space(doc.text, 0);
   if (first == doc.text.size() || (doc.text[first] != '[' && doc.text[first] != '{')) {
     doc.outer = Impl::Outer::Other;
-    if (!doc.parse_piece({0, doc.text.size()}, kMaxDepth)) return std::nullopt;
+    if (!doc.parse_piece({0, doc.text.size()}, kMaxDepth)) return refusal();
     return JsonDocument(std::move(impl));
   }
   doc.outer = doc.text[first] == '[' ? Impl::Outer::Array : Impl::Outer::Object;
@@ -467,7 +500,7 @@ std::optional<JsonDocument> JsonDocument::read(std::unique_ptr<Impl> impl, Budge
     doc.members.push_back({std::string(name->get_string().value_unsafe()), value});
     return true;
   });
-  if (!whole) return std::nullopt;
+  if (!whole) return refusal();
   // Ascending by key; of a repeated key the later member comes first, and it is the one that counts.
   std::stable_sort(doc.members.begin(), doc.members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
   for (size_t i = 0; i + 1 < doc.members.size();) {
@@ -478,7 +511,7 @@ std::optional<JsonDocument> JsonDocument::read(std::unique_ptr<Impl> impl, Budge
   }
   uint64_t members_memory = doc.members.capacity() * sizeof(Member);
   for (const Member& member : doc.members) members_memory += member.key.capacity() + 1;
-  if (!doc.held.resize(doc.held.held() + members_memory)) return std::nullopt;
+  if (!doc.hold_more(members_memory)) return refusal();
   return JsonDocument(std::move(impl));
 }
 
@@ -524,7 +557,7 @@ void JsonDocument::for_each_list_entry(const std::function<void(const JsonValue&
 size_t JsonDocument::list_size_hint() const { return impl_->entries; }
 
 std::optional<JsonValue> parse_json(std::string text) {
-  std::optional<JsonDocument> document = JsonDocument::parse(std::move(text));
+  JsonReading document = JsonDocument::parse(std::move(text));
   if (!document) return std::nullopt;
   return document->value();
 }

@@ -18,8 +18,11 @@
 inline constexpr size_t kJsonPadding = 64;
 
 // The parser's memory for reading a list entry of up to about 20 KB (ordinary ones have a few hundred
-// bytes); a document is read with this much even when its budget has nothing else left.
+// bytes). Every document has this much beside its budget, so that it is read even when its budget has
+// nothing else left; only reading that needs more takes from the budget.
 inline constexpr size_t kJsonEntryReadingMemory = 128 << 10;
+
+class JsonReading;
 
 class JsonValue {
  public:
@@ -73,12 +76,13 @@ class JsonDocument {
   ~JsonDocument();
 
   // Reads `text` as one JSON value: UTF-8, only JSON white space after it, nesting at most 128 deep.
-  // With a budget, the text and the parser's working memory (as much as its longest list entry needs)
+  // With a budget, the text (its padding aside), the member table of an outermost object and the
+  // parser's working memory beyond `kJsonEntryReadingMemory` (as much as its longest list entry needs)
   // are taken from it and held for as long as the document lives; a text for which the budget has not
-  // that much left is not read.
-  static std::optional<JsonDocument> parse(std::string text, std::shared_ptr<MemoryBudget> budget = nullptr);
-  // The same for a received body, whose bytes `held` already covers (with their padding).
-  static std::optional<JsonDocument> parse(BodyBuffer text, BudgetShare held);
+  // that much left is refused for memory, which the reading tells apart from a text that is not JSON.
+  static JsonReading parse(std::string text, std::shared_ptr<MemoryBudget> budget = nullptr);
+  // The same for a received body, whose bytes `held` already covers.
+  static JsonReading parse(BodyBuffer text, BudgetShare held);
 
   // The whole document as a value.
   JsonValue value() const;
@@ -93,8 +97,28 @@ class JsonDocument {
  private:
   struct Impl;
   explicit JsonDocument(std::unique_ptr<Impl> impl);
-  static std::optional<JsonDocument> read(std::unique_ptr<Impl> impl, BudgetShare held);
+  static JsonReading read(std::unique_ptr<Impl> impl, BudgetShare held);
   std::unique_ptr<Impl> impl_;
+};
+
+// A text read as a `JsonDocument`, or why it was not: it is not one JSON value, or its budget refused
+// the memory its reading needs (the text may well be JSON then).
+class JsonReading {
+ public:
+  JsonReading(JsonDocument document) : document_(std::move(document)) {}  // NOLINT: implicit on purpose
+  static JsonReading not_json() { return JsonReading(); }
+  static JsonReading refused(MemoryShortfall shortfall);
+
+  explicit operator bool() const { return document_.has_value(); }
+  JsonDocument& operator*() { return *document_; }
+  const JsonDocument* operator->() const { return &*document_; }
+  // Why the memory was refused; nothing when the text was read, or is not JSON.
+  std::optional<MemoryShortfall> shortfall() const { return shortfall_; }
+
+ private:
+  JsonReading() = default;
+  std::optional<JsonDocument> document_;
+  std::optional<MemoryShortfall> shortfall_;
 };
 
 // An upper bound of the memory the parser takes to read `text`, beyond the text and its padding: its

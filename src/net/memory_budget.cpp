@@ -1,6 +1,5 @@
 #include "net/memory_budget.hpp"
 
-#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -31,13 +30,6 @@ bool BudgetShare::resize(uint64_t bytes) {
   }
   held_ = bytes;
   return true;
-}
-
-BudgetShare BudgetShare::split_off(uint64_t bytes) {
-  BudgetShare part(budget_);
-  part.held_ = std::min(bytes, held_);
-  held_ -= part.held_;
-  return part;
 }
 
 uint64_t BudgetShare::reachable() const {

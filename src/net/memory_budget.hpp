@@ -21,6 +21,10 @@ class MemoryBudget {
   std::atomic<uint64_t> left_;
 };
 
+// Why a budget refused memory to a holder: its other holders held what was missing (alone, the holder
+// would have had it), or the holder asked for more than the whole budget.
+enum class MemoryShortfall { CrowdedOut, TooLarge };
+
 // The part of a budget one holder has taken. Without a budget every request is granted (nothing bounds
 // the holder but its own limit).
 class BudgetShare {
@@ -36,13 +40,14 @@ class BudgetShare {
   // Holds `bytes` in all from now on; false (holding what it held) when the budget has not that much left.
   bool resize(uint64_t bytes);
   uint64_t held() const { return held_; }
-  // A share of the same budget holding `bytes` of what this one holds (at most all of it), passed on
-  // without going back to the budget.
-  BudgetShare split_off(uint64_t bytes);
   // What this share could hold at most right now: what it holds and all that is left.
   uint64_t reachable() const;
   // Whether `bytes` would fit when this share had the whole budget to itself.
   bool fits_alone(uint64_t bytes) const { return !budget_ || bytes <= budget_->total(); }
+  // Why a holder refused `bytes` in all was refused.
+  MemoryShortfall shortfall_for(uint64_t bytes) const {
+    return fits_alone(bytes) ? MemoryShortfall::CrowdedOut : MemoryShortfall::TooLarge;
+  }
   bool bounded() const { return budget_ != nullptr; }
   const std::shared_ptr<MemoryBudget>& budget() const { return budget_; }
 

@@ -81,6 +81,13 @@ Result<int> open_regular_file(const std::filesystem::path& path) {
   return file.release();
 }
 
+Result<Done> check_regular_file(const std::filesystem::path& path) {
+  Result<int> opened = open_regular_file(path);
+  if (!opened) return error_text(opened.error());
+  ::close(opened.value());
+  return Done{};
+}
+
 Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity) {
   Result<int> opened = open_regular_file(path);
   if (!opened) return error_text("Could not open " + path.string() + ": " + opened.error());
@@ -106,6 +113,31 @@ Result<std::string> read_whole_file(const std::filesystem::path& path, size_t sp
   }
   bytes.resize(filled);
   if (bytes.capacity() - bytes.size() < spare_capacity) bytes.reserve(bytes.size() + spare_capacity);
+  return bytes;
+}
+
+Result<std::string> read_small_file(const std::filesystem::path& path, size_t longest) {
+  Result<int> opened = open_regular_file(path);
+  if (!opened) return error_text("Could not open " + path.string() + ": " + opened.error());
+  FileDescriptor file(opened.value());
+  auto too_large = [&] {
+    return error_text("Could not read " + path.string() + ": Larger than " + std::to_string(longest) + " bytes");
+  };
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return system_error("Could not read", path, errno);
+  if (static_cast<uint64_t>(info.st_size) > longest) return too_large();
+  // A byte more than the bound is asked for, so that a file grown since the size was taken shows.
+  std::string bytes(longest + 1, '\0');
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return system_error("Could not read", path, errno);
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  if (filled > longest) return too_large();
+  bytes.resize(filled);
   return bytes;
 }
 

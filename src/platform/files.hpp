@@ -20,9 +20,18 @@ bool exists_or_is_link(const std::filesystem::path& path);
 // a pipe's writer and never opens a device. The caller closes the descriptor.
 Result<int> open_regular_file(const std::filesystem::path& path);
 
+// Whether `open_regular_file` opens the file at `path` (it is opened and closed again): done, or its
+// reason. For a question asked before the file is read, such as a form's check of a chosen file.
+Result<Done> check_regular_file(const std::filesystem::path& path);
+
 // The file's bytes; `spare_capacity` bytes are reserved behind them (for parsers that read past the
 // end). A big file's buffer is asked for huge pages (huge_pages.hpp) before it is filled.
 Result<std::string> read_whole_file(const std::filesystem::path& path, size_t spare_capacity = 0);
+
+// The bytes of a small file of the program's own: fails (as read_whole_file does, or as "Larger than
+// {longest} bytes") when it holds more than `longest` bytes, so that a huge file in its place is never
+// read whole.
+Result<std::string> read_small_file(const std::filesystem::path& path, size_t longest);
 
 // Creates `folder` with every missing parent; each folder made here gets mode 0700.
 Result<Done> create_private_folders(const std::filesystem::path& folder);

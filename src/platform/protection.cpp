@@ -60,13 +60,23 @@ int64_t unix_now() {
       .count();
 }
 
-// A regular key file of the wrong size cannot have protected anything (a crash while an older version
-// made it, or a damaged disk): it is kept under storage.key.damaged-{unix seconds} so that a new key can
-// be made. Files protected under it could not be read anyway; the store keeps those aside itself.
-void set_aside_key_of_wrong_size(const std::filesystem::path& path) {
+// Whether what stands at the key's path can never be read as a key: a regular file of the wrong size (a
+// crash while an older version made it, or a damaged disk), or no file at all (a named pipe, a device, a
+// socket or a folder, also behind a link). A key that cannot be read for now (no permission) is none
+// of these and stays.
+bool is_unusable_key(const std::filesystem::path& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == static_cast<off_t>(kKeySize))
-    return;
+  if (::stat(path.c_str(), &info) != 0) return false;  // missing, dangling or unreadable: left as it is
+  if (!S_ISREG(info.st_mode)) return true;
+  return info.st_size != static_cast<off_t>(kKeySize);
+}
+
+// A key that can never be read is kept under storage.key.damaged-{unix seconds} (a link is moved, not
+// what it points to) so that a new key can be made: otherwise no save would succeed, and a session's
+// changes would be lost at the next start. Files protected under it could not be read anyway; the store
+// keeps those aside itself.
+void set_aside_unusable_key(const std::filesystem::path& path) {
+  if (!is_unusable_key(path)) return;
   std::string stem = path.string() + ".damaged-" + std::to_string(unix_now());
   std::filesystem::path destination = stem;
   for (int n = 2; exists_or_is_link(destination) && n < 1000; ++n) destination = stem + "-" + std::to_string(n);
@@ -81,7 +91,7 @@ std::optional<Key> load_or_create_key() {
   static std::mutex creating;
   std::lock_guard lock(creating);
   if (auto key = read_key(*path)) return key;  // made by another thread meanwhile
-  set_aside_key_of_wrong_size(*path);
+  set_aside_unusable_key(*path);
   if (!exists_or_is_link(*path) && !create_key(*path)) return std::nullopt;
   return read_key(*path);
 }

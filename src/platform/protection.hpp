@@ -3,8 +3,9 @@
 // the AES-256-GCM ciphertext of the whole text and its 16-byte tag; the marker is the additional
 // authenticated data. The key is 32 random bytes in ${XDG_CONFIG_HOME:-$HOME/.config}/kaldora-view/
 // storage.key (folder 0700, file 0600), made once on the first protect and kept outside the data
-// folder, so that a copied data folder does not carry its key. A key file of the wrong size is moved
-// aside (storage.key.damaged-{unix seconds}) by the next protect, which then makes a new key.
+// folder, so that a copied data folder does not carry its key. A key file of the wrong size, or a named
+// pipe, device, socket or folder in its place, is moved aside (storage.key.damaged-{unix seconds}) by
+// the next protect, which then makes a new key.
 #include <filesystem>
 #include <functional>
 #include <memory>

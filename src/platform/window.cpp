@@ -353,7 +353,8 @@ std::optional<std::string> run_window(const std::string& app_name, const WindowO
   run_frames(window, state, *app, ctx, *waker);
 
   app->on_exit();
-  app.reset();  // released with the GL context still current
+  if (options.process_ends_after) (void)app.release();  // left to the process's end on purpose
+  else app.reset();  // released with the GL context still current
   waker->shut_down();
   stop_imgui();
   glfwDestroyWindow(window);

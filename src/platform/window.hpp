@@ -26,6 +26,11 @@ struct WindowOptions {
   // context, such as loading libraries. It runs on a thread of its own once the window is open, while the
   // renderer compiles its shaders, and the application is created after it has ended.
   std::function<void()> load_alongside;
+  // The process ends as soon as run_window returns, without running destructors (_exit): the
+  // application is then not destroyed after its exit hook. Its memory (a catalogue of millions of items,
+  // an answer that arrived during the close) goes back to the system whole, where freeing it piece by
+  // piece would hold the close for most of a second.
+  bool process_ends_after = false;
 };
 
 // Commands on the window, usable from the GUI thread only. Tests may supply their own.

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <optional>
 #include <span>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
+#include "platform/files.hpp"
 #include "store/data_folder.hpp"
 #include "text/white_space.hpp"
 
@@ -45,13 +44,9 @@ std::optional<uint64_t> parse_unsigned(std::string_view piece) {
   return value;
 }
 
-std::optional<std::string> read_text_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return text;
-}
+// The file holds one number per step (at most four of twenty digits): a bigger one is not the
+// program's, and is taken as no file rather than read whole.
+constexpr size_t kLongestSizesFile = 4096;
 
 }  // namespace
 
@@ -100,9 +95,10 @@ void Progress::add_bytes(size_t index, uint64_t bytes) {
 }
 
 void Progress::load_sizes(uint64_t playlist_id) {
-  const auto text = read_text_file(sizes_file_path(playlist_id));  // outside the lock
-  if (!text || !simdjson::validate_utf8(text->data(), text->size())) return;
-  const std::vector<uint64_t> sizes = parse_sizes(*text);
+  // Outside the lock; only a regular file is opened, so that a pipe in its place never holds the load.
+  const Result<std::string> text = read_small_file(sizes_file_path(playlist_id), kLongestSizesFile);
+  if (!text || !simdjson::validate_utf8(text.value().data(), text.value().size())) return;
+  const std::vector<uint64_t> sizes = parse_sizes(text.value());
   std::lock_guard lock(mutex_);
   if (sizes.size() != steps_.size()) return;
   for (size_t i = 0; i < sizes.size(); ++i) steps_[i].total = sizes[i];

@@ -64,7 +64,7 @@ std::optional<Item> kept_item(Item item) {
 }
 
 // Runs a section thread body so that nothing escapes it: an abnormal end gives an empty section.
-SectionItems run_section(const std::function<SectionItems()>& body) {
+Result<SectionItems> run_section(const std::function<Result<SectionItems>()>& body) {
   try {
     return body();
   } catch (...) {
@@ -155,11 +155,14 @@ Result<Account> XtreamClient::check_account(ProgressSink& progress) const {
   return account;
 }
 
-CategoryTable XtreamClient::categories(std::string_view action) const {
+CategoryTable XtreamClient::categories(std::string_view action, ListFetch* fetch) const {
   CategoryTable table;
-  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout, answer_budget);
-  if (!answer) return table;
-  answer.value().for_each_list_entry([&](const JsonValue& entry) {
+  JsonAnswer answer = http_get_json_document(api_url(action, ""), kNoCount, kNoCount, read_timeout, answer_budget);
+  if (!answer.document) {
+    if (fetch && answer.shortfall) fetch->shortfall = answer.shortfall;
+    return table;
+  }
+  answer.document.value().for_each_list_entry([&](const JsonValue& entry) {
     std::string name = entry_text(json_text(entry, "category_name"));
     if (name.empty()) return;
     table.by_id[json_text(entry, "category_id")] = name;
@@ -179,102 +182,138 @@ Result<JsonDocument> XtreamClient::streams(ProgressSink& progress, size_t step, 
     progress.add_bytes(step, received - fetch.counted);
     fetch.counted = received;
   };
-  fetch.crowded_out = false;
-  Result<JsonDocument> answer = http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout,
-                                                       answer_budget, &fetch.crowded_out);
-  if (answer) fetch.crowded_out = false;
-  if (!answer) progress.update_step_str(step, StepState::Failed, kNotAvailable);
-  return answer;
+  JsonAnswer answer =
+      http_get_json_document(api_url(action, ""), on_total, on_progress, read_timeout, answer_budget);
+  if (!answer.document) {
+    fetch.shortfall = answer.shortfall;
+    progress.update_step_str(step, StepState::Failed, kNotAvailable);
+  }
+  return std::move(answer.document);
 }
 
-Result<SectionItems> XtreamClient::load_live(ProgressSink& progress, ListFetch* fetch) const {
-  CategoryTable table = categories("get_live_categories");
-  ListFetch own_fetch;
-  Result<JsonDocument> list = streams(progress, kLiveStep, "get_live_streams", fetch ? *fetch : own_fetch);
-  if (!list) return error_text(list.error());
+struct XtreamClient::SectionLists {
+  size_t step;
+  std::string_view categories;
+  std::string_view streams;
+  std::string_view noun;            // of the step's count
+  const char* too_large;            // the load's failure when the section's lists cannot be held
+  bool required;                    // a failed stream list fails the load, not just the section
+  // The item of the entry at `position` in the list, if it gives one.
+  std::optional<Item> (*item)(size_t position, const JsonValue& entry, const CategoryTable& table,
+                              const XtreamClient& client);
+};
+
+namespace {
+
+std::optional<Item> live_item(size_t position, const JsonValue& entry, const CategoryTable& table,
+                              const XtreamClient& client) {
+  return parse_live_item(position, entry, table, client);
+}
+std::optional<Item> movie_item(size_t, const JsonValue& entry, const CategoryTable& table,
+                               const XtreamClient& client) {
+  return parse_movie_item(entry, table, client);
+}
+std::optional<Item> series_item(size_t, const JsonValue& entry, const CategoryTable& table,
+                                const XtreamClient& client) {
+  return parse_series_item(entry, table, client);
+}
+
+}  // namespace
+
+Result<SectionItems> XtreamClient::load_section(const SectionLists& lists, ProgressSink& progress,
+                                                ListFetch& fetch) const {
+  fetch.shortfall.reset();
+  CategoryTable table = categories(lists.categories, &fetch);
+  if (fetch.shortfall) {
+    // Its stream list waits until the section may be fetched again, alone.
+    progress.update_step_str(lists.step, StepState::Failed, kNotAvailable);
+    return error_text(lists.too_large);
+  }
+  Result<JsonDocument> list = streams(progress, lists.step, lists.streams, fetch);
+  if (!list) {
+    if (fetch.shortfall) return error_text(lists.too_large);
+    if (lists.required) return error_text(list.error());
+    return SectionItems{{}, std::move(table.names)};  // its step shows "Not available"
+  }
   SectionItems section;
   section.items.reserve(list.value().list_size_hint());
   size_t position = 0;
   list.value().for_each_list_entry([&](const JsonValue& entry) {
-    if (std::optional<Item> item = parse_live_item(position, entry, table, *this)) {
+    if (std::optional<Item> item = lists.item(position, entry, table, *this)) {
       section.items.push_back(std::move(*item));
     }
     ++position;
   });
   list = error_text("");  // the answer's text goes as soon as its items are built
-  report_section_count(progress, kLiveStep, section.items.size(), "channels");
+  report_section_count(progress, lists.step, section.items.size(), lists.noun);
   section.names = std::move(table.names);
   return section;
 }
 
-namespace {
-
-using ItemParser = std::optional<Item> (*)(const JsonValue&, const CategoryTable&, const XtreamClient&);
-
-// Movies and series: a failed list is an empty section whose step already shows "Not available".
-SectionItems load_vod_section(const XtreamClient& client, const CategoryTable& table,
-                              Result<JsonDocument> list, ProgressSink& progress, size_t step, ItemParser parse,
-                              std::string_view noun) {
-  SectionItems section;
-  if (list) {
-    section.items.reserve(list.value().list_size_hint());
-    list.value().for_each_list_entry([&](const JsonValue& entry) {
-      if (std::optional<Item> item = parse(entry, table, client)) section.items.push_back(std::move(*item));
-    });
-    list = error_text("");  // the answer's text goes as soon as its items are built
-    report_section_count(progress, step, section.items.size(), noun);
-  }
-  section.names = table.names;
-  return section;
+Result<SectionItems> XtreamClient::load_live(ProgressSink& progress, ListFetch* fetch) const {
+  static const SectionLists kLive{kLiveStep, "get_live_categories", "get_live_streams", "channels",
+                                  "The channel list is too large to load.", true, live_item};
+  ListFetch own_fetch;
+  return load_section(kLive, progress, fetch ? *fetch : own_fetch);
 }
 
-}  // namespace
-
-SectionItems XtreamClient::load_movies(ProgressSink& progress, ListFetch* fetch) const {
-  CategoryTable table = categories("get_vod_categories");
+Result<SectionItems> XtreamClient::load_movies(ProgressSink& progress, ListFetch* fetch) const {
+  static const SectionLists kMovies{kMoviesStep, "get_vod_categories", "get_vod_streams", "movies",
+                                    "The movie list is too large to load.", false, movie_item};
   ListFetch own_fetch;
-  return load_vod_section(*this, table, streams(progress, kMoviesStep, "get_vod_streams", fetch ? *fetch : own_fetch),
-                          progress, kMoviesStep, parse_movie_item, "movies");
+  return load_section(kMovies, progress, fetch ? *fetch : own_fetch);
 }
 
-SectionItems XtreamClient::load_series(ProgressSink& progress, ListFetch* fetch) const {
-  CategoryTable table = categories("get_series_categories");
+Result<SectionItems> XtreamClient::load_series(ProgressSink& progress, ListFetch* fetch) const {
+  static const SectionLists kSeries{kSeriesStep, "get_series_categories", "get_series", "series",
+                                    "The series list is too large to load.", false, series_item};
   ListFetch own_fetch;
-  return load_vod_section(*this, table, streams(progress, kSeriesStep, "get_series", fetch ? *fetch : own_fetch),
-                          progress, kSeriesStep, parse_series_item, "series");
+  return load_section(kSeries, progress, fetch ? *fetch : own_fetch);
 }
 
 FetchedSections fetch_sections(const XtreamClient& client, ProgressSink& progress) {
-  SectionItems movies, series;
-  std::optional<Result<SectionItems>> live;
+  std::optional<Result<SectionItems>> live, movies, series;
   ListFetch live_fetch, movies_fetch, series_fetch;
+  const auto load_movies = [&] {
+    movies.emplace(run_section([&] { return client.load_movies(progress, &movies_fetch); }));
+  };
+  const auto load_series = [&] {
+    series.emplace(run_section([&] { return client.load_series(progress, &series_fetch); }));
+  };
   {
     // Joined when the block ends, also when the live download throws.
-    std::jthread movies_thread(
-        [&] { movies = run_section([&] { return client.load_movies(progress, &movies_fetch); }); });
-    std::jthread series_thread(
-        [&] { series = run_section([&] { return client.load_series(progress, &series_fetch); }); });
+    std::jthread movies_thread(load_movies);
+    std::jthread series_thread(load_series);
     live.emplace(client.load_live(progress, &live_fetch));
   }
-  // A list cut short because the others held the load's memory is fetched once more, alone, now that
-  // their texts are gone: a list that fits on its own is never lost to its neighbours (a section left
-  // empty by it would end the load as a success without it).
-  if (movies_fetch.crowded_out) movies = run_section([&] { return client.load_movies(progress, &movies_fetch); });
-  if (series_fetch.crowded_out) series = run_section([&] { return client.load_series(progress, &series_fetch); });
-  if (live_fetch.crowded_out) live.emplace(client.load_live(progress, &live_fetch));
-  return FetchedSections{std::move(*live), std::move(movies), std::move(series)};
+  // A list the load's memory refused while the others held it (as its body arrived, or as it was read)
+  // is fetched once more, alone, now that their texts are gone: a list that fits on its own is never
+  // lost to its neighbours. Refused again, it cannot be held, and the load fails naming its section.
+  // Once the load is bound to fail, nothing more is fetched.
+  const auto crowded_out = [](const ListFetch& fetch) { return fetch.shortfall == MemoryShortfall::CrowdedOut; };
+  const auto failed = [](const std::optional<Result<SectionItems>>& section) { return !section->ok(); };
+  if (crowded_out(live_fetch)) live.emplace(client.load_live(progress, &live_fetch));
+  if (!failed(live) && crowded_out(movies_fetch)) load_movies();
+  if (!failed(live) && !failed(movies) && crowded_out(series_fetch)) load_series();
+  return FetchedSections{std::move(*live), std::move(*movies), std::move(*series)};
 }
 
 Result<SyncResult> XtreamClient::sync(ProgressSink& progress) const {
   Result<Account> account = check_account(progress);
   if (!account) return error_text(account.error());
   FetchedSections sections = fetch_sections(*this, progress);
-  if (!sections.live) return error_text(sections.live.error());
+  // A movie or series list too large for the load's memory fails the load like a failed live list: a
+  // section left empty for memory would be a success that says nothing of it.
+  for (const Result<SectionItems>* section : {&sections.live, &sections.movies, &sections.series}) {
+    if (!*section) return error_text(section->error());
+  }
   SyncResult result;
   SectionItems& live = sections.live.value();
+  SectionItems& movies = sections.movies.value();
+  SectionItems& series = sections.series.value();
   result.catalog.live = Section::build(std::move(live.items), live.names);
-  result.catalog.movies = Section::build(std::move(sections.movies.items), sections.movies.names);
-  result.catalog.series = Section::build(std::move(sections.series.items), sections.series.names);
+  result.catalog.movies = Section::build(std::move(movies.items), movies.names);
+  result.catalog.series = Section::build(std::move(series.items), series.names);
   result.catalog.fetched_at = static_cast<int64_t>(std::time(nullptr));
   result.catalog.fill_search_keys();
   result.account = std::move(account).value();

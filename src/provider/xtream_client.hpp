@@ -34,11 +34,13 @@ struct SectionItems {
   std::vector<std::string> names;
 };
 
-// How a section's stream list was fetched: whether the load's other answers held so much memory that its
-// body was cut short (it is then fetched once more, alone), and how many of its bytes the section's step
-// has counted (a second fetch counts only the bytes beyond them).
+// How a section's lists were fetched: whether the load's memory refused one of them (its body, or what
+// its reading needed), and how many of its stream list's bytes the section's step has counted (a second
+// fetch counts only the bytes beyond them).
 struct ListFetch {
-  bool crowded_out = false;
+  // `CrowdedOut`: the load's other answers held what it lacked, and the section is fetched once more,
+  // alone, when they are done; `TooLarge`: it cannot be held even alone.
+  std::optional<MemoryShortfall> shortfall;
   uint64_t counted = 0;
 };
 
@@ -81,10 +83,15 @@ class XtreamClient {
   // movies and series load on two threads of their own.
   Result<SyncResult> sync(ProgressSink& progress) const;
 
+  // A section: its categories, then its stream list. A list the load's memory refused fails the section
+  // with a text that names it ("The movie list is too large to load."), `fetch` saying whether it may
+  // load alone; any other failure of the live list is the HTTP layer's text, while a movie or series list
+  // that fails so gives an empty section (its step shows "Not available").
   Result<SectionItems> load_live(ProgressSink& progress, ListFetch* fetch = nullptr) const;
-  SectionItems load_movies(ProgressSink& progress, ListFetch* fetch = nullptr) const;  // never fails: empty instead
-  SectionItems load_series(ProgressSink& progress, ListFetch* fetch = nullptr) const;
-  CategoryTable categories(std::string_view action) const;  // never fails: an empty table instead
+  Result<SectionItems> load_movies(ProgressSink& progress, ListFetch* fetch = nullptr) const;
+  Result<SectionItems> load_series(ProgressSink& progress, ListFetch* fetch = nullptr) const;
+  // Never fails: an empty table instead; a list the load's memory refused is noted in `fetch`.
+  CategoryTable categories(std::string_view action, ListFetch* fetch = nullptr) const;
 
   // Details and the short TV guide (provider/xtream_details.cpp).
   Result<MovieInfo> movie_info(uint64_t stream_id) const;
@@ -94,17 +101,22 @@ class XtreamClient {
  private:
   // GET the stream list of `action`, reporting its bytes into step `step`; the checked answer.
   Result<JsonDocument> streams(ProgressSink& progress, size_t step, std::string_view action, ListFetch& fetch) const;
+  // What tells the three sections apart: their step, their two actions, how an entry becomes an item.
+  struct SectionLists;
+  Result<SectionItems> load_section(const SectionLists& lists, ProgressSink& progress, ListFetch& fetch) const;
 
   std::string base_;
   std::string username_;
   std::string password_;
 };
 
-// The three sections' results; the live one may be an error text.
+// The three sections' results. The live one may be any error text; the movie and series ones only the
+// text of a list too large for the load's memory: a section left empty for memory would end the load as
+// a success without it, saying nothing.
 struct FetchedSections {
   Result<SectionItems> live;
-  SectionItems movies;
-  SectionItems series;
+  Result<SectionItems> movies;
+  Result<SectionItems> series;
 };
 FetchedSections fetch_sections(const XtreamClient& client, ProgressSink& progress);
 

@@ -15,5 +15,11 @@ bool item_identity_fits(const Item& item);
 // Every item of the section and its group names, as `bound_item_texts` and `entry_text` leave them.
 void bound_section_texts(Section& section);
 
-// Every saved entry of the library: its item as `bound_item_texts` leaves it, and its second line.
-void bound_saved_texts(Store& store);
+// The texts of a library an older version wrote, which may hold megabytes that every later save would
+// write again: playlist names, account texts, the preferred languages and each saved entry's second line
+// are cut to kLongestEntryText, saved items are bounded as `bound_item_texts` leaves them, a playlist
+// file or program path longer than the system opens is cleared, and a pairing device with an over-long
+// code or PIN is dropped (the start's registration gives another). Server addresses, links, user names,
+// passwords, item keys and stream addresses and the pairing secret stay whole: a cut one would name
+// something else, and none has a bound the program could prove.
+void bound_library_texts(Store& store);

@@ -25,7 +25,7 @@ std::optional<Store> read_library_file(const std::filesystem::path& path) {
   auto store = Store::from_json(text.value());
   if (!store) return std::nullopt;
   // A file of an older version may hold a name of megabytes, which every later save would write again.
-  bound_saved_texts(store.value());
+  bound_library_texts(store.value());
   return std::move(store).value();
 }
 

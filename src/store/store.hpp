@@ -18,8 +18,8 @@ inline constexpr size_t kRecentLimit = 60;
 Result<Done> save_library(const Store& store);
 
 // The Store of the library file at `path`, read as Store::load reads it but without its fall-back:
-// none when the file is missing or unusable, which is then left where it is. Writes nothing. The texts
-// of its saved entries are bounded as a source's are where they enter (store/item_bounds.hpp).
+// none when the file is missing or unusable, which is then left where it is. Writes nothing. Its texts
+// are bounded as a source's are where they enter (bound_library_texts, store/item_bounds.hpp).
 std::optional<Store> read_library_file(const std::filesystem::path& path);
 
 // The playlist a start makes active: the saved active one, else the first; none without playlists.

@@ -106,6 +106,25 @@ TEST(AppExit, SavesWhatTheJobsSentSinceTheLastFrame) {
   EXPECT_EQ(h.last_saved.playlists[0].account->status, "Active");
 }
 
+// A catalogue that arrives at the close is not installed (its search indexes would take most of a second
+// at millions of items, for a window that is gone); what the library keeps is still saved.
+TEST(AppExit, ACatalogueThatArrivesAtTheCloseIsNotInstalled) {
+  AppHarness h;
+  App& app = h.start(provider_store());
+  ASSERT_EQ(h.loads.size(), 1u);
+  const uint64_t seq = h.loads[0].load_seq;
+  auto catalog = std::make_shared<Catalog>();
+  catalog->live.items.resize(3);
+  h.load_envs[0].tx.send(worker::AccountChecked{1, Account{"Active", 100, "1", "0"}, seq});
+  h.load_envs[0].tx.send(catalog_msg(1, catalog, seq));
+  const uint64_t generation = app.catalogue.generation;
+  app.on_exit();
+  EXPECT_EQ(app.catalogue.catalog, nullptr);
+  EXPECT_EQ(app.catalogue.generation, generation);
+  ASSERT_TRUE(h.last_saved.playlists.at(0).account.has_value());
+  EXPECT_EQ(h.last_saved.playlists[0].account->status, "Active");
+}
+
 // A close while the active playlist's catalogue cache is still being written: the close waits for the
 // write (or stops it), so that no temporary file with the catalogue is left behind, and the library is
 // saved as always.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -18,6 +19,8 @@ PlaylistForm form_of(FormMode mode) {
 TEST(FormSubmit, RejectedInputKeepsTheFormOpenWithItsSentence) {
   FramedApp f;
   const std::string folder = f.home.path().string();
+  const std::string pipe = folder + "/list.m3u";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     FormMode mode;
     std::string server, username, password, link, file;
@@ -38,8 +41,13 @@ TEST(FormSubmit, RejectedInputKeepsTheFormOpenWithItsSentence) {
       {FormMode::Link, "", "", "", "http://tv.example/" + std::string(2 << 20, 'a'), "",
        "That link is too long. Paste the full link we sent you."},
       {FormMode::File, "", "", "", "", " \"\" ", "Choose an M3U file on this computer."},
-      {FormMode::File, "", "", "", "", folder, "That file wasn't found. Choose it again with Browse."},
       {FormMode::File, "", "", "", "", folder + "/missing.m3u", "That file wasn't found. Choose it again with Browse."},
+      // What is there but is no file gets the reason the load would give.
+      {FormMode::File, "", "", "", "", folder, "Couldn't open that file: Is a directory. Choose an M3U file with Browse."},
+      {FormMode::File, "", "", "", "", pipe,
+       "Couldn't open that file: Is a named pipe, not a file. Choose an M3U file with Browse."},
+      {FormMode::File, "", "", "", "", "/dev/null",
+       "Couldn't open that file: Is a device, not a file. Choose an M3U file with Browse."},
   };
   for (const Case& c : cases) {
     PlaylistForm form = form_of(c.mode);

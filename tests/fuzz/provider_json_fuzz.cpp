@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "net/json_value.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::optional<JsonDocument> document = JsonDocument::parse(std::string(reinterpret_cast<const char*>(data), size));
+  JsonReading document = JsonDocument::parse(std::string(reinterpret_cast<const char*>(data), size));
   if (!document) return 0;
   JsonValue whole = document->value();
   std::vector<const JsonValue*> entries = json_list(whole);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,11 @@ TEST(AnswerBudget, AnEndlessAnswerEndsWhereTheBudgetEnds) {
   constexpr uint64_t kBudget = 8u << 20;
   auto budget = std::make_shared<MemoryBudget>(kBudget);
   uint64_t received = 0;
-  Result<JsonDocument> answer = http_get_json_document(
+  JsonAnswer answer = http_get_json_document(
       provider.api_url("get_live_streams"), kIgnore, [&](uint64_t bytes) { received += bytes; }, 5s, budget);
-  ASSERT_FALSE(answer);
-  EXPECT_EQ(answer.error(), kUnreadable);
+  ASSERT_FALSE(answer.document);
+  EXPECT_EQ(answer.document.error(), kUnreadable);
+  EXPECT_EQ(answer.shortfall, MemoryShortfall::TooLarge);
   EXPECT_LE(received, kBudget);
   EXPECT_GE(received, kBudget / 2);
   EXPECT_EQ(budget->left(), kBudget);
@@ -96,13 +98,13 @@ TEST(AnswerBudget, AValidListNeedsLittleMoreThanItsBytes) {
     auto budget = std::make_shared<MemoryBudget>(budget_bytes);
     {
       Result<JsonDocument> answer =
-          http_get_json_document(provider.api_url("get_live_streams"), kIgnore, kIgnore, 5s, budget);
+          http_get_json_document(provider.api_url("get_live_streams"), kIgnore, kIgnore, 5s, budget).document;
       ASSERT_TRUE(answer) << c.name << ": " << answer.error();
       EXPECT_EQ(answer.value().list_size_hint(), 20000u) << c.name;
       size_t walked = 0;
       answer.value().for_each_list_entry([&](const JsonValue& entry) { walked += entry.is_object() ? 1 : 0; });
       EXPECT_EQ(walked, 20000u) << c.name;
-      EXPECT_LT(budget->left(), budget_bytes - text.size()) << c.name << ": the document holds its text";
+      EXPECT_LE(budget->left(), budget_bytes - text.size()) << c.name << ": the document holds its text";
     }
     EXPECT_EQ(budget->left(), budget_bytes) << c.name << ": all given back with the document";
   }
@@ -110,27 +112,82 @@ TEST(AnswerBudget, AValidListNeedsLittleMoreThanItsBytes) {
 
 TEST(AnswerBudget, ADocumentHoldsItsTextAndItsReadingMemory) {
   const std::string text = live_list(2000);
-  auto short_budget = std::make_shared<MemoryBudget>(text.size());
-  EXPECT_FALSE(JsonDocument::parse(text, short_budget));  // no room for its padding
-  EXPECT_EQ(short_budget->left(), text.size());
+  auto short_budget = std::make_shared<MemoryBudget>(text.size() - 1);
+  JsonReading too_long = JsonDocument::parse(text, short_budget);
+  EXPECT_FALSE(too_long);
+  EXPECT_EQ(too_long.shortfall(), MemoryShortfall::TooLarge);
+  EXPECT_EQ(short_budget->left(), text.size() - 1);
 
   // One entry whose parse needs several times its text: refused when the budget has not that much.
   std::string tiny_numbers = "[[";
   for (int i = 0; i < 1000000; ++i) tiny_numbers += i ? ",0" : "0";
   tiny_numbers += "]]";
   auto tight = std::make_shared<MemoryBudget>(2 * tiny_numbers.size());
-  EXPECT_FALSE(JsonDocument::parse(tiny_numbers, tight));
+  JsonReading too_costly = JsonDocument::parse(tiny_numbers, tight);
+  EXPECT_FALSE(too_costly);
+  EXPECT_EQ(too_costly.shortfall(), MemoryShortfall::TooLarge);
   EXPECT_EQ(tight->left(), 2 * tiny_numbers.size());
 
   const uint64_t room = text.size() + kJsonPadding + json_parse_memory(text);
   auto budget = std::make_shared<MemoryBudget>(room);
   {
-    std::optional<JsonDocument> document = JsonDocument::parse(text, budget);
+    JsonReading document = JsonDocument::parse(text, budget);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->list_size_hint(), 2000u);
     EXPECT_LE(budget->left(), room - text.size());  // held for as long as the document lives
   }
   EXPECT_EQ(budget->left(), room);
+}
+
+// The reader tells a text it was refused the memory for apart from one that is not JSON, and says whether
+// the memory it lacked was held by others (alone it would be read) or is more than the whole budget.
+TEST(AnswerBudget, TheReaderTellsARefusalForMemoryFromATextThatIsNotJson) {
+  const std::string long_entry = "[{\"plot\":\"" + std::string(2u << 20, 'x') + "\"}]";
+  const std::string object_list = fake::render_live(fake::Catalogue{.live = 20000, .shape = {.lists_as_objects = true}});
+  struct Case {
+    const char* name;
+    std::string text;
+    uint64_t budget;
+    uint64_t held_by_others;
+    std::optional<MemoryShortfall> shortfall;
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", "[{\"a\":1},", 1u << 20, 0, std::nullopt},
+      {"longer than the budget", long_entry, 1u << 20, 0, MemoryShortfall::TooLarge},
+      {"a long entry while others hold the rest", long_entry, 64u << 20, (64u << 20) - long_entry.size() - 4096,
+       MemoryShortfall::CrowdedOut},
+      {"a long entry more than the whole budget", long_entry, long_entry.size() + 4096, 0, MemoryShortfall::TooLarge},
+      {"a member table while others hold the rest", object_list, 64u << 20,
+       (64u << 20) - object_list.size() - 4096, MemoryShortfall::CrowdedOut},
+  };
+  for (const Case& c : cases) {
+    auto budget = std::make_shared<MemoryBudget>(c.budget);
+    BudgetShare others(budget);
+    ASSERT_TRUE(others.resize(c.held_by_others)) << c.name;
+    JsonReading reading = JsonDocument::parse(c.text, budget);
+    EXPECT_FALSE(reading) << c.name;
+    EXPECT_EQ(reading.shortfall(), c.shortfall) << c.name;
+    EXPECT_EQ(budget->left(), c.budget - c.held_by_others) << c.name << ": a refused reading holds nothing";
+  }
+}
+
+// An answer cut short while the load's other answers hold its memory is refused as crowded out, not read
+// as a text cut short.
+TEST(AnswerBudget, ABodyCutByItsNeighboursIsCrowdedOut) {
+  fake::Provider provider;
+  const std::string text = live_list(20000);
+  provider.set_action_body("get_live_streams", text);
+  auto budget = std::make_shared<MemoryBudget>(64u << 20);
+  BudgetShare others(budget);
+  ASSERT_TRUE(others.resize((64u << 20) - text.size() / 2));
+  JsonAnswer answer = http_get_json_document(provider.api_url("get_live_streams"), kIgnore, kIgnore, 5s, budget);
+  ASSERT_FALSE(answer.document);
+  EXPECT_EQ(answer.document.error(), kUnreadable);
+  EXPECT_EQ(answer.shortfall, MemoryShortfall::CrowdedOut);
+  others = BudgetShare();  // the neighbours let go
+  JsonAnswer alone = http_get_json_document(provider.api_url("get_live_streams"), kIgnore, kIgnore, 5s, budget);
+  ASSERT_TRUE(alone.document) << alone.document.error();
+  EXPECT_EQ(alone.shortfall, std::nullopt);
 }
 
 // Each shape of text, read as one list entry: what the parser really writes for it stays under the bound
@@ -158,7 +215,7 @@ TEST(AnswerBudget, TheParseBoundCoversWhatTheParserWrites) {
     const uint64_t bound = json_parse_memory(entry);
     const uint64_t before = restart_resident_peak();
     {
-      std::optional<JsonDocument> document = JsonDocument::parse(std::move(padded));
+      JsonReading document = JsonDocument::parse(std::move(padded));
       (void)document;
     }
     const uint64_t peak = peak_resident_bytes();

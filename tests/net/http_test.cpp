@@ -220,7 +220,7 @@ TEST(HttpGetJson, BodiesThatAreNotOneJsonValue) {
     }
   }
   provider.set_action_body("get_vod_streams", R"({"1":{"id":99999999999999999999},"2":{"id":-99999999999999999999}})");
-  Result<JsonDocument> document = http_get_json_document(provider.api_url("get_vod_streams"), kIgnore, kIgnore);
+  Result<JsonDocument> document = http_get_json_document(provider.api_url("get_vod_streams"), kIgnore, kIgnore).document;
   ASSERT_TRUE(document.ok()) << document.error();
   std::vector<std::optional<int64_t>> ids;
   document.value().for_each_list_entry([&](const JsonValue& entry) { ids.push_back(json_int(entry, "id")); });

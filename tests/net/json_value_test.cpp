@@ -87,7 +87,7 @@ TEST(JsonValue, InvalidTextWithBigIntegersIsStillRefused) {
                            "[99999999999999999999, 01]", "[01]", "[1.]", "[-]", "{\"a\":99999999999999999999",
                            "[\"99999999999999999999]"}) {
     EXPECT_FALSE(parse_json(text).has_value()) << text;
-    EXPECT_FALSE(JsonDocument::parse(text).has_value()) << text;
+    EXPECT_FALSE(JsonDocument::parse(text)) << text;
   }
 }
 
@@ -138,7 +138,7 @@ TEST(JsonDocument, ListWalkMatchesTheValueReading) {
   for (std::string text : {R"([{"a":1},{"a":2}])", R"({"10":{"a":1},"9":{"a":2},"10":{"a":3}})", R"(5)",
                            R"([{"a":99999999999999999999},{"a":-99999999999999999999},{"a":3}])",
                            R"({"x":{"a":-99999999999999999999},"w":{"a":99999999999999999999}})"}) {
-    std::optional<JsonDocument> doc = JsonDocument::parse(text);
+    JsonReading doc = JsonDocument::parse(text);
     ASSERT_TRUE(doc);
     JsonValue whole = doc->value();
     std::vector<std::optional<int64_t>> walked, read;
@@ -150,7 +150,7 @@ TEST(JsonDocument, ListWalkMatchesTheValueReading) {
 }
 
 TEST(JsonDocument, ListsWithBigIntegersAreWalked) {
-  std::optional<JsonDocument> doc =
+  JsonReading doc =
       JsonDocument::parse(R"([{"id":99999999999999999999,"name":"a"},{"id":-99999999999999999999},{"id":7}])");
   ASSERT_TRUE(doc);
   std::vector<std::optional<int64_t>> ids;

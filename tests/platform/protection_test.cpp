@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -206,5 +207,34 @@ TEST(Protection, APipeInPlaceOfTheKeyOrAStoredFileFailsAtOnce) {
   std::filesystem::remove(key);
   ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
   EXPECT_FALSE(unprotect_stored_bytes(stored).ok());
-  EXPECT_FALSE(protect_stored_text("{}").ok()) << "a key is never made over the pipe";
+  EXPECT_EQ(std::filesystem::status(key).type(), std::filesystem::file_type::fifo) << "reading never replaces the key";
+}
+
+// Something that can never be read as a key (a pipe, a device, a folder, also behind a link) is set aside
+// as a key of the wrong size is, and a new key made: otherwise no save could succeed.
+TEST(Protection, AKeyThatIsNoFileIsSetAsideAndReplaced) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> plant;
+    std::filesystem::file_type aside;
+  };
+  using Type = std::filesystem::file_type;
+  const Case cases[] = {
+      {"a named pipe", [](const auto& key) { ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0); }, Type::fifo},
+      {"a folder", [](const auto& key) { std::filesystem::create_directory(key); }, Type::directory},
+      {"a link to a device", [](const auto& key) { std::filesystem::create_symlink("/dev/null", key); }, Type::symlink},
+  };
+  for (const Case& c : cases) {
+    TempHome home;
+    const auto key = storage_key_path().value();
+    std::filesystem::create_directories(key.parent_path());
+    c.plant(key);
+    Result<std::string> stored = protect_stored_text("{\"n\": 1}");
+    ASSERT_TRUE(stored.ok()) << c.label << ": " << stored.error();
+    EXPECT_EQ(unprotect_stored_bytes(stored.value()).value(), "{\"n\": 1}") << c.label;
+    EXPECT_EQ(std::filesystem::file_size(key), 32u) << c.label;
+    auto aside = damaged_keys(key.parent_path());
+    ASSERT_EQ(aside.size(), 1u) << c.label;
+    EXPECT_EQ(std::filesystem::symlink_status(aside[0]).type(), c.aside) << c.label << ": moved as it was";
+  }
 }

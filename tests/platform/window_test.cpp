@@ -80,6 +80,43 @@ TEST(WindowLoop, RepaintFromAnotherThreadWakesTheLoop) {
   EXPECT_TRUE(woken);
 }
 
+namespace {
+
+// Closes the window at its first frame and records its exit hook and its destruction.
+class ExitProbe final : public GuiApp {
+ public:
+  ExitProbe(bool& exited, bool& destroyed) : exited_(exited), destroyed_(destroyed) {}
+  ~ExitProbe() override { destroyed_ = true; }
+  void update(GuiContext& ctx) override { ctx.viewport.close(); }
+  void on_exit() override { exited_ = true; }
+
+ private:
+  bool& exited_;
+  bool& destroyed_;
+};
+
+}  // namespace
+
+// A process that ends as soon as the window is gone leaves its application's memory to the system
+// rather than freeing it piece by piece; its exit hook still runs.
+TEST(WindowLoop, TheApplicationOfAProcessThatEndsAfterIsNotDestroyed) {
+  for (const bool ends_after : {false, true}) {
+    WindowOptions options = small_window();
+    options.process_ends_after = ends_after;
+    bool exited = false, destroyed = false;
+    ExitProbe* made = nullptr;
+    auto error = run_window("window test", options, [&](GuiContext&) {
+      auto app = std::make_unique<ExitProbe>(exited, destroyed);
+      made = app.get();
+      return app;
+    });
+    ASSERT_FALSE(error) << *error;
+    EXPECT_TRUE(exited) << ends_after;
+    EXPECT_EQ(destroyed, !ends_after);
+    if (ends_after) delete made;  // where the process would have ended
+  }
+}
+
 // What the list's window showed in a frame: the width left to its rows and whether it had a scroll bar.
 struct ListLayout {
   float row_width = 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char kUnreadable[] = "The server sent a response the app couldn't read. Check the server address.";
+constexpr char kTooLarge[] = "The channel list is too large to load.";
 
 #if defined(__SANITIZE_THREAD__)
 constexpr bool kUnderThreadSanitizer = true;  // its shadow memory outweighs the load's own
@@ -52,7 +52,7 @@ TEST(AnswerMemory, EndlessListsFailWithinTheLoadsBudget) {
   for (int endless_lists : {1, 3}) {
     std::optional<ProbeFigures> figures = probe(endless_lists, kBudget);
     ASSERT_TRUE(figures) << endless_lists << " endless lists: the probe failed";
-    EXPECT_EQ(figures->error, kUnreadable) << endless_lists;
+    EXPECT_EQ(figures->error, kTooLarge) << endless_lists;
     EXPECT_EQ(figures->budget_left, kBudget) << endless_lists << ": every part of the budget is given back";
     if (!kUnderThreadSanitizer) {
       EXPECT_LE(figures->peak_growth, kBudget * 13 / 10 + kFixedMemory) << endless_lists << " endless lists";

@@ -1,9 +1,11 @@
 #include "provider/progress.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "support/temp_home.hpp"
 #include "support/test_files.hpp"
@@ -150,6 +152,38 @@ TEST(Progress, LoadSizesNeedsOneNumberPerStep) {
   write_file(sizes_file_path(5), "12\xFF");  // not UTF-8
   one.load_sizes(5);
   EXPECT_EQ(totals(one), std::vector<uint64_t>{77});
+}
+
+// The load-size file is read only when it is a regular file of a few numbers: a named pipe in its place
+// does not hold the load until a writer comes, a device or a huge file is not read, and the totals stay.
+TEST(Progress, LoadSizesReadsOnlyASmallRegularFile) {
+  TempHome home;
+  std::filesystem::create_directories(home.data_dir());
+  struct Case {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> plant;
+    std::vector<uint64_t> totals;
+  };
+  const std::vector<uint64_t> unchanged = {0, 0, 0, 0};
+  const Case cases[] = {
+      {"a file", [](const auto& path) { write_file(path, "0 10 20 30"); }, {0, 10, 20, 30}},
+      {"a file at the bound", [](const auto& path) { write_file(path, "0 10 20 30" + std::string(4086, ' ')); },
+       {0, 10, 20, 30}},
+      {"a file over the bound", [](const auto& path) { write_file(path, "0 10 20 30" + std::string(4087, ' ')); },
+       unchanged},
+      {"a named pipe", [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, unchanged},
+      {"a link to /dev/zero", [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }, unchanged},
+      {"a folder", [](const auto& path) { std::filesystem::create_directory(path); }, unchanged},
+  };
+  uint64_t id = 1;
+  for (const Case& test : cases) {
+    const std::filesystem::path path = sizes_file_path(++id);
+    test.plant(path);
+    Progress progress;
+    progress.reset(kFourSteps);
+    EXPECT_FALSE(open_beside_a_pipe(path, [&] { progress.load_sizes(id); })) << test.label << ": waited for a writer";
+    EXPECT_EQ(totals(progress), test.totals) << test.label;
+  }
 }
 
 TEST(Progress, NumbersToStringsFollowsTheSteps) {

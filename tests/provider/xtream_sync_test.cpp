@@ -2,6 +2,9 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -158,6 +161,158 @@ TEST_F(Sync, ListsThatFitTheLoadsMemoryOnlyOneByOneAllLoad) {
   EXPECT_LE(live_requests, 2);
   EXPECT_LE(movie_requests, 2);
   EXPECT_EQ(loader.answer_budget->left(), budget);
+}
+
+// Part of a load's memory taken as a neighbouring answer would take it, until `release`; thread-safe, so
+// that the provider's server may release it.
+class BudgetHolder {
+ public:
+  BudgetHolder(std::shared_ptr<MemoryBudget> budget, uint64_t bytes) : share_(std::move(budget)) {
+    EXPECT_TRUE(share_.resize(bytes));
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    share_ = BudgetShare();
+  }
+
+ private:
+  std::mutex mutex_;
+  BudgetShare share_;
+};
+
+// `list` (a JSON array of objects) whose first entry carries a long text beside its fields: its reading
+// needs about that much memory.
+std::string with_long_first_entry(const std::string& list, size_t text_bytes) {
+  return "[{\"description\":\"" + std::string(text_bytes, 'x') + "\"," + list.substr(2);
+}
+
+// Serves `body` for `action` and releases `holder` when the action is asked for the second time.
+void release_on_second_request(fake::Provider& provider, const std::string& action, std::string body,
+                               std::shared_ptr<BudgetHolder> holder) {
+  auto requests = std::make_shared<std::atomic<int>>(0);
+  auto shared_body = std::make_shared<const std::string>(std::move(body));
+  provider.set_action_handler(action, [=](const httplib::Request&, httplib::Response& response) {
+    if (++*requests == 2) holder->release();
+    response.set_content(*shared_body, "application/json");
+  });
+}
+
+// What a list's reading needs beyond its text, more than a neighbour leaves: a long entry, or the member
+// table of a list sent as an object.
+constexpr size_t kLongEntry = 1u << 20;
+const fake::Catalogue kSmall{.live = 3, .movies = 3, .series = 3, .categories = 2};
+
+struct RefusedList {
+  const char* name;
+  std::string action;
+  std::string body;
+};
+
+std::vector<RefusedList> lists_whose_reading_needs_more() {
+  const fake::Shape as_object{.lists_as_objects = true};
+  return {
+      {"a live list with a long entry", "get_live_streams", with_long_first_entry(fake::render_live(kSmall), kLongEntry)},
+      {"a series list sent as an object", "get_series",
+       fake::render_series(fake::Catalogue{.series = 10000, .categories = 2, .shape = as_object})},
+      {"a movie category list with a long entry", "get_vod_categories",
+       with_long_first_entry(fake::render_categories("Movies", 2, 100, {}), kLongEntry)},
+  };
+}
+
+// A list whose body arrives whole while a neighbour holds most of the load's memory, but whose reading
+// then needs more than is left, is read again alone once the others are done: the load holds every
+// section whole (never a section left empty or all "Uncategorized" for memory).
+TEST_F(Sync, AListRefusedMemoryWhileItIsReadIsFetchedAgainAlone) {
+  for (const RefusedList& list : lists_whose_reading_needs_more()) {
+    fake::Provider server;
+    server.set_catalogue(kSmall);
+    server.set_action_body(list.action, list.body);
+    XtreamClient loader(server.base_url(), "user", "pass");
+    // Room for every body at once (and for the parser's padding and ordinary entries), not for the reading.
+    uint64_t bodies = 0;
+    for (const char* action : {"", "get_live_categories", "get_vod_categories", "get_series_categories",
+                               "get_live_streams", "get_vod_streams", "get_series"}) {
+      bodies += action[0] ? server.body_of(action).size() : 1024;
+    }
+    const uint64_t room = bodies + 3 * (kJsonPadding + kJsonEntryReadingMemory) + (64u << 10);
+    const uint64_t neighbour = 64u << 20;
+    loader.answer_budget = std::make_shared<MemoryBudget>(neighbour + room);
+    auto holder = std::make_shared<BudgetHolder>(loader.answer_budget, neighbour);
+    release_on_second_request(server, list.action, list.body, holder);
+    RecordingProgress steps;
+
+    Result<SyncResult> result = loader.sync(steps);
+    EXPECT_TRUE(result) << list.name << ": " << result.error();
+    if (!result) continue;
+    const Catalog& catalog = result.value().catalog;
+    EXPECT_EQ(catalog.live.items.size(), 3u) << list.name;
+    EXPECT_EQ(catalog.movies.items.size(), 3u) << list.name;
+    EXPECT_EQ(catalog.series.items.size(), list.action == "get_series" ? 10000u : 3u) << list.name;
+    for (const Section* section : {&catalog.live, &catalog.movies, &catalog.series}) {
+      EXPECT_EQ(section->groups.size(), 2u) << list.name << ": no section all \"Uncategorized\"";
+    }
+    const std::vector<std::string> requested = server.requested_actions();
+    EXPECT_EQ(std::count(requested.begin(), requested.end(), list.action), 2) << list.name;
+    holder->release();
+    EXPECT_EQ(loader.answer_budget->left(), neighbour + room) << list.name;
+  }
+}
+
+// A list the load's memory cannot hold, even alone once the others are done, fails the load with a text
+// that names its section: never a success with that section left empty.
+TEST_F(Sync, AListTooLargeForTheLoadsMemoryFailsTheLoadNamingItsSection) {
+  struct Case {
+    const char* name;
+    std::string action;
+    std::string body;
+    uint64_t budget;  // 0: the whole body and a little more
+    bool held_throughout = false;
+    const char* error;
+  };
+  const std::string series_object =
+      fake::render_series(fake::Catalogue{.series = 10000, .categories = 2, .shape = {.lists_as_objects = true}});
+  const std::vector<Case> cases = {
+      {"a movie list longer than the load's memory", "get_vod_streams",
+       fake::render_movies(fake::Catalogue{.movies = 6000, .categories = 2}), 1u << 20, false,
+       "The movie list is too large to load."},
+      {"a series category list longer than the load's memory", "get_series_categories",
+       fake::render_categories("Series", 20000, 200, {}), 1u << 20, false, "The series list is too large to load."},
+      {"a series list whose member table passes the load's memory", "get_series", series_object,
+       series_object.size() + (256u << 10), false, "The series list is too large to load."},
+      {"a live list whose long entry finds no room even alone", "get_live_streams",
+       with_long_first_entry(fake::render_live(kSmall), kLongEntry), 64u << 20, true,
+       "The channel list is too large to load."},
+  };
+  for (const Case& c : cases) {
+    fake::Provider server;
+    server.set_catalogue(kSmall);
+    server.set_action_body(c.action, c.body);
+    XtreamClient loader(server.base_url(), "user", "pass");
+    loader.answer_budget = std::make_shared<MemoryBudget>(c.budget);
+    // A holder that never lets go leaves the list no more room alone than beside its neighbours.
+    std::optional<BudgetHolder> holder;
+    if (c.held_throughout) holder.emplace(loader.answer_budget, c.budget - c.body.size() - (512u << 10));
+    RecordingProgress steps;
+
+    Result<SyncResult> result = loader.sync(steps);
+    EXPECT_FALSE(result) << c.name;
+    EXPECT_EQ(result ? "" : result.error(), c.error) << c.name;
+    if (holder) holder->release();
+    EXPECT_EQ(loader.answer_budget->left(), c.budget) << c.name;
+  }
+}
+
+// The load's memory holds a list as long as itself: the parser's padding and its room for ordinary
+// entries come on top, so that a list just under it is not refused.
+TEST_F(Sync, AListAsLongAsTheLoadsMemoryLoads) {
+  provider.set_catalogue(fake::Catalogue{.live = 4000, .movies = 0, .series = 0, .categories = 2});
+  const uint64_t live_bytes = provider.body_of("get_live_streams").size();
+  XtreamClient loader = client();
+  loader.answer_budget = std::make_shared<MemoryBudget>(live_bytes + 1000);
+  Result<SyncResult> result = loader.sync(progress);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(result.value().catalog.live.items.size(), 4000u);
+  EXPECT_EQ(progress.step(1).downloaded, live_bytes);
 }
 
 TEST_F(Sync, AFailedLiveListFailsTheLoadAfterTheOtherSections) {

@@ -121,9 +121,10 @@ TEST(LibraryFile, PlainJsonIsReadAndRewrittenProtected) {
   EXPECT_EQ(Store::load().next_id, 3u);
 }
 
-TEST(LibraryFile, AHugeStoredNameOfAnOlderVersionIsBoundedOnLoadAndTheNextSaveIsSmall) {
+TEST(LibraryFile, HugeStoredTextsOfAnOlderVersionAreBoundedOnLoadAndTheNextSaveIsSmall) {
   TempHome home;
   const std::string name(10u << 20, 'n');
+  const std::string huge(1u << 20, 'x');
   Item item;
   item.key = "http://tv.example/movie/u/p/1.mkv";  // an M3U item: its key is its address
   item.url = item.key;
@@ -135,8 +136,16 @@ TEST(LibraryFile, AHugeStoredNameOfAnOlderVersionIsBoundedOnLoadAndTheNextSaveIs
   Store store;
   store.favorites.push_back({1, item, 5, ""});
   store.recent.push_back({1, item, 6, std::string(1u << 20, 's')});
+  const XtreamSource provider{"http://p.example", "someuser", "Pa55-word-XYZ"};
+  store.playlists.push_back({1, name, provider, 1, Account{huge, 7, huge, huge}});
+  store.playlists.push_back({2, "From a file", M3uFileSource{"/media/" + huge}, 2, std::nullopt});
+  store.playlists.push_back({3, "Kept file", M3uFileSource{"/media/list.m3u"}, 3, std::nullopt});
+  store.settings.custom_player = "/usr/bin/" + huge;
+  store.settings.sub_lang = huge;
+  store.settings.audio_lang = huge;
+  store.device = Device{huge, "1234"};
   ASSERT_TRUE(save_library(store).ok());  // as an older version wrote it
-  ASSERT_GT(std::filesystem::file_size(library_path()), 20u << 20);
+  ASSERT_GT(std::filesystem::file_size(library_path()), 25u << 20);
 
   const Store loaded = Store::load();
   for (const Saved& saved : {loaded.favorites.at(0), loaded.recent.at(0)}) {
@@ -149,9 +158,34 @@ TEST(LibraryFile, AHugeStoredNameOfAnOlderVersionIsBoundedOnLoadAndTheNextSaveIs
     EXPECT_EQ(saved.item.logo, "");
   }
   EXPECT_EQ(loaded.recent[0].subtitle, entry_text(std::string(1u << 20, 's')));
+  ASSERT_EQ(loaded.playlists.size(), 3u);
+  EXPECT_EQ(loaded.playlists[0].name, entry_text(name));
+  EXPECT_EQ(loaded.playlists[0].source, Source(provider)) << "the login stays whole";
+  EXPECT_EQ(loaded.playlists[0].account, (Account{entry_text(huge), 7, entry_text(huge), entry_text(huge)}));
+  EXPECT_EQ(loaded.playlists[1].source, Source(M3uFileSource{""})) << "a path nothing opens is no path";
+  EXPECT_EQ(loaded.playlists[2].source, Source(M3uFileSource{"/media/list.m3u"}));
+  EXPECT_EQ(loaded.settings.custom_player, "");
+  EXPECT_EQ(loaded.settings.sub_lang, entry_text(huge));
+  EXPECT_EQ(loaded.settings.audio_lang, entry_text(huge));
+  EXPECT_EQ(loaded.device, std::nullopt) << "the start's registration gives another";
   ASSERT_TRUE(save_library(loaded).ok());
-  EXPECT_LT(std::filesystem::file_size(library_path()), 64u << 10);
+  EXPECT_LT(std::filesystem::file_size(library_path()), 128u << 10) << "a few KiB a text";
   EXPECT_EQ(Store::load(), loaded) << "a bounded library reads back as it is";
+}
+
+// A named pipe where the storage key should be: the first save sets it aside and makes a new key, so
+// that what a session added is still there at the next start.
+TEST(LibraryFile, ASessionsChangesOutliveAPipeInPlaceOfTheKey) {
+  TempHome home;
+  const auto key = storage_key_path().value();
+  std::filesystem::create_directories(key.parent_path());
+  ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
+  Store first = Store::load();
+  first.playlists.push_back({1, "Added", M3uUrlSource{"http://tv.example/list.m3u"}, 1, std::nullopt});
+  ASSERT_TRUE(save_library(first).ok());
+  const Store next = Store::load();
+  EXPECT_EQ(next, first);
+  EXPECT_TRUE(set_aside_files(home.data_dir()).empty()) << "nothing was set aside at the next start";
 }
 
 TEST(LibraryFile, UnusableFileIsSetAsideUnchanged) {

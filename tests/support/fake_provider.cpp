@@ -119,7 +119,7 @@ std::string render_live(const Catalogue& catalogue) {
   ListWriter list(s, catalogue.live);
   for (size_t i = 0; i < catalogue.live; ++i) {
     std::string id = std::to_string(kLiveIdBase + i);
-    list.next() += "{\"num\":" + (s.nulls ? std::string("null") : number_field(i + 1, s)) + "," +
+    list.next() += "{\"num\":" + (s.nulls ? std::string("null") : number_field(catalogue.first_live_number + i, s)) + "," +
                    name_fields(catalogue.long_live_names ? long_live_name(i) : live_name(i), i, s) +
                    ",\"stream_type\":\"live\",\"stream_id\":" + number_field(kLiveIdBase + i, s) +
                    ",\"stream_icon\":" + (s.nulls ? "null" : json_string(catalogue.image_origin + "/logos/" + id + ".png")) +

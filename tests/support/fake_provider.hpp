@@ -37,6 +37,7 @@ struct Catalogue {
   size_t series = 2;
   size_t categories = 3;  // per section; 0 answers an empty category list
   bool long_live_names = false;  // live channels named `long_live_name` in place of `live_name`
+  uint64_t first_live_number = 1;  // the live channels' numbers count up from it
   Shape shape;
   // Where the logos, posters and covers are: "{origin}/logos/{id}.png", "/posters/{id}.jpg", "/covers/{id}.jpg".
   std::string image_origin = "http://127.0.0.1";

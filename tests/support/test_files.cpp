@@ -40,10 +40,11 @@ bool wait_for_temporary_file(const std::filesystem::path& folder, std::chrono::s
   return true;
 }
 
-void open_beside_a_pipe(const std::filesystem::path& path, const std::function<void()>& open_it) {
+bool open_beside_a_pipe(const std::filesystem::path& path, const std::function<void()>& open_it) {
   struct stat info {};
   const bool pipe = ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
   std::atomic<bool> done{false};
+  bool writer_came = false;
   std::thread opener([&] {
     open_it();
     done = true;
@@ -52,9 +53,13 @@ void open_beside_a_pipe(const std::filesystem::path& path, const std::function<v
   while (!done) {
     if (pipe && std::chrono::steady_clock::now() > patience) {
       const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails while no reader waits
-      if (writer >= 0) ::close(writer);
+      if (writer >= 0) {
+        writer_came = true;
+        ::close(writer);
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   opener.join();
+  return writer_came;
 }

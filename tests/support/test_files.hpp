@@ -23,4 +23,5 @@ bool wait_for_temporary_file(const std::filesystem::path& folder, std::chrono::s
 // Runs `open_it`, which opens the file at `path`. When `path` is a named pipe and `open_it` still waits
 // after a few seconds (for a writer, as a plain open does), a writer comes and goes, again and again,
 // until it returns: a reader that waits for one shows as a failed expectation, not a test that never ends.
-void open_beside_a_pipe(const std::filesystem::path& path, const std::function<void()>& open_it);
+// True when a writer came because a reader waited for one.
+bool open_beside_a_pipe(const std::filesystem::path& path, const std::function<void()>& open_it);

@@ -426,10 +426,15 @@ SeriesInfo series_info() {
   return info;
 }
 
-fake::Catalogue serve_catalogue(fake::Provider& provider, bool long_live_names = false) {
+// The live channels of the smallest window's tour: named and numbered as a provider of 1.76 million
+// channels does, "Channel 000005 Sport HD" with six- and seven-digit numbers (999,996 on).
+constexpr uint64_t kLargeFirstNumber = 999'996;
+
+fake::Catalogue serve_catalogue(fake::Provider& provider, bool large_provider_channels = false) {
   fake::Catalogue catalogue;
   catalogue.live = 100;
-  catalogue.long_live_names = long_live_names;
+  catalogue.long_live_names = large_provider_channels;
+  if (large_provider_channels) catalogue.first_live_number = kLargeFirstNumber;
   catalogue.movies = 30;
   catalogue.series = 5;
   provider.set_catalogue(catalogue);
@@ -592,11 +597,23 @@ std::vector<PixelCheck> menu_checks(WindowLayout& layout, const char* last, cons
           colour_at(right, y_of(entry), kPopupFill, what + ": the menu's fill right of its last entry")};
 }
 
+// The six- and seven-digit numbers of the first rows drawn whole inside the Live TV list.
+void expect_numbers_whole(const WindowLayout::Area& list) {
+  ImGuiWindow* rows = window_with_id("grid##live");
+  ASSERT_NE(rows, nullptr);
+  for (uint64_t number : {kLargeFirstNumber, kLargeFirstNumber + 3, kLargeFirstNumber + 4, kLargeFirstNumber + 5}) {
+    const std::optional<DrawnText> drawn = find_drawn(std::to_string(number), rows->Name);
+    ASSERT_TRUE(drawn.has_value()) << number << " is cut\n" << all_drawn_text();
+    EXPECT_GE(drawn->min.x, list.inner.Min.x) << number << " runs past the list's left edge";
+  }
+}
+
 }  // namespace
 
 // Rows and lists longer than the window at its smallest size, as a user meets them: the search results'
 // movie row dragged to its last poster, a series' last season, the right-click menus of a poster and of
-// a channel row, and a dialog's darkened backdrop without a pointer move after it opened.
+// a channel row, Live TV rows of a large provider, and a dialog's darkened backdrop without a pointer
+// move after it opened.
 TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   fake::Provider provider;
@@ -680,6 +697,7 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
       ASSERT_TRUE(name.has_value()) << fake::long_live_name(i) << " is cut";
       EXPECT_TRUE(list->inner.Contains(*name));
     }
+    expect_numbers_whole(*list);
     const std::optional<ImVec2> name = window->where(fake::long_live_name(5));
     const ImVec2 all = window->where("All channels").value_or(ImVec2(-1, -1));  // the category row
     tour.click_at(layout::kSidebarRowX, live_row);
@@ -690,6 +708,25 @@ TEST(ScreenTour, LongRowsAndMenusInTheSmallestWindow) {
                     colour_at(x_of(all) + 55, y_of(all), kSelectedRow, "the All channels category selected"),
                     colour_at(static_cast<int>(list->outer.Max.x) + 3, y_of(*name), kCentralFill,
                               "the list's right margin")},
+                   20s))
+      ADD_FAILURE() << failure;
+  }
+  {  // The row of a seven-digit channel under the pointer: its star shows beside the name, which still
+     // reads to its end, and its number reads whole.
+    SCOPED_TRACE("live-tv-large-numbers");
+    const auto live = [](App& app) { app.navigation.screen = Screen::browse(Kind::Live); };
+    auto window = smallest_layout(live);
+    const auto list = window->area("grid##live");
+    ASSERT_TRUE(list.has_value()) << "no channel list";
+    constexpr size_t kRow = 5;  // 1,000,001
+    const ImVec2 row(list->inner.Min.x + 150, list->inner.Min.y + kRow * kChannelRowPitch + kItemRowHeight / 2);
+    window->scroll(row, 0);  // the pointer over the row
+    expect_numbers_whole(*list);
+    EXPECT_TRUE(window->where(fake::long_live_name(kRow)).has_value()) << fake::long_live_name(kRow) << " is cut";
+    tour.move_to(x_of(row), y_of(row));
+    for (const std::string& failure :
+         tour.look("live-tv-large-numbers",
+                   {colour_at(static_cast<int>(list->inner.Min.x) + 2, y_of(row), kPopupFill, "the hovered row's fill")},
                    20s))
       ADD_FAILURE() << failure;
   }

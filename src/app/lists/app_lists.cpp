@@ -66,16 +66,17 @@ PositionsHandle App::channel_list_items(const Catalog& shown) {
     rows.positions = std::make_shared<const Positions>(index ? narrow_by_index(from, *index, needle)
                                                              : narrow_by_search(from, shown.live.items, needle));
   }
-  rows.largest_number = 0;
-  for (size_t position : *rows.positions) {
-    if (position < shown.live.items.size())
-      rows.largest_number = std::max(rows.largest_number, shown.live.items[position].number);
-  }
+  rows.largest_number = largest_number(shown.live.items, *rows.positions);
   rows.source = std::move(source);
   rows.typed = playback.channel_filter;
   rows.needle = std::move(needle);
   ++rows.computations;
   return rows.positions;
+}
+
+uint32_t App::live_list_largest_number(const Catalog& shown, const PositionsHandle& positions) {
+  if (!positions) return 0;
+  return kept_.live_list_largest_number.get(positions, [&] { return largest_number(shown.live.items, *positions); });
 }
 
 std::vector<std::pair<Kind, PositionsHandle>> search_lists(App& app, const Catalog& shown,

@@ -1,5 +1,7 @@
 #include "app/lists/list_filter.hpp"
 
+#include <algorithm>
+
 #include "app/lists/search_text.hpp"
 #include "text/case_mapping.hpp"
 
@@ -69,6 +71,14 @@ Positions narrow_by_search(std::span<const size_t> positions, const std::vector<
     if (position < items.size() && contains(items[position].search_key, needle)) out.push_back(position);
   }
   return out;
+}
+
+uint32_t largest_number(const std::vector<Item>& items, std::span<const size_t> positions) {
+  uint32_t largest = 0;
+  for (size_t position : positions) {
+    if (position < items.size()) largest = std::max(largest, items[position].number);
+  }
+  return largest;
 }
 
 void matching_groups(const std::vector<std::string>& groups, std::string_view filter,

@@ -39,6 +39,10 @@ Positions narrow_by_index(std::span<const size_t> positions, const SearchIndex& 
 // trimmed and lower-cased; empty keeps them all). Positions outside `items` are dropped.
 Positions narrow_by_search(std::span<const size_t> positions, const std::vector<Item>& items, std::string_view needle);
 
+// The largest channel number of the items at `positions` (0 for none); positions outside `items` are
+// passed over.
+uint32_t largest_number(const std::vector<Item>& items, std::span<const size_t> positions);
+
 // Appends the positions of the groups whose lower-cased name contains `filter` (already trimmed and
 // lower-cased; empty = all groups).
 void matching_groups(const std::vector<std::string>& groups, std::string_view filter,

@@ -26,18 +26,28 @@ void caption(const char* text) { label(text, TextStyle{13, palette::icon}); }
 
 // A one-line field over `width` (the rest of the row when 0) with the form's inner margins and its
 // hint in the muted colour; `height` above the usual one grows the top and bottom margins. A field with
-// a `longest` length (0: none) takes no more bytes than that; true when it refused a paste this frame.
-bool form_field(const char* id, std::string& text, const char* hint, float width = 0, float height = 0,
-                ImGuiInputTextFlags flags = 0, size_t longest = 0) {
+// a `longest` length (0: none) takes no more bytes than that and tells when it refused a paste.
+BoundedEdit form_field(const char* id, std::string& text, const char* hint, float width = 0, float height = 0,
+                       ImGuiInputTextFlags flags = 0, size_t longest = 0) {
   const float margin_y = height > 0 ? std::max(8.0f, (height - kBodySize) / 2.0f) : 8.0f;
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, margin_y));
   ImGui::PushStyleColor(ImGuiCol_TextDisabled, palette::muted_text);
   ImGui::SetNextItemWidth(width > 0 ? width : -1.0f);
-  const bool refused = longest > 0 ? bounded_text_field(id, text, longest, hint, flags).refused
-                                   : (text_field(id, text, hint, flags), false);
+  const BoundedEdit edit = longest > 0 ? bounded_text_field(id, text, longest, hint, flags)
+                                       : BoundedEdit{text_field(id, text, hint, flags), false};
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
-  return refused;
+  return edit;
+}
+
+// A refused paste says why at once, in the words a submission would use (the field keeps its text);
+// the next change the field takes makes that sentence stale, and it goes.
+void say_refusal(const BoundedEdit& edit, std::optional<std::string>& error, const char* refusal) {
+  if (edit.refused) {
+    error = refusal;
+  } else if (edit.changed && error && *error == refusal) {
+    error.reset();
+  }
 }
 
 struct Tab {
@@ -101,9 +111,8 @@ void mode_fields(PlaylistForm& form, const FileChooser& choose_file) {
   switch (form.mode) {
     case FormMode::Login:
       caption("Server address");
-      // A refused paste says why at once, in the words a submission would use (the field keeps its text).
-      if (form_field("##server", form.server, "http://server-address:port", 0, 0, 0, kLongestAddress))
-        form.error = kServerTooLong;
+      say_refusal(form_field("##server", form.server, "http://server-address:port", 0, 0, 0, kLongestAddress),
+                  form.error, kServerTooLong);
       add_space(6);
       caption("Username");
       form_field("##username", form.username, "Your username");
@@ -111,17 +120,20 @@ void mode_fields(PlaylistForm& form, const FileChooser& choose_file) {
       caption("Password");
       password_field(form);
       break;
-    case FormMode::Link:
+    case FormMode::Link: {
       caption("Your KALDORA link");
-      if (form_field("##link", form.link, "Paste the link from WhatsApp here", 0, 0, 0, kLongestAddress))
-        form.error = kLinkTooLong;
-      // A link too long to be saved is not one (and is not read through on every frame).
-      if (form.link.size() <= kLongestAddress && parse_xtream_link(form.link)) {
+      say_refusal(form_field("##link", form.link, "Paste the link from WhatsApp here", 0, 0, 0, kLongestAddress),
+                  form.error, kLinkTooLong);
+      // A link too long to be saved is not one (and is not read through on every frame). While a refused
+      // paste's error shows, the text kept in the field is not praised beside it.
+      const bool refused = form.error && *form.error == kLinkTooLong;
+      if (!refused && form.link.size() <= kLongestAddress && parse_xtream_link(form.link)) {
         add_space(4);
         label("\xE2\x9C\x94  Link recognized: you'll get live TV, movies, series and the TV guide.",
               TextStyle{13, palette::success});
       }
       break;
+    }
     case FormMode::File:
       caption("Playlist file");
       playlist_file_field(form, choose_file);

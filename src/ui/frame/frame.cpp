@@ -21,6 +21,7 @@ namespace {
 
 void apply_mini_player(App& app, const MiniPlayerRequests& requests) {
   if (requests.toggle_pause) app.toggle_pause();
+  if (requests.replay) app.replay();
   if (requests.stop) app.stop_playback();
   if (requests.open_player && app.playback.now_playing) {
     app.navigation.screen = Screen{Screen::Player};

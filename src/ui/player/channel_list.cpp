@@ -12,6 +12,7 @@
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/labels.hpp"
+#include "ui/widgets/number_column.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/panels.hpp"
 #include "ui/widgets/posters.hpp"
@@ -108,13 +109,7 @@ ChannelListAnswer channel_list_overlay(const ChannelListInput& input, std::strin
 }  // namespace
 
 float channel_number_column(uint32_t largest_number) {
-  // Digits differ in width: every place is measured with the widest one.
-  ImFont* face = font(FontFamily::Proportional, kNumberSize);
-  float digit = 0;
-  for (const char c : std::string_view("0123456789"))
-    digit = std::max(digit, text_size(face, kNumberSize, std::string_view(&c, 1)).x);
-  const float places = static_cast<float>(std::to_string(largest_number).size());
-  return std::max(kNumberColumn, std::ceil(places * digit));
+  return std::max(kNumberColumn, number_column_width(largest_number, kNumberSize));
 }
 
 float channel_list_body_height(float screen_height) { return std::max(screen_height - 260, 200.0f); }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/app.hpp"
 #include "ui/player/overlay.hpp"
@@ -91,6 +93,36 @@ void mini_title_row(Kind kind, std::string_view name) {
   ImGui::Dummy(ImVec2(row_right - row_min.x, kTitleRowHeight));
 }
 
+// The 48 px button in the middle of the hovered picture, the one that fits the state: play or pause
+// while the stream loads or plays; once it ended or failed (when pausing does nothing), one that plays it
+// again, below the word "Finished" so that the word stays readable.
+void centre_control(const MiniPlayerInput& input, ImVec2 centre, MiniPlayerRequests& requests) {
+  constexpr float kHalf = 24;
+  constexpr float kBelowFinished = 14;  // from the picture's middle to the button's top: clear of the word
+  const auto square = [](ImVec2 middle) {
+    return std::pair(ImVec2(middle.x - kHalf, middle.y - kHalf), ImVec2(middle.x + kHalf, middle.y + kHalf));
+  };
+  constexpr std::string_view kAgain = "\xE2\x9F\xB2";  // ⟲
+  switch (input.status.tag) {
+    case PlaybackStatus::Loading:
+    case PlaybackStatus::Playing: {
+      const auto [min, max] = square(centre);
+      requests.toggle_pause = mini_button(min, max, input.paused ? "\xE2\x96\xB6" : "\xE2\x8F\xB8", input.paused ? "Play" : "Pause");
+      break;
+    }
+    case PlaybackStatus::Ended: {
+      const auto [min, max] = square(ImVec2(centre.x, centre.y + kBelowFinished + kHalf));
+      requests.replay = mini_button(min, max, kAgain, "Watch again");
+      break;
+    }
+    case PlaybackStatus::Failed: {
+      const auto [min, max] = square(centre);
+      requests.replay = mini_button(min, max, kAgain, "Try again");
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 bool mini_button(ImVec2 min, ImVec2 max, std::string_view glyph, std::string_view hover) {
@@ -131,15 +163,14 @@ MiniPlayerRequests mini_player(const MiniPlayerInput& input) {
   const bool over_picture = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && ImGui::IsMouseHoveringRect(min, max);
   if (over_picture) {
     painter.AddRectFilled(min, max, IM_COL32(0, 0, 0, 110));
-    const ImVec2 centre((min.x + max.x) / 2, (min.y + max.y) / 2);
-    requests.toggle_pause = mini_button(ImVec2(centre.x - 24, centre.y - 24), ImVec2(centre.x + 24, centre.y + 24),
-                                        input.paused ? "\xE2\x96\xB6" : "\xE2\x8F\xB8", input.paused ? "Play" : "Pause");
+    centre_control(input, ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2), requests);
     requests.stop = mini_button(ImVec2(max.x - 42, min.y + 8), ImVec2(max.x - 8, min.y + 42), "\xE2\x9C\x96", "Stop");
     requests.open_player =
         mini_button(ImVec2(min.x + 8, min.y + 8), ImVec2(min.x + 42, min.y + 42), "\xE2\x9B\xB6", "Open the full player");
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    // A click anywhere else on the picture opens the player too, but never together with pause or stop.
-    if (clicked(ImGuiMouseButton_Left) && !requests.toggle_pause && !requests.stop) requests.open_player = true;
+    // A click anywhere else on the picture opens the player too, but never together with another button.
+    if (clicked(ImGuiMouseButton_Left) && !requests.toggle_pause && !requests.replay && !requests.stop)
+      requests.open_player = true;
   }
   ImGui::SetCursorScreenPos(ImVec2(min.x, max.y + kTitleGap));
   mini_title_row(input.kind, input.name);

@@ -1,8 +1,9 @@
 #pragma once
 // The floating mini player in the window's bottom-right corner while something plays and another
 // screen is shown: the picture (or a spinner, the end or the failure), the name with a LIVE badge for
-// channels, and over the hovered picture play/pause, stop and open-the-full-player. It changes nothing
-// itself: it reports what was pressed and the frame acts on it.
+// channels, and over the hovered picture play/pause (play again once the stream ended or failed), stop
+// and open-the-full-player. It changes nothing itself: it reports what was pressed and the frame acts on
+// it.
 #include <imgui.h>
 
 #include <memory>
@@ -23,6 +24,7 @@ inline constexpr float kMiniPictureHeight = 191.25f;  // 16:9
 
 struct MiniPlayerRequests {
   bool toggle_pause = false;
+  bool replay = false;  // an ended or failed stream played again
   bool stop = false;
   bool open_player = false;
 };

@@ -133,11 +133,13 @@ void heading(App& app, Kind kind, size_t count) {
   add_space(6);
 }
 
-void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
+void channel_rows(App& app, const Catalog& shown, const PositionsHandle& list) {
+  const Positions& positions = *list;
   ListState& state = app.list_state(Kind::Live);
   const std::vector<Item>& items = shown.live.items;
   const bool show_group = !state.category || !trim_white_space(app.navigation.search).empty();
   const std::unordered_set<std::string>& favourites = app.favourite_item_keys();
+  const uint32_t largest_number = app.live_list_largest_number(shown, list);
   std::optional<std::pair<size_t, ItemAction>> acted;
   ScrollSettings settings;
   settings.id = texts_of(Kind::Live).grid_id;
@@ -146,7 +148,8 @@ void channel_rows(App& app, const Catalog& shown, const Positions& positions) {
     show_visible_rows(positions.size(), kItemRowHeight, kItemRowSpacing, [&](size_t i) {
       const Item& item = items[positions[i]];
       const bool selected = state.selected == positions[i];
-      if (auto action = item_row(app.images.get(), item, selected, favourites.contains(item.key), show_group))
+      if (auto action =
+              item_row(app.images.get(), item, selected, favourites.contains(item.key), show_group, largest_number))
         acted = {positions[i], *action};
     });
   });
@@ -206,7 +209,7 @@ void item_list(App& app, const Catalog& shown, Kind kind) {
     return;
   }
   if (kind == Kind::Live) {
-    channel_rows(app, shown, *positions);
+    channel_rows(app, shown, positions);
   } else {
     poster_rows(app, shown, kind, *positions);
   }

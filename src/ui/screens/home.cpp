@@ -218,8 +218,8 @@ void home_content(App& app, const Catalog& shown) {
   const int seconds_of_day = today ? today->hour * 3600 + today->minute * 60 + std::min(today->second, 59) : 0;
 
   label(greeting(seconds_of_day), TextStyle{28, palette::text, FontFamily::Bold});
-  label(today ? home_date_line(*today, active != nullptr ? shown_name(active->name) : "") : std::string(),
-        TextStyle{kBodySize, palette::secondary_text});
+  cut_label(today ? home_date_line(*today, active != nullptr ? shown_name(active->name) : "") : std::string(),
+            TextStyle{kBodySize, palette::secondary_text}, ImGui::GetContentRegionAvail().x);
 
   add_space(18);
   catalog_counts(app, shown);

@@ -64,9 +64,12 @@ struct RowAction {
 
 std::optional<RowAction> favorite_rows(const std::vector<Saved>& favourites, ImageCache* images) {
   std::optional<RowAction> acted;
+  uint32_t widest = 0;
+  for (const Saved& entry : favourites) widest = std::max(widest, entry.item.number);
   show_visible_rows(favourites.size(), kItemRowHeight, kFavouriteRowSpacing, [&](size_t i) {
     ImGui::PushID(static_cast<int>(i));
-    if (auto action = item_row(images, favourites[i].item, false, true, true)) acted = RowAction{favourites[i], *action};
+    if (auto action = item_row(images, favourites[i].item, false, true, true, widest))
+      acted = RowAction{favourites[i], *action};
     ImGui::PopID();
   });
   return acted;

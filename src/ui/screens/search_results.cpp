@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -33,10 +34,12 @@ void channel_results(App& app, const Section& section, const Positions& found,
   std::optional<std::pair<size_t, ItemAction>> acted;
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, kItemRowSpacing));
   const size_t shown = std::min(found.size(), kSearchChannelRows);
+  const std::span<const size_t> rows(found.data(), shown);
+  const uint32_t widest = largest_number(section.items, rows);
   for (size_t i = 0; i < shown; ++i) {
     const Item& item = section.items[found[i]];
     ImGui::PushID(static_cast<int>(i));
-    if (auto action = item_row(app.images.get(), item, false, favourites.contains(item.key), true))
+    if (auto action = item_row(app.images.get(), item, false, favourites.contains(item.key), true, widest))
       acted = {found[i], *action};
     ImGui::PopID();
   }

@@ -106,8 +106,11 @@ bool radio_button(const char* label, bool selected) {
 
 bool check_box(const char* label, bool* value) {
   ImGui::PushStyleColor(ImGuiCol_FrameBg, palette::raised_fill);
+  ImGui::PushStyleColor(ImGuiCol_Border, palette::stroke);
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
   const bool clicked = ImGui::Checkbox(label, value);
-  ImGui::PopStyleColor();
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor(2);
   return clicked;
 }
 

@@ -49,7 +49,8 @@ Response plain_button(std::string_view label, ImVec2 min_size = ImVec2(0, 0));
 bool radio_button(const char* label, bool selected);
 
 // A check box with `label` (an ImGui label) bound to `value`; true when clicked. Its box at rest has the
-// raised fill, as the radio button's circle.
+// raised fill, as the radio button's circle, and a 1 px edge in the stroke colour, so that an unticked box
+// still shows where a translucent card takes the colour of a bright picture behind it.
 bool check_box(const char* label, bool* value);
 
 // A glyph on a transparent 32 x 32 button with a hover text.

@@ -1,10 +1,13 @@
 #include "ui/widgets/rows.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ui/widgets/fonts.hpp"
 #include "ui/widgets/interaction.hpp"
 #include "ui/widgets/item_menus.hpp"
+#include "ui/widgets/number_column.hpp"
 #include "ui/widgets/palette.hpp"
 #include "ui/widgets/posters.hpp"
 #include "ui/widgets/star.hpp"
@@ -20,13 +23,29 @@ constexpr float kStandardNameRightMargin = 50;  // the star's box and a gap
 constexpr float kNarrowNameRightMargin = 10;
 constexpr float kNarrowStarRoom = 38;
 constexpr float kShortestNameWidth = 150;
+constexpr float kNumberSize = 12;
+constexpr float kNumberLeftMargin = 4;  // keeps the widest number off the selected row's rounded edge
+constexpr float kNarrowestLogo = 22;    // what a narrow row's logo box keeps when it makes room
+
+// `columns` with the number column widened to hold `number_width`. The logo moves right with it; in a
+// narrow row the logo box first gives up its width (down to `kNarrowestLogo`) so that the name keeps its
+// room, and the name moves right only by what is left.
+ItemRowColumns widened(ItemRowColumns columns, float number_width, bool narrow) {
+  const float extra = std::max(0.0f, std::ceil(number_width) + kNumberLeftMargin - columns.number_right);
+  const float given = narrow ? std::min(extra, columns.logo_width - kNarrowestLogo) : 0.0f;
+  columns.number_right += extra;
+  columns.logo_left += extra;
+  columns.logo_width -= given;
+  columns.name_left += extra - given;
+  return columns;
+}
 
 void paint_number(ImDrawList& painter, float number_right, float centre_y, uint64_t number) {
   if (number == 0) return;
   const std::string text = std::to_string(number);
-  ImFont* face = font(FontFamily::Proportional, 12);
-  const ImVec2 size = text_size(face, 12, text);
-  painter.AddText(face, 12, ImVec2(number_right - size.x, centre_y - size.y / 2), palette::muted_text,
+  ImFont* face = font(FontFamily::Proportional, kNumberSize);
+  const ImVec2 size = text_size(face, kNumberSize, text);
+  painter.AddText(face, kNumberSize, ImVec2(number_right - size.x, centre_y - size.y / 2), palette::muted_text,
                   text.data(), text.data() + text.size());
 }
 
@@ -46,13 +65,13 @@ bool paint_texts(ImDrawList& painter, const Item& item, float x, float wrap, ImV
 
 }  // namespace
 
-ItemRowColumns item_row_columns(float row_width, bool star_shown) {
-  if (row_width - kStandardColumns.name_left - kStandardNameRightMargin >= kShortestNameWidth) {
-    ItemRowColumns columns = kStandardColumns;
+ItemRowColumns item_row_columns(float row_width, bool star_shown, float number_width) {
+  ItemRowColumns columns = widened(kStandardColumns, number_width, false);
+  if (row_width - columns.name_left - kStandardNameRightMargin >= kShortestNameWidth) {
     columns.name_width = row_width - kStandardNameRightMargin - columns.name_left;
     return columns;
   }
-  ItemRowColumns columns = kNarrowColumns;
+  columns = widened(kNarrowColumns, number_width, true);
   columns.name_width = row_width - (star_shown ? kNarrowStarRoom : kNarrowNameRightMargin) - columns.name_left;
   return columns;
 }
@@ -64,7 +83,7 @@ bool over_row_star(ImVec2 row_min, ImVec2 row_max, ImVec2 pointer) {
 }
 
 std::optional<ItemAction> item_row(ImageCache* images, const Item& item, bool selected, bool favourite,
-                                   bool show_group) {
+                                   bool show_group, uint32_t largest_number) {
   const float width = ImGui::GetContentRegionAvail().x;
   const Response response = click_area(ImGui::GetID("row"), ImVec2(width, kItemRowHeight));
   if (!rect_visible(response.min, response.max)) return std::nullopt;
@@ -78,7 +97,8 @@ std::optional<ItemAction> item_row(ImageCache* images, const Item& item, bool se
     painter.AddRectFilled(min, max, palette::window_fill, 10);
   }
   const bool star_shown = response.hovered || favourite;
-  const ItemRowColumns columns = item_row_columns(width, star_shown);
+  const ItemRowColumns columns =
+      item_row_columns(width, star_shown, number_column_width(std::max(largest_number, item.number), kNumberSize));
   paint_number(painter, min.x + columns.number_right, centre_y, item.number);
   const ImVec2 logo_min(min.x + columns.logo_left, min.y + 8);
   poster_image(images, logo_min, ImVec2(logo_min.x + columns.logo_width, logo_min.y + 40), item.logo, item.name, 6, true);

@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "ui/screens/screen_host.hpp"
 #include "ui/screens/playlist_manager.hpp"
 
@@ -166,7 +168,10 @@ TEST(SubscriptionDialog, EveryFailedCheckShowsItsSentenceInTheErrorBox) {
       {"File", [](PlaylistForm&) {}, "Choose an M3U file on this computer."},
       {"File", [&](PlaylistForm& form) { form.file = folder + "/missing.m3u"; },
        "That file wasn't found. Choose it again with Browse."},
+      {"File", [&](PlaylistForm& form) { form.file = folder + "/pipe.m3u"; },
+       "Couldn't open that file: Is a named pipe, not a file. Choose an M3U file with Browse."},
   };
+  ASSERT_EQ(::mkfifo((folder + "/pipe.m3u").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     f.open();
@@ -234,33 +239,37 @@ TEST(SubscriptionDialog, TheLinkFieldRefusesWhatPassesTheLongestLink) {
 }
 
 // A paste too long for an address field, over a selected address, keeps that address and its selection
-// and says at once why nothing happened, in the words a submission would use; a paste that fits then
-// replaces the selection.
+// and says at once why nothing happened, in the words a submission would use (and only that); a paste
+// that fits then replaces the selection and the sentence.
 TEST(SubscriptionDialog, ARefusedPasteKeepsTheSelectedAddressAndSaysWhy) {
   struct Case {
     FormMode mode;
     std::string PlaylistForm::*field;
+    const char* kept;
     const char* message;
   };
-  const Case cases[] = {{FormMode::Link, &PlaylistForm::link, kLinkTooLong},
-                        {FormMode::Login, &PlaylistForm::server, kServerTooLong}};
+  // The kept link is a recognised one: the refusal alone is said, not that the kept link is fine.
+  const Case cases[] = {{FormMode::Link, &PlaylistForm::link, kProviderLink, kLinkTooLong},
+                        {FormMode::Login, &PlaylistForm::server, "http://old.example:8080/list.m3u", kServerTooLong}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     FormHost f;
     PlaylistForm form;
     form.mode = c.mode;
-    form.*c.field = "http://old.example:8080/list.m3u";
+    form.*c.field = c.kept;
     f.open(form);
-    ASSERT_TRUE(f.click_text("http://old.example:8080/list.m3u"));
+    ASSERT_TRUE(f.click_text(std::string_view(c.kept).substr(0, 22)));
     ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "the field has the keyboard";
     TestClipboard clipboard(f.gui.io());
     clipboard.with_ctrl(f, 'A');
     clipboard.paste(f, "http://new.example/" + std::string(kLongestAddress, 'x'));
-    EXPECT_EQ((*f.app.dialogs.form).*c.field, "http://old.example:8080/list.m3u");
+    EXPECT_EQ((*f.app.dialogs.form).*c.field, c.kept);
     EXPECT_EQ(f.app.dialogs.form->error, c.message);
     EXPECT_TRUE(f.shows("\xE2\x9A\xA0  " + std::string(c.message)));
+    EXPECT_FALSE(f.shows("\xE2\x9C\x94  Link recognized"));
     clipboard.paste(f, "http://new.example/list.m3u");
     EXPECT_EQ((*f.app.dialogs.form).*c.field, "http://new.example/list.m3u") << "the selection was kept";
+    EXPECT_FALSE(f.app.dialogs.form->error) << "the refusal's sentence goes with the change that follows";
   }
 }
 

@@ -1,8 +1,9 @@
 // The mini player on a browsing screen, in whole frames of a headless App with a stand-in player: its
-// place and fixed picture, play/pause, stop and open from the hovered picture, the ended state, the
-// LIVE badge and long names.
+// place and fixed picture, play/pause, stop and open from the hovered picture, watching an ended video
+// again, the LIVE badge and long names.
 #include <gtest/gtest.h>
 
+#include "support/drawn_text.hpp"
 #include "ui/player/mini_player.hpp"
 #include "ui/player/player_host.hpp"
 #include "ui/player/player_snapshot.hpp"
@@ -79,16 +80,40 @@ TEST(MiniPlayer, OpenButtonAndAClickElsewhereOnThePictureOpenThePlayer) {
   }
 }
 
-TEST(MiniPlayer, EndedStateShowsTheControlsButPlayPauseDoesNothing) {
+// Once the stream ended, pausing does nothing: the control in the middle plays it again, and sits below
+// the word "Finished", which stays readable under the hovering pointer.
+TEST(MiniPlayer, EndedStateOffersWatchAgainBelowTheWordFinished) {
   MiniHost host(Kind::Movie, "Short film");
   host.player->events.push_back(PlayerEvent{PlayerEvent::EndOfFile, ""});
   host.frame();
   ASSERT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Ended));
   host.move_to(kCentre);
-  EXPECT_TRUE(host.hovered("\xE2\x8F\xB8"));
-  host.click(kCentre);
+  const std::optional<DrawnText> finished = find_drawn("Finished", kMiniPlayer);
+  ASSERT_TRUE(finished.has_value()) << all_drawn_text();
+  host.move_to(finished->centre());
+  EXPECT_FALSE(host.hovered("\xE2\x8F\xB8")) << "the pause button over the word";
+  EXPECT_FALSE(host.hovered("\xE2\x9F\xB2")) << "a button over the word";
+  const std::optional<DrawnText> again = find_drawn("\xE2\x9F\xB2", kMiniPlayer);
+  ASSERT_TRUE(again.has_value()) << "no watch-again button\n" << all_drawn_text();
+  EXPECT_GT(again->min.y, finished->max.y);
+  host.move_to(again->centre());
+  EXPECT_TRUE(host.hovered("\xE2\x9F\xB2"));
+  const size_t plays = host.player->played.size();
+  host.click(again->centre());
   EXPECT_TRUE(host.player->pauses.empty());
-  EXPECT_FALSE(host.app.navigation.screen.is(Screen::Player));
+  EXPECT_EQ(host.player->played.size(), plays + 1) << "played again";
+  EXPECT_FALSE(host.app.playback.now_playing->status.is(PlaybackStatus::Ended));
+}
+
+TEST(MiniPlayer, AFailedStreamIsTriedAgainFromTheMiddle) {
+  MiniHost host;
+  host.fail("The stream could not be opened");
+  ASSERT_TRUE(host.app.playback.now_playing->status.is(PlaybackStatus::Failed));
+  host.move_to(kCentre);
+  EXPECT_TRUE(host.hovered("\xE2\x9F\xB2"));
+  const size_t plays = host.player->played.size();
+  host.click(kCentre);
+  EXPECT_EQ(host.player->played.size(), plays + 1);
 }
 
 TEST(MiniPlayer, LiveBadgeOnlyForChannels) {

@@ -167,7 +167,9 @@ TEST(PlayerMenus, StatisticsKeepOnTopScreenshotAndOpenElsewhere) {
   EXPECT_EQ(host.player->commands[0].front(), "screenshot-to-file");
 }
 
-TEST(PlayerMenus, UntickedBoxesHaveTheRaisedFillOfAWidgetAtRest) {
+// The raised fill, and an edge in the stroke colour that still shows where the translucent card takes
+// the colour of a bright picture.
+TEST(PlayerMenus, UntickedBoxesHaveTheRaisedFillOfAWidgetAtRestAndAnEdge) {
   MenuHost host;
   host.play(Kind::Movie);
   host.open(PlayerMenu::Playback);
@@ -177,6 +179,7 @@ TEST(PlayerMenus, UntickedBoxesHaveTheRaisedFillOfAWidgetAtRest) {
     const std::optional<DrawnText> label = find_drawn(text, kPlaybackMenu);
     ASSERT_TRUE(label.has_value()) << text;
     EXPECT_GT(vertices_before_label(*label, palette::raised_fill), 0) << text;
+    EXPECT_GT(vertices_before_label(*label, palette::stroke), 0) << text << ": the box's edge";
     EXPECT_EQ(vertices_before_label(*label, palette::field_fill), 0) << text << ": the text fields' fill";
     EXPECT_EQ(vertices_before_label(*label, palette::text), 0) << text << ": no tick in an unticked box";
   }

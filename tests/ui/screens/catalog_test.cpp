@@ -192,6 +192,35 @@ TEST(LiveTvList, NamesKeepTheirEndsAtTheSmallestWindowAlsoBesideTheStar) {
   EXPECT_EQ(shown_tooltip(), nullptr) << "a name shown whole has no hover text";
 }
 
+// Numbers as a provider of 1.76 million channels gives them: every digit inside the list, at the
+// window's smallest size and in a wide window, and the names beside them still whole (also beside the
+// star of a favourite).
+TEST(LiveTvList, SixAndSevenDigitNumbersReadWholeBesideWholeNames) {
+  auto catalog = std::make_shared<Catalog>();
+  const uint64_t numbers[] = {100000, 100001, 1761000, 5};
+  const char* const names[] = {"Channel 000001 News HD", "Channel 000002 Sport HD", "Channel 000003 News HD",
+                               "Channel 000005 Sport HD"};
+  std::vector<Item> live;
+  for (size_t i = 0; i < 4; ++i) live.push_back(channel(numbers[i], names[i], "News"));
+  catalog->live = make_section(std::move(live));
+  for (const ImVec2 size : {ImVec2(672, 534), ImVec2(1000, 700)}) {
+    SCOPED_TRACE(size.x);
+    ScreenHost host(provider_store(), catalog);
+    host.app.item_action(host.app.catalogue.catalog->live.items[1], ItemAction::ToggleFavorite, false);
+    host.size = size;
+    host.show(Kind::Live);
+    host.frames(3);
+    ImGuiWindow* list = window_with_id("grid##live");
+    ASSERT_NE(list, nullptr);
+    for (const char* number : {"100000", "100001", "1761000"}) {
+      const std::optional<DrawnText> drawn = find_drawn(number, list->Name);
+      ASSERT_TRUE(drawn.has_value()) << number << " is cut\n" << all_drawn_text();
+      EXPECT_GE(drawn->min.x, list->InnerClipRect.Min.x) << number << " runs past the list's left edge";
+    }
+    for (const char* name : names) EXPECT_TRUE(find_drawn(name, list->Name).has_value()) << name << " is cut";
+  }
+}
+
 TEST(LiveTvList, ACutNameShowsWholeAsTheRowsHoverTextOfABoundedSize) {
   std::string long_name = "Channel 000777 ";
   while (long_name.size() < 600) long_name += "Regional evening news ";

@@ -61,6 +61,24 @@ TEST_F(HomeScreen, GreetingDateCountsAndNotice) {
   EXPECT_EQ(f.app.navigation.screen, Screen::browse(Kind::Movie));
 }
 
+// A playlist name longer than the panel ends the date line with "…" at the panel's edge, not clipped there.
+TEST_F(HomeScreen, ALongPlaylistNameEndsTheDateLineWithAnEllipsisInsideThePanel) {
+  Store store = one_playlist();
+  store.playlists[0].name = "Fake TV: the family subscription with films, series, news, sport and music for "
+                            "every room of the house, the garden, the holiday home by the sea and the boat";
+  store.playlists[0].name += " " + store.playlists[0].name;
+  FramedApp f(std::move(store));
+  f.h.unix_now = 1'700'000'000;
+  load(f);
+  std::optional<DrawnText> line;
+  for (const DrawnText& run : drawn_texts())
+    if (run.text.find("Tuesday14November") != std::string::npos) line = run;
+  ImGuiWindow* home = window_with_id("##home");
+  ASSERT_TRUE(line && home) << all_drawn_text();
+  EXPECT_TRUE(line->text.ends_with("\xE2\x80\xA6")) << line->text;
+  EXPECT_LE(line->max.x, home->ContentRegionRect.Max.x + 0.5f);
+}
+
 TEST_F(HomeScreen, RenewButtonKeepsTheNoticesInnerMargin) {
   FramedApp f(one_playlist(1'700'000'000 + 2 * 86'400));
   f.h.unix_now = 1'700'000'000;
