@@ -194,16 +194,15 @@ std::vector<PlayerEvent> MpvPlayer::drain_events() {
   return events;
 }
 
-bool MpvPlayer::rendered_recently() const { return rendered_recently_at(std::chrono::steady_clock::now()); }
+bool MpvPlayer::rendered_recently() const { return rendered_recently_at((*wakeup_)->now()); }
 
-bool MpvPlayer::rendered_recently_at(std::chrono::steady_clock::time_point now) const {
+bool MpvPlayer::rendered_recently_at(double now) const {
   std::lock_guard lock(last_render_mutex_);
   if (!last_render_) return false;
-  if (now <= *last_render_) return true;
-  return std::chrono::duration<double>(now - *last_render_).count() < 1.0;
+  return now - *last_render_ < 1.0;
 }
 
 void MpvPlayer::note_paint() {
   std::lock_guard lock(last_render_mutex_);
-  last_render_ = std::chrono::steady_clock::now();
+  last_render_ = (*wakeup_)->now();
 }

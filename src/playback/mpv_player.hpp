@@ -3,7 +3,6 @@
 // video drawn inside the GUI's own OpenGL paint pass. Driven from the GUI thread only; libmpv's threads
 // call nothing but the wakeup callback, which asks the GUI for a repaint.
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -87,9 +86,10 @@ class MpvPlayer {
   // Everything the player reported since the last call, oldest first, without waiting.
   std::vector<PlayerEvent> drain_events();
 
-  // Whether the video was painted less than 1.0 s ago (`now` defaults to the monotonic clock).
+  // Whether the video was painted less than 1.0 s ago on the GUI clock (the waker's), which the
+  // stalled-video watchdog judges every other time on: `now` defaults to that clock's reading.
   bool rendered_recently() const;
-  bool rendered_recently_at(std::chrono::steady_clock::time_point now) const;
+  bool rendered_recently_at(double now) const;
   // Video frames delivered by the player so far.
   uint64_t frames_rendered() const { return frames_rendered_.load(); }
 
@@ -130,7 +130,7 @@ class MpvPlayer {
   std::unique_ptr<WakerHandle> wakeup_;  // user data of both libmpv callbacks
   std::atomic<uint64_t> frames_rendered_{0};
   mutable std::mutex last_render_mutex_;
-  std::optional<std::chrono::steady_clock::time_point> last_render_;
+  std::optional<double> last_render_;  // on the GUI clock
 
   std::vector<PlayerEvent> own_events_;  // reported by the program itself (refused addresses)
   bool shut_down_ = false;

@@ -34,6 +34,9 @@ TEST_F(MpvPlayerTest, UnknownPropertiesReadAsNothing) {
 }
 
 TEST_F(MpvPlayerTest, AFileLoadsPlaysToItsEndAndAsksForRepaints) {
+  // The 4 s file plays at a hundredth of its speed until it has been looked at: on a busy machine the
+  // test may see its start only seconds later, when at full speed it would have ended.
+  player().set_property("speed", "0.01");
   player().play(server.url("/file.mkv"), "Test \xFF film");
   ASSERT_TRUE(pump(has(Kind::FileLoaded)));
   EXPECT_EQ(events.front().kind, Kind::StartFile);
@@ -47,6 +50,7 @@ TEST_F(MpvPlayerTest, AFileLoadsPlaysToItsEndAndAsksForRepaints) {
   EXPECT_EQ(player().get_string("track-list/3/type"), "sub");
   EXPECT_GT(*mpv.repaints, 0);  // the wakeup callback asked the GUI to repaint
 
+  player().set_property("speed", "1");
   ASSERT_TRUE(pump(has(Kind::EndOfFile)));
   EXPECT_EQ(count_of(events, Kind::Error), 0u);
   EXPECT_EQ(count_of(events, Kind::EndOfFile), 1u);

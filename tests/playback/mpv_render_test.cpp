@@ -45,10 +45,13 @@ TEST_F(MpvRenderTest, FramesAreCountedAndPaintsStampedWhileTheVideoMoves) {
   uint64_t before = player().frames_rendered();
   pump([&](const auto&) { return player().frames_rendered() >= before + 10; });
   EXPECT_GE(player().frames_rendered(), before + 10);
-  EXPECT_TRUE(player().rendered_recently());
-  auto now = std::chrono::steady_clock::now();
-  EXPECT_TRUE(player().rendered_recently_at(now + std::chrono::milliseconds(900)));
-  EXPECT_FALSE(player().rendered_recently_at(now + std::chrono::milliseconds(1100)));
+  // Paints are stamped on the GUI clock (the waker's). The stamp lies between these two readings,
+  // however long the paint took on a busy machine.
+  const double painting = mpv.waker->now();
+  paint();
+  const double painted = mpv.waker->now();
+  EXPECT_TRUE(player().rendered_recently_at(painting + 0.9));
+  EXPECT_FALSE(player().rendered_recently_at(painted + 1.1));
 
   // Paused, paints go on but no new frames arrive.
   player().set_pause(true);
@@ -59,7 +62,10 @@ TEST_F(MpvRenderTest, FramesAreCountedAndPaintsStampedWhileTheVideoMoves) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(player().frames_rendered(), paused_at);
-  EXPECT_TRUE(player().rendered_recently());
+  // The last paint before this one ended at least 20 ms ago: only this paint's stamp is this recent.
+  const double paused_paint = mpv.waker->now();
+  paint();
+  EXPECT_TRUE(player().rendered_recently_at(paused_paint + 0.99));
 }
 
 TEST_F(MpvRenderTest, EachStreamFormShowsItsPicture) {

@@ -25,6 +25,10 @@ const Item& import_one(const std::string& extinf, const std::string& address) {
   return only_item(catalog);
 }
 
+int64_t unix_seconds_now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 const char* kind_name(Kind kind) {
   switch (kind) {
     case Kind::Live: return "live";
@@ -37,6 +41,7 @@ const char* kind_name(Kind kind) {
 }  // namespace
 
 TEST(ParseM3u, ReadsTheCommonExtendedForm) {
+  const int64_t before = unix_seconds_now();
   const Catalog catalog = parse_m3u(
       "#EXTM3U url-tvg=\"http://guide\"\n"
       "#EXTINF:-1 tvg-id=\"one\" tvg-name=\"One HD\" tvg-logo=\"http://img/one.png\" group-title=\"News\",One\n"
@@ -67,9 +72,9 @@ TEST(ParseM3u, ReadsTheCommonExtendedForm) {
 
   EXPECT_EQ(catalog.live.groups, std::vector<std::string>{"News"});
   EXPECT_EQ(catalog.live.counts, std::vector<uint64_t>{1});
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
-  EXPECT_LE(std::abs(catalog.fetched_at - now), 5);
+  // Stamped while it was read, however long that took on a busy machine.
+  EXPECT_GE(catalog.fetched_at, before);
+  EXPECT_LE(catalog.fetched_at, unix_seconds_now());
 }
 
 TEST(ParseM3u, ByteOrderMarksAndCarriageReturnsChangeNothing) {

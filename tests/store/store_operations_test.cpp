@@ -40,6 +40,7 @@ int64_t now() {
 TEST(StoreOperations, PushRecentMovesReplayToFrontAndKeepsSixty) {
   TempHome home;
   Store store;
+  const int64_t before = now();
   store.push_recent(1, item_with_key("a"), "first");
   store.push_recent(1, item_with_key("b"), "");
   store.push_recent(1, item_with_key("a", "Renamed"), "second");
@@ -47,7 +48,8 @@ TEST(StoreOperations, PushRecentMovesReplayToFrontAndKeepsSixty) {
   EXPECT_EQ(store.recent[0].item.key, "a");
   EXPECT_EQ(store.recent[0].item.name, "Renamed");
   EXPECT_EQ(store.recent[0].subtitle, "second");
-  EXPECT_GE(store.recent[0].at, now() - 5);
+  EXPECT_GE(store.recent[0].at, before);  // stamped when pushed, however long that took
+  EXPECT_LE(store.recent[0].at, now());
   EXPECT_EQ(store.recent[1].item.key, "b");
   EXPECT_EQ(saved_and_loaded(store).recent.size(), 2u);
 

@@ -114,11 +114,16 @@ MediaServer::MediaServer() : server_(std::make_unique<httplib::Server>()), stopp
   const TestMedia& media = test_media();
   auto live = std::make_shared<std::string>(read_file(media.live_ts));
   server_->set_mount_point("/", media.dir.string());
-  server_->Get("/live.ts", [live, stopping = stopping_](const httplib::Request&, httplib::Response& response) {
-    response.set_chunked_content_provider("video/mp2t", [live, stopping](size_t offset, httplib::DataSink& sink) {
+  server_->Get("/live.ts", [live, stopping = stopping_, ended = live_ended_](const httplib::Request&,
+                                                                               httplib::Response& response) {
+    response.set_chunked_content_provider("video/mp2t", [live, stopping, ended](size_t offset, httplib::DataSink& sink) {
       constexpr size_t kPiece = 16 * 1024;
       const double bytes_per_second = static_cast<double>(live->size()) / kLiveSeconds;
       if (*stopping || !sink.is_writable()) return false;
+      if (*ended) {
+        sink.done();
+        return true;
+      }
       size_t at = offset % live->size();
       size_t length = std::min(kPiece, live->size() - at);
       if (!sink.write(live->data() + at, length)) return false;

@@ -38,10 +38,13 @@ class MediaServer {
   MediaServer& operator=(const MediaServer&) = delete;
 
   std::string url(std::string_view path) const;  // "http://127.0.0.1:{port}{path}"
+  // Makes every "/live.ts" answer, running or to come, end as a finished answer: the stream ends.
+  void end_live_answers() { *live_ended_ = true; }
 
  private:
   std::unique_ptr<httplib::Server> server_;
   std::shared_ptr<std::atomic<bool>> stopping_;
+  std::shared_ptr<std::atomic<bool>> live_ended_ = std::make_shared<std::atomic<bool>>(false);
   std::thread thread_;
   int port_ = 0;
 };

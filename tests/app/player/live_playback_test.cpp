@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -91,18 +92,27 @@ TEST(LivePlayback, AFailedHlsAddressFallsBackToMpegTsAndTheVideoIsDrawn) {
 
 // A live channel whose stream ends after about two seconds every time. Reloads that each paint two
 // seconds of pictures do not count as recovery: the channel fails after three of them, and asks for no
-// more. One whose pictures came on for half a minute without a break (while its third load plays, each
-// new picture moves the GUI clock on by a second) has recovered and gets three fresh reloads.
+// more. One whose third load plays on (an endless stream, ended once the App counts the channel
+// recovered) has recovered after half a minute of pictures without a break, and gets three fresh reloads.
+// The GUI clock moves only by new pictures, a picture's time each (a second each while that third load
+// plays on), never by the real time a frame took: a slow frame on a busy machine is no break in the
+// pictures, and a slow machine paints no fewer seconds of them.
 TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOnLongEnough) {
   hold_system_libmpv();
   GlWindow window(800, 600);
   ASSERT_TRUE(window.ok()) << window.error();
   const std::string stream = file_bytes(test_media().ts);
   auto short_stream = std::make_shared<const std::string>(stream.substr(0, stream.size() / 2 / 188 * 188));
+  MediaServer media;
   fake::Provider provider;
   auto asks = std::make_shared<std::atomic<int>>(0);
-  provider.set_route("/channel.ts", [asks, short_stream](const httplib::Request&, httplib::Response& response) {
-    ++*asks;
+  auto endless_ask = std::make_shared<std::atomic<int>>(0);  // the ask sent to the endless stream (0: none)
+  provider.set_route("/channel.ts", [asks, endless_ask, short_stream, endless = media.url("/live.ts")](
+                                        const httplib::Request&, httplib::Response& response) {
+    if (++*asks == *endless_ask) {
+      response.set_redirect(endless);
+      return;
+    }
     response.set_content(*short_stream, "video/mp2t");
   });
   Item channel = make_item(Kind::Live, "Ends Soon");
@@ -116,35 +126,43 @@ TEST(LivePlayback, AChannelThatKeepsEndingFailsAfterThreeReloadsUnlessItPlayedOn
     AppHarness h;
     App& app = start_with_real_player(h, Store{});
     ASSERT_TRUE(app.playback.player.mpv()) << app.playback.player_error.value_or("");
+    if (c.plays_on_in_third_load) *endless_ask = asks->load() + 3;
     window.frame([&] { app.play_item(channel, "Live TV"); });
     ASSERT_TRUE(app.playback.now_playing);
 
     uint32_t reloads = 0, retries = 0;
     uint64_t frames = 0;
     int moved_seconds = 0;
-    auto last = std::chrono::steady_clock::now();
-    const auto until = last + std::chrono::seconds(60);
+    std::optional<int> recovered_after;  // the seconds moved when the App counted the channel recovered
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(3) * kDeadlineStretch;
     while (std::chrono::steady_clock::now() < until && app.playback.now_playing &&
            !app.playback.now_playing->status.is(PlaybackStatus::Failed)) {
-      const auto now = std::chrono::steady_clock::now();
-      h.gui_now += std::chrono::duration<double>(now - last).count();
-      last = now;
+      const bool playing_on = c.plays_on_in_third_load && reloads == 2 && !recovered_after;
       const uint64_t frames_now = app.playback.player.mpv()->frames_rendered();
-      if (c.plays_on_in_third_load && reloads == 2 && app.playback.now_playing->retries == 2 && frames_now > frames) {
-        h.gui_now += 1.0;
-        ++moved_seconds;
-      }
+      const double step = frames_now == frames ? 0.0 : playing_on ? 1.0 : 0.04;  // 0.04: at 25 a second
+      if (playing_on && step > 0) ++moved_seconds;
       frames = frames_now;
-      window.frame([&] { app.update(h.ctx); });
-      if (app.playback.now_playing && app.playback.now_playing->retries > retries) ++reloads;
-      if (app.playback.now_playing) retries = app.playback.now_playing->retries;
+      // The App judges the frame before the clock moves, and the paint is stamped after: the next frame
+      // is judged at the time of the last paint, as the program's frames are when they come quickly.
+      window.frame([&] {
+        app.update(h.ctx);
+        h.gui_now += step;
+      });
+      if (!app.playback.now_playing) break;
+      if (app.playback.now_playing->retries > retries) ++reloads;
+      if (playing_on && app.playback.now_playing->retries == 0) {
+        recovered_after = moved_seconds;
+        media.end_live_answers();
+      }
+      retries = app.playback.now_playing->retries;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(app.playback.now_playing);
     EXPECT_TRUE(app.playback.now_playing->status.is(PlaybackStatus::Failed)) << "still reloading after " << reloads;
     EXPECT_EQ(app.playback.now_playing->status.error, "The channel stopped broadcasting.");
     EXPECT_EQ(reloads, c.reloads);
-    EXPECT_EQ(moved_seconds >= 30, c.plays_on_in_third_load) << moved_seconds;
+    EXPECT_EQ(recovered_after.has_value(), c.plays_on_in_third_load);
+    if (recovered_after) EXPECT_GE(*recovered_after, 30) << "counted recovered before half a minute of pictures";
 
     // Failed means failed: no more connections to the provider.
     const int asked = asks->load();
