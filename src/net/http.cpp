@@ -398,6 +398,11 @@ CURLcode perform_hop(CURL* h, const RequestSpec& hop, Transfer& t, char* error_b
 Outcome perform(const RequestSpec& spec) {
   ensure_curl_initialised();
   Outcome outcome;
+  const auto stopped_outcome = [&outcome] {
+    outcome.stage = Stage::Transport;
+    outcome.stopped = true;
+    return std::move(outcome);
+  };
   std::unique_ptr<CURL, void (*)(CURL*)> handle(curl_easy_init(), curl_easy_cleanup);
   if (!handle) {
     outcome.stage = Stage::Transport;
@@ -415,11 +420,7 @@ Outcome perform(const RequestSpec& spec) {
   Transfer t;
   CURLcode code = CURLE_OK;
   for (long redirects = 0;; ++redirects) {
-    if (!caller_wants(spec)) {
-      outcome.stage = Stage::Transport;
-      outcome.stopped = true;
-      return outcome;
-    }
+    if (!caller_wants(spec)) return stopped_outcome();
     t = Transfer{};
     t.spec = &spec;
     t.handle = h;
@@ -427,11 +428,7 @@ Outcome perform(const RequestSpec& spec) {
     t.share = BudgetShare(spec.budget);
     code = perform_hop(h, hop, t, error_buffer);
     if (t.callback_failure) std::rethrow_exception(t.callback_failure);
-    if (t.stopped) {
-      outcome.stage = Stage::Transport;
-      outcome.stopped = true;
-      return outcome;
-    }
+    if (t.stopped) return stopped_outcome();
     if (!t.redirected) break;
     if (redirects == kMaxRedirects) {
       outcome.stage = Stage::Transport;
